@@ -1,0 +1,35 @@
+# Every target of ours gets the same warnings; third-party headers come in as SYSTEM.
+add_library(zr_options INTERFACE)
+target_compile_options(zr_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(ZR_WERROR)
+  target_compile_options(zr_options INTERFACE -Werror)
+endif()
+if(ZR_SANITIZE)
+  target_compile_options(zr_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zr_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(zr_options INTERFACE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# zr_library(name SOURCES ... DEPS ...): one library per folder, public include root is the repo root.
+function(zr_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC zr_options ${ARG_DEPS})
+endfunction()
+
+# zr_test(name SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
+function(zr_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZR_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()
+
+# zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable (not a test).
+function(zr_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

@@ -1,0 +1,56 @@
+#pragma once
+// The frame clock: a pure function from real frame times to scaled time and fixed steps.
+// Time is counted in integer nanoseconds so long runs never drift.
+#include <cstdint>
+
+namespace zr {
+
+using Nanos = int64_t;
+
+constexpr Nanos kNanosPerSecond = 1'000'000'000;
+constexpr Nanos seconds_to_nanos(double s) {
+  return static_cast<Nanos>(s * 1e9 + (s >= 0 ? 0.5 : -0.5));
+}
+constexpr double nanos_to_seconds(Nanos n) { return static_cast<double>(n) / 1e9; }
+
+struct ClockConfig {
+  Nanos fixed_step = seconds_to_nanos(0.02);   // scaled seconds per physics step
+  Nanos max_frame = seconds_to_nanos(1.0 / 3);  // real frame time is capped to this
+  int max_steps_per_frame = 10;                 // keeps a slow frame from spiralling
+};
+
+// What one frame advances.
+struct ClockTick {
+  Nanos real_dt = 0;    // real frame time after the cap
+  Nanos scaled_dt = 0;  // real_dt x time scale
+  int fixed_steps = 0;  // physics steps to run this frame
+  float interpolation = 0;  // leftover fraction of a fixed step, for smoothing draws
+};
+
+class Clock {
+ public:
+  explicit Clock(ClockConfig config = {}) : config_(config) {}
+
+  ClockTick advance(Nanos real_frame_time);
+
+  void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+  float time_scale() const { return time_scale_; }
+
+  Nanos real_time() const { return real_time_; }
+  Nanos scaled_time() const { return scaled_time_; }
+  Nanos fixed_time() const { return fixed_time_; }
+  const ClockConfig& config() const { return config_; }
+
+  // Scaled time at the start of the fixed step that is running (advances per step).
+  void begin_fixed_step() { fixed_time_ += config_.fixed_step; }
+
+ private:
+  ClockConfig config_;
+  float time_scale_ = 1.0f;
+  Nanos real_time_ = 0;
+  Nanos scaled_time_ = 0;
+  Nanos fixed_time_ = 0;
+  Nanos accumulator_ = 0;
+};
+
+}  // namespace zr

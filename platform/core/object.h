@@ -1,0 +1,137 @@
+#pragma once
+// Scene objects: name, tag, active flag, transform, parent, children and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/handle.h"
+#include "platform/core/math.h"
+
+namespace zr {
+
+class Component;
+class Engine;
+struct ClassInfo;
+
+// Where an object lives: in the running scene, among templates (never active), or in a
+// scene being built in the background (not active until it is committed).
+enum class ObjectPlace { Scene, Template, Staging };
+
+class Object final : public Tracked {
+ public:
+  ~Object() override;
+
+  Engine& engine() const { return *engine_; }
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag);
+  bool compare_tag(std::string_view tag) const { return tag_ == tag; }
+
+  // Own flag, and whether this object and every parent are active (and it is in the scene,
+  // not a template).
+  bool active_self() const { return active_self_; }
+  bool active() const { return active_in_hierarchy_; }
+  void set_active(bool active);
+
+  // Kept across scene loads (only meaningful on root objects; a child moves to the root).
+  void keep_on_load();
+  bool kept_on_load() const { return keep_on_load_; }
+  bool is_template() const { return place_ == ObjectPlace::Template; }
+  ObjectPlace place() const { return place_; }
+
+  // Tree.
+  Object* parent() const { return parent_; }
+  void set_parent(Object* parent, bool keep_world = true);
+  size_t child_count() const { return children_.size(); }
+  Object* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+  // Path lookup below this object: "A/B/C"; a name may carry "#k" for the k-th sibling of that name.
+  Object* find(std::string_view path) const;
+  // "Root/Child/..." from the scene root (templates start with "@").
+  std::string path() const;
+  size_t sibling_index() const;
+
+  // Transform: local values are relative to the parent.
+  Vec3 local_position() const { return local_position_; }
+  Quat local_rotation() const { return local_rotation_; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_position(Vec3 p) { local_position_ = p; }
+  void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  Vec3 local_euler_angles() const { return to_euler_degrees(local_rotation_); }
+  void set_local_euler_angles(Vec3 d) { local_rotation_ = euler_degrees(d); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  void set_position(Vec3 world);
+  void set_rotation(Quat world);
+  Vec3 euler_angles() const { return to_euler_degrees(rotation()); }
+  void set_euler_angles(Vec3 d) { set_rotation(euler_degrees(d)); }
+  Vec3 lossy_scale() const;
+  Mat4 world_matrix() const;
+  Mat4 local_matrix() const;
+
+  // Axes in world space: +Z forward, +X right, +Y up.
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+  void look_at(Vec3 target, Vec3 world_up = Vec3(0, 1, 0));
+  // Rotates about an axis through a point (degrees), moving and turning the object.
+  void rotate_around(Vec3 point, Vec3 axis, float degrees);
+  void rotate(Vec3 euler_deg, bool world_space = false);
+  void translate(Vec3 delta, bool world_space = true);
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+  Vec3 transform_direction(Vec3 local) const { return rotation() * local; }
+
+  // Components.
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  Component* add_component(const ClassInfo& cls);
+  template <class T>
+  T* add();
+  template <class T>
+  T* get() const;
+  template <class T>
+  T* get_in_children(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> get_all_in_children(bool include_inactive = false) const;
+  Component* get_component(const ClassInfo& cls) const;
+
+  // Version counter of the transform of this object or any parent, for caches.
+  // (Cheap: only bumped by setters.)
+
+ private:
+  friend class Engine;
+  friend class Component;
+  Object(Engine& engine, std::string name);
+  void refresh_active(bool parent_active);
+  std::vector<std::unique_ptr<Object>>& sibling_list() const;
+  void set_place(ObjectPlace place);
+  Component* attach(std::unique_ptr<Component> c);
+  template <class T>
+  void collect(std::vector<T*>& out, bool include_inactive) const;
+
+  Engine* engine_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_self_ = true;
+  bool active_in_hierarchy_ = false;
+  bool keep_on_load_ = false;
+  ObjectPlace place_ = ObjectPlace::Scene;
+  bool destroying_ = false;
+  uint64_t order_ = 0;  // creation order, for find-by-tag
+  Object* parent_ = nullptr;
+  std::vector<std::unique_ptr<Object>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 local_position_{0};
+  Quat local_rotation_{1, 0, 0, 0};
+  Vec3 local_scale_{1};
+};
+
+// Path lookup in a list of siblings ("A/B#1/C").
+Object* find_in_list(const std::vector<std::unique_ptr<Object>>& list, std::string_view path);
+
+}  // namespace zr

@@ -1,0 +1,144 @@
+#include "platform/physics/bt_world.h"
+
+#include "platform/physics/bt_convert.h"
+
+namespace zr {
+
+int group::mask_of(int g) {
+  switch (g) {
+    case kStatic: return kDynamic | kBodyTrigger;
+    case kDynamic: return kAll;
+    case kKinematic: return kDynamic | kStaticTrigger | kBodyTrigger;
+    case kStaticTrigger: return kDynamic | kKinematic | kBodyTrigger;
+    case kBodyTrigger: return kAll;
+    default: return 0;
+  }
+}
+
+BtWorld::BtWorld()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get())) {
+  world_->setGravity(btVector3(0, -9.81f, 0));
+  // Static objects only move when we say so; their boxes are refreshed then.
+  world_->setForceUpdateAllAabbs(false);
+  // Same inputs, same results: no solver randomisation, no warm-start surprises.
+  world_->getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+}
+
+BtWorld::~BtWorld() {
+  // Objects belong to their owners; they must have been removed already. Anything left
+  // is detached so the world does not touch freed memory while it shuts down.
+  for (int i = world_->getNumCollisionObjects() - 1; i >= 0; --i)
+    world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
+}
+
+void BtWorld::set_gravity(glm::vec3 g) { world_->setGravity(to_bt(g)); }
+glm::vec3 BtWorld::gravity() const { return to_glm(world_->getGravity()); }
+
+void BtWorld::add(btCollisionObject* object, int g) {
+  if (auto* body = btRigidBody::upcast(object)) {
+    world_->addRigidBody(body, g, group::mask_of(g));
+  } else {
+    world_->addCollisionObject(object, g, group::mask_of(g));
+  }
+  if (g == group::kStatic || g == group::kStaticTrigger) {
+    // Sleeping static objects skip the per-step box refresh; pairs still form with movers.
+    object->forceActivationState(ISLAND_SLEEPING);
+  } else {
+    object->forceActivationState(DISABLE_DEACTIVATION);
+  }
+}
+
+void BtWorld::remove(btCollisionObject* object) {
+  if (auto* body = btRigidBody::upcast(object)) {
+    world_->removeRigidBody(body);
+  } else {
+    world_->removeCollisionObject(object);
+  }
+}
+
+void BtWorld::step(float dt) {
+  if (dt <= 0) return;
+  world_->stepSimulation(dt, 0, dt);
+}
+
+namespace {
+int child_of(const btCollisionObject* o, int index) {
+  return o->getCollisionShape() && o->getCollisionShape()->isCompound() ? index : -1;
+}
+}  // namespace
+
+void BtWorld::touching_pairs(std::vector<TouchingPair>& out) const {
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const int points = m->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    const size_t first = out.size();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouchDistance) continue;
+      const int ca = child_of(a, pt.m_index0);
+      const int cb = child_of(b, pt.m_index1);
+      bool seen = false;
+      for (size_t k = first; k < out.size(); ++k)
+        if (out[k].child_a == ca && out[k].child_b == cb) seen = true;
+      if (seen) continue;
+      TouchingPair tp;
+      tp.a = a;
+      tp.b = b;
+      tp.child_a = ca;
+      tp.child_b = cb;
+      tp.point = pt.getPositionWorldOnB();
+      tp.normal = pt.m_normalWorldOnB;
+      out.push_back(tp);
+    }
+  }
+}
+
+namespace {
+struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback {
+  const btCollisionObject* ignore = nullptr;
+  int child = -1;
+  FilteredClosest(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == ignore) return false;
+    return (proxy->m_collisionFilterGroup & m_collisionFilterMask) != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
+    child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestRayResultCallback::addSingleResult(r, normal_in_world);
+  }
+};
+}  // namespace
+
+bool BtWorld::raycast(glm::vec3 origin, glm::vec3 dir, float max_distance, int mask, RayHit* hit,
+                      const btCollisionObject* ignore) const {
+  const float len = glm::length(dir);
+  if (len <= 0 || !(max_distance > 0)) return false;
+  const glm::vec3 d = dir / len;
+  const btVector3 from = to_bt(origin);
+  const btVector3 to = to_bt(origin + d * max_distance);
+  FilteredClosest cb(from, to);
+  cb.ignore = ignore;
+  cb.m_collisionFilterGroup = group::kAll;
+  cb.m_collisionFilterMask = mask;
+  world_->rayTest(from, to, cb);
+  if (!cb.hasHit()) return false;
+  if (hit) {
+    hit->object = cb.m_collisionObject;
+    hit->child = child_of(cb.m_collisionObject, cb.child);
+    hit->point = to_glm(cb.m_hitPointWorld);
+    hit->normal = glm::normalize(to_glm(cb.m_hitNormalWorld));
+    hit->distance = cb.m_closestHitFraction * max_distance;
+  }
+  return true;
+}
+
+}  // namespace zr

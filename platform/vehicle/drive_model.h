@@ -1,0 +1,30 @@
+#pragma once
+// Pure driving rules: from the driver's inputs and the current speed to wheel forces.
+#include "platform/vehicle/vehicle_settings.h"
+
+namespace zr {
+
+// What the driver asks for, each 0..1 (steer -1 left .. +1 right).
+struct DriveInput {
+  float throttle = 0;
+  float brake = 0;
+  float steer = 0;
+  float handbrake = 0;
+  float boost = 0;
+};
+
+struct DriveCommand {
+  float engine_force = 0;     // N at the driven wheels; negative drives backwards
+  float brake_force = 0;      // N over all wheels
+  float handbrake_force = 0;  // N over the rear wheels (they get no drive meanwhile)
+  float steer_angle = 0;      // degrees wanted at the front wheels, + is right
+  bool reversing = false;
+};
+
+// forward_kmh is the signed speed along the vehicle's forward axis.
+DriveCommand drive_command(const DriveInput& in, float forward_kmh, const VehicleTuning& t);
+
+// Moves current towards target by at most max_delta.
+float approach(float current, float target, float max_delta);
+
+}  // namespace zr

@@ -1,0 +1,63 @@
+#include "platform/vehicle/drive_model.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zr {
+namespace {
+
+TEST(DriveModel, PedalsByDirectionOfTravel) {
+  const VehicleTuning t;
+  struct Case {
+    const char* name;
+    DriveInput in;
+    float kmh;
+    float engine, brake;
+    bool reversing;
+  };
+  const float E = t.engine_force, B = t.brake_force, R = t.engine_force * t.reverse_ratio;
+  const std::vector<Case> cases = {
+      {"throttle from rest", {1, 0, 0, 0, 0}, 0, E, 0, false},
+      {"half throttle", {0.5f, 0, 0, 0, 0}, 20, E / 2, 0, false},
+      {"boost adds force", {1, 0, 0, 0, 1}, 20, E * t.boost_multiplier, 0, false},
+      {"brake while rolling forward", {0, 1, 0, 0, 0}, 30, 0, B, false},
+      {"brake when nearly stopped reverses", {0, 1, 0, 0, 0}, 0.5f, -R, 0, true},
+      {"brake while rolling back keeps reversing", {0, 0.5f, 0, 0, 0}, -10, -R / 2, 0, true},
+      {"throttle while rolling back brakes", {1, 0, 0, 0, 0}, -10, 0, B, true},
+      {"both pedals at rest: throttle wins, brake holds", {1, 1, 0, 0, 0}, 0, E, B, false},
+      {"no drive above top speed", {1, 0, 0, 0, 0}, t.max_speed, 0, t.rolling_resistance, false},
+      {"no drive beyond reverse speed", {0, 1, 0, 0, 0}, -t.max_reverse_speed - 1, 0, t.rolling_resistance, true},
+      {"coasting rolls to a stop", {0, 0, 0, 0, 0}, 40, 0, t.rolling_resistance, false},
+      {"inputs are clamped", {3, 0, 0, 0, 0}, 10, E, 0, false},
+      {"bad numbers count as none", {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0}, 10, 0, t.rolling_resistance, false},
+  };
+  for (const auto& c : cases) {
+    const DriveCommand d = drive_command(c.in, c.kmh, t);
+    EXPECT_FLOAT_EQ(d.engine_force, c.engine) << c.name;
+    EXPECT_FLOAT_EQ(d.brake_force, c.brake) << c.name;
+    EXPECT_EQ(d.reversing, c.reversing) << c.name;
+  }
+}
+
+TEST(DriveModel, SteeringNarrowsWithSpeedAndHandbrakeScales) {
+  const VehicleTuning t;
+  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, 0, t).steer_angle, t.max_steer_angle);
+  EXPECT_FLOAT_EQ(drive_command({0, 0, -1, 0, 0}, 0, t).steer_angle, -t.max_steer_angle);
+  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, t.max_speed, t).steer_angle, t.max_steer_angle * t.high_speed_steer);
+  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, -t.max_speed * 2, t).steer_angle, t.max_steer_angle * t.high_speed_steer);
+  EXPECT_FLOAT_EQ(drive_command({0, 0, 0, 0.5f, 0}, 10, t).handbrake_force, t.handbrake_force / 2);
+}
+
+TEST(DriveModel, ApproachStopsAtTarget) {
+  EXPECT_FLOAT_EQ(approach(0, 1, 0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(approach(0.9f, 1, 0.25f), 1);
+  EXPECT_FLOAT_EQ(approach(0, -1, 0.25f), -0.25f);
+  EXPECT_FLOAT_EQ(approach(-0.1f, -0.2f, 0.5f), -0.2f);
+  EXPECT_FLOAT_EQ(approach(0.3f, 1, -1), 0.3f);
+}
+
+}  // namespace
+}  // namespace zr

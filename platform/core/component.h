@@ -46,6 +46,10 @@ class Component : public Tracked {
   virtual void on_pointer_down(const PointerEvent&) {}
   virtual void on_pointer_up(const PointerEvent&) {}
   virtual void on_pointer_click(const PointerEvent&) {}
+  // The UI reports the control on this object held (true) or let go (false).
+  virtual void on_press(bool pressed) {}
+  // After fields were set from outside (scene file, console): bring values into range.
+  virtual void on_validate() {}
 
   // ---- timed routines ----------------------------------------------------------------
   // Starts a routine owned by this component; it runs at once up to its first wait.
@@ -171,6 +175,10 @@ const ClassInfo& Registry::add() {
   info->hooks.update = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
   info->hooks.late_update = !std::is_same_v<decltype(&T::late_update), void (Component::*)()>;
   info->hooks.fixed_update = !std::is_same_v<decltype(&T::fixed_update), void (Component::*)()>;
+  info->hooks.pointer = !std::is_same_v<decltype(&T::on_pointer_down), void (Component::*)(const PointerEvent&)> ||
+                        !std::is_same_v<decltype(&T::on_pointer_up), void (Component::*)(const PointerEvent&)> ||
+                        !std::is_same_v<decltype(&T::on_pointer_click), void (Component::*)(const PointerEvent&)> ||
+                        !std::is_same_v<decltype(&T::on_press), void (Component::*)(bool)>;
   ClassInfo& stored = insert(std::move(info));
   if constexpr (HasDescribe<T>) {
     ClassBuilder<T> b(stored);

@@ -34,6 +34,7 @@ struct HookFlags {
   bool update = false;
   bool late_update = false;
   bool fixed_update = false;
+  bool pointer = false;  // handles pointer or press notifications (UI controls)
 };
 
 struct ClassInfo {

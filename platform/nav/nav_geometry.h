@@ -1,0 +1,32 @@
+#pragma once
+// A triangle soup to bake a navmesh from (world space, y up). Each triangle is either a
+// candidate floor (walkable where its slope allows) or an obstacle (only blocks).
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace zr {
+
+struct NavGeometry {
+  std::vector<float> vertices;     // x, y, z per vertex
+  std::vector<int32_t> indices;    // three per triangle, counter-clockwise seen from above
+  std::vector<uint8_t> obstacle;   // one per triangle: 1 = never walkable
+
+  size_t vertex_count() const { return vertices.size() / 3; }
+  size_t triangle_count() const { return indices.size() / 3; }
+  bool empty() const { return indices.empty(); }
+  void clear();
+
+  // Appends a mesh given in local space, placed by `to_world`.
+  void add_mesh(const Mat4& to_world, std::span<const Vec3> local_vertices, std::span<const uint32_t> local_indices,
+                bool is_obstacle = false);
+  // A box of `size` centred on `center` (local space); a size with y == 0 gives a flat quad.
+  void add_box(const Mat4& to_world, Vec3 center, Vec3 size, bool is_obstacle = false);
+
+  // World bounds of all vertices; false when empty.
+  bool bounds(Vec3& min, Vec3& max) const;
+};
+
+}  // namespace zr

@@ -1,0 +1,41 @@
+#include "platform/render/image.h"
+
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zr {
+
+Image read_framebuffer(int width, int height) {
+  Image img;
+  if (width <= 0 || height <= 0) return img;
+  img.width = width;
+  img.height = height;
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> flipped(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  // GL's rows start at the bottom; images start at the top.
+  img.rgba.resize(flipped.size());
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * row], &flipped[static_cast<size_t>(height - 1 - y) * row], row);
+  for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;  // the window has no use for alpha
+  return img;
+}
+
+bool write_png(const std::string& path, const Image& image, std::string* error) {
+  if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    if (error) *error = path + ": nothing to write (empty image)";
+    return false;
+  }
+  errno = 0;
+  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    if (error) *error = path + ": cannot write the PNG" + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zr

@@ -1,0 +1,354 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/render/frustum.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/shaders.h"
+
+namespace zr {
+
+namespace {
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// Mesh names are a file name below assets/meshes: no absolute paths, no "..".
+bool safe_mesh_name(std::string_view n) {
+  if (n.empty() || n.front() == '/' || n.find("..") != std::string_view::npos) return false;
+  return std::all_of(n.begin(), n.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '/' || c == '.';
+  });
+}
+}  // namespace
+
+Mat4 view_matrix(const CameraView& c) {
+  const Vec3 f = c.rotation * Vec3(0, 0, 1), up = c.rotation * Vec3(0, 1, 0);
+  return glm::lookAtLH(c.position, c.position + f, up);
+}
+
+Mat4 projection_matrix(const CameraView& c, float aspect) {
+  const float fov = glm::radians(std::clamp(c.field_of_view, 1.0f, 179.0f));
+  const float n = std::max(c.near_clip, 0.001f);
+  const float f = std::max(c.far_clip, n * 1.01f);
+  return glm::perspectiveLH_NO(fov, aspect > 0 ? aspect : 1.0f, n, f);
+}
+
+std::unique_ptr<Renderer> Renderer::create(std::string* error) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  if (!r->init(error)) return nullptr;
+  return r;
+}
+
+Renderer::~Renderer() {
+  for (auto& m : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_};
+  glDeleteBuffers(6, bufs);
+  GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
+  glDeleteVertexArrays(4, vaos);
+}
+
+bool Renderer::init(std::string* error) {
+  std::string why;
+  auto build = [&](GlProgram& p, const char* vs, const char* fs, const char* name) {
+    if (p.build(vs, fs, &why)) return true;
+    if (error) *error = std::string(name) + " " + why;
+    return false;
+  };
+  if (!build(mesh_prog_, shaders::kMeshVs, shaders::kMeshFs, "mesh") ||
+      !build(sky_prog_, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
+      !build(shadow_prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow") ||
+      !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
+      !build(ui_prog_, shaders::kUiVs, shaders::kUiFs, "ui"))
+    return false;
+  regular_ = Font::load(kFontRegular, &why);
+  if (regular_) bold_ = Font::load(kFontBold, &why);
+  if (!regular_ || !bold_) {
+    if (error) *error = why;
+    return false;
+  }
+  atlas_ = std::make_unique<GlyphAtlas>(1024);
+
+  glGenBuffers(1, &instance_vbo_);
+  glGenVertexArrays(1, &sky_vao_);
+
+  // A unit quad (-1..1) shared by shadows and particles.
+  const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenBuffers(1, &quad_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quad_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+
+  auto quad_vao = [&](GLuint& vao, GLuint& vbo, const std::vector<int>& sizes) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, quad_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    int stride = 0;
+    for (int s : sizes) stride += s;
+    int offset = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      const GLuint loc = static_cast<GLuint>(i + 1);
+      glEnableVertexAttribArray(loc);
+      glVertexAttribPointer(loc, sizes[i], GL_FLOAT, GL_FALSE, stride * 4,
+                            reinterpret_cast<const void*>(static_cast<uintptr_t>(offset * 4)));
+      glVertexAttribDivisor(loc, 1);
+      offset += sizes[i];
+    }
+    glBindVertexArray(0);
+  };
+  quad_vao(shadow_vao_, shadow_vbo_, {4, 2});
+  quad_vao(particle_vao_, particle_vbo_, {4, 4, 3});
+
+  glGenVertexArrays(1, &ui_vao_);
+  glGenBuffers(1, &ui_vbo_);
+  glGenBuffers(1, &ui_ibo_);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_ibo_);
+  const GLsizei st = sizeof(UiVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(UiVertex, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(UiVertex, shape)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(UiVertex, params)));
+  glBindVertexArray(0);
+  if (glGetError() != GL_NO_ERROR) {
+    if (error) *error = "GL error while creating the renderer's buffers";
+    return false;
+  }
+  return true;
+}
+
+MeshId Renderer::add_mesh(std::string name, const MeshData& data) {
+  if (auto it = mesh_names_.find(name); it != mesh_names_.end()) return it->second;
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei st = sizeof(MeshVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, st, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  // Instance attributes live in the shared instance buffer; draw_meshes points them per batch.
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  for (GLuint loc = 4; loc <= 9; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
+  glBindVertexArray(0);
+  g.index_count = static_cast<GLsizei>(data.indices.size());
+  g.radius = data.bounding_radius();
+  g.bounds_min = data.bounds_min;
+  g.bounds_max = data.bounds_max;
+  const auto id = static_cast<MeshId>(meshes_.size());
+  meshes_.push_back(g);
+  mesh_names_.emplace(std::move(name), id);
+  return id;
+}
+
+MeshId Renderer::mesh(std::string_view name) {
+  if (auto it = mesh_names_.find(std::string(name)); it != mesh_names_.end()) return it->second;
+  if (auto prim = make_primitive(name)) return add_mesh(std::string(name), *prim);
+  std::string key(name);
+  if (!safe_mesh_name(name)) {
+    log_line("render: mesh name '" + key + "' is not a file name under assets/meshes");
+  } else {
+    const std::string path = (asset_root_.empty() ? std::string("assets") : asset_root_) + "/meshes/" + key + ".mesh";
+    auto r = load_mesh_file(path);
+    if (r.mesh) return add_mesh(key, *r.mesh);
+    log_line("render: " + r.error);
+  }
+  mesh_names_.emplace(key, kNoMesh);  // ask once, not every frame
+  return kNoMesh;
+}
+
+void Renderer::begin_frame(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+  stats_ = FrameStats{};
+  glViewport(0, 0, width_, height_);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Keep the atlas from filling up over a long session of changing texts.
+  if (atlas_->fullness() > 0.9f) atlas_->reset();
+}
+
+void Renderer::draw_scene(const DrawList& list) {
+  const float aspect = float(width_) / float(height_);
+  const Mat4 view_proj = projection_matrix(list.camera, aspect) * view_matrix(list.camera);
+  draw_sky(list, view_proj);
+  draw_meshes(list, view_proj);
+  draw_shadows(list, view_proj);
+  draw_particles(list, view_proj);
+}
+
+void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_prog_.use();
+  glUniformMatrix4fv(sky_prog_.uniform("u_inv_view_proj"), 1, GL_FALSE, &glm::inverse(view_proj)[0][0]);
+  glUniform3fv(sky_prog_.uniform("u_camera"), 1, &list.camera.position[0]);
+  const Vec3 top = rgb(list.sky.top), hor = rgb(list.sky.horizon), gnd = rgb(list.sky.ground);
+  glUniform3fv(sky_prog_.uniform("u_top"), 1, &top[0]);
+  glUniform3fv(sky_prog_.uniform("u_horizon"), 1, &hor[0]);
+  glUniform3fv(sky_prog_.uniform("u_ground"), 1, &gnd[0]);
+  const Vec3 to_light = -glm::normalize(list.light.direction);
+  glUniform3fv(sky_prog_.uniform("u_to_light"), 1, &to_light[0]);
+  const Vec3 sun = rgb(list.sky.sun_tint) * 0.6f * list.light.intensity;
+  glUniform3fv(sky_prog_.uniform("u_sun"), 1, &sun[0]);
+  glBindVertexArray(sky_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+}
+
+void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
+  const Frustum frustum(view_proj);
+  per_mesh_.resize(meshes_.size());
+  for (auto& v : per_mesh_) v.clear();
+  for (const auto& in : list.instances) {
+    if (in.mesh >= meshes_.size()) continue;
+    const GpuMesh& g = meshes_[in.mesh];
+    const Vec3 center = in.model * Vec4((g.bounds_min + g.bounds_max) * 0.5f, 1);
+    const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
+                                  glm::length(Vec3(in.model[2]))});
+    const float radius = glm::length(g.bounds_max - g.bounds_min) * 0.5f * scale;
+    if (!frustum.sphere_visible(center, radius)) {
+      ++stats_.instances_culled;
+      continue;
+    }
+    per_mesh_[in.mesh].push_back({in.model, Vec4(in.color.r, in.color.g, in.color.b, in.color.a),
+                                  Vec4(in.texture_offset, static_cast<float>(in.pattern), in.pattern_scale)});
+  }
+  instance_scratch_.clear();
+  for (const auto& v : per_mesh_) instance_scratch_.insert(instance_scratch_.end(), v.begin(), v.end());
+  if (instance_scratch_.empty()) return;
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the left-handed view mirrors the outward-facing winding
+  mesh_prog_.use();
+  glUniformMatrix4fv(mesh_prog_.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+  const Vec3 to_light = -glm::normalize(list.light.direction);
+  const Vec3 light = rgb(list.light.color) * rgb(list.sky.sun_tint) * list.light.intensity;
+  const Vec3 ambient = rgb(list.light.ambient);
+  const Vec3 fog = rgb(list.sky.fog_color);
+  glUniform3fv(mesh_prog_.uniform("u_to_light"), 1, &to_light[0]);
+  glUniform3fv(mesh_prog_.uniform("u_light_color"), 1, &light[0]);
+  glUniform3fv(mesh_prog_.uniform("u_ambient"), 1, &ambient[0]);
+  glUniform3fv(mesh_prog_.uniform("u_fog_color"), 1, &fog[0]);
+  glUniform1f(mesh_prog_.uniform("u_fog_density"), list.fog ? list.sky.fog_density : 0.0f);
+  glUniform3fv(mesh_prog_.uniform("u_camera"), 1, &list.camera.position[0]);
+
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(InstanceGpu)),
+               instance_scratch_.data(), GL_STREAM_DRAW);
+  size_t first = 0;
+  for (size_t id = 0; id < per_mesh_.size(); ++id) {
+    const size_t count = per_mesh_[id].size();
+    if (count == 0) continue;
+    const GpuMesh& g = meshes_[id];
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    const size_t base = first * sizeof(InstanceGpu);
+    for (GLuint k = 0; k < 4; ++k)
+      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                            reinterpret_cast<const void*>(base + offsetof(InstanceGpu, model) + k * sizeof(Vec4)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceGpu, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceGpu, tex)));
+    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.draw_calls;
+    stats_.instances_drawn += static_cast<int>(count);
+    stats_.triangles += static_cast<int>(count) * g.index_count / 3;
+    first += count;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+}
+
+void Renderer::draw_shadows(const DrawList& list, const Mat4& view_proj) {
+  if (list.shadows.empty()) return;
+  scratch_.clear();
+  for (const auto& s : list.shadows)
+    scratch_.insert(scratch_.end(), {s.center.x, s.center.y, s.center.z, std::clamp(s.strength, 0.0f, 1.0f), s.radius_x,
+                                     s.radius_z});
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1, -1);
+  shadow_prog_.use();
+  glUniformMatrix4fv(shadow_prog_.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+  glBindBuffer(GL_ARRAY_BUFFER, shadow_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(shadow_vao_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.shadows.size()));
+  ++stats_.draw_calls;
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::draw_particles(const DrawList& list, const Mat4& view_proj) {
+  if (list.particles.empty()) return;
+  scratch_.clear();
+  for (const auto& p : list.particles)
+    scratch_.insert(scratch_.end(), {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b,
+                                     p.color.a, p.stretch.x, p.stretch.y, p.stretch.z});
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  particle_prog_.use();
+  glUniformMatrix4fv(particle_prog_.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+  const Vec3 right = list.camera.rotation * Vec3(1, 0, 0), up = list.camera.rotation * Vec3(0, 1, 0);
+  glUniform3fv(particle_prog_.uniform("u_cam_right"), 1, &right[0]);
+  glUniform3fv(particle_prog_.uniform("u_cam_up"), 1, &up[0]);
+  glUniform3fv(particle_prog_.uniform("u_camera"), 1, &list.camera.position[0]);
+  glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  glBindVertexArray(particle_vao_);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.particles.size()));
+  ++stats_.draw_calls;
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace zr

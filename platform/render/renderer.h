@@ -1,0 +1,111 @@
+#pragma once
+// The OpenGL ES 3.0 renderer. Draws a DrawList (sky, instanced meshes, blob shadows,
+// particles) and then the 2D UI batch with text. Needs a current GL context; everything
+// is batched: one instanced draw per mesh, one for shadows, one for particles, one for the UI.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/font.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/gl_program.h"
+#include "platform/render/image.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/ui_batch.h"
+
+namespace zr {
+
+struct FrameStats {
+  int draw_calls = 0;
+  int instances_drawn = 0;
+  int instances_culled = 0;
+  int triangles = 0;
+};
+
+struct TextStyle {
+  float pixel_height = 24;
+  Color color{};
+  TextAlign align = TextAlign::Left;
+  TextVAlign valign = TextVAlign::Top;
+  bool wrap = false;
+  bool bold = false;
+};
+
+class Renderer {
+ public:
+  // Builds shaders and buffers in the current context; nullptr with a reason on failure.
+  static std::unique_ptr<Renderer> create(std::string* error = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Where mesh files are looked up: <root>/meshes/<name>.mesh.
+  void set_asset_root(std::string root) { asset_root_ = std::move(root); }
+  // A built-in primitive or a mesh file; kNoMesh (and one log line) when it cannot be had.
+  MeshId mesh(std::string_view name);
+  // Registers a mesh built in code under a name (replaces nothing: the first one wins).
+  MeshId add_mesh(std::string name, const MeshData& data);
+  float mesh_radius(MeshId id) const { return id < meshes_.size() ? meshes_[id].radius : 0; }
+  Vec3 mesh_bounds_min(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_min : Vec3(0); }
+  Vec3 mesh_bounds_max(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_max : Vec3(0); }
+
+  // Starts a frame on the default framebuffer of the given pixel size.
+  void begin_frame(int width, int height);
+  void draw_scene(const DrawList& list);
+  UiBatch& ui() { return ui_; }
+  // Adds text to the UI batch inside box (pixels).
+  void text(std::string_view utf8, const UiRect& box, const TextStyle& style);
+  // Size the text would take (for layout and tests).
+  Vec2 measure_text(std::string_view utf8, float pixel_height, bool bold = false, float wrap_width = 0) const;
+  // Draws and empties the UI batch (end_frame does this too).
+  void flush_ui();
+  void end_frame();
+
+  const FrameStats& stats() const { return stats_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  Image capture() const { return read_framebuffer(width_, height_); }
+  const Font& font(bool bold) const { return bold ? *bold_ : *regular_; }
+
+ private:
+  Renderer() = default;
+  bool init(std::string* error);
+  void draw_sky(const DrawList& list, const Mat4& view_proj);
+  void draw_meshes(const DrawList& list, const Mat4& view_proj);
+  void draw_shadows(const DrawList& list, const Mat4& view_proj);
+  void draw_particles(const DrawList& list, const Mat4& view_proj);
+
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+    float radius = 0;
+    Vec3 bounds_min{0}, bounds_max{0};
+  };
+  struct InstanceGpu {  // matches the instance attributes of the mesh shader
+    Mat4 model;
+    Vec4 color;
+    Vec4 tex;  // offset.xy, pattern, pattern scale
+  };
+
+  std::string asset_root_;
+  std::vector<GpuMesh> meshes_;
+  std::unordered_map<std::string, MeshId> mesh_names_;
+
+  GlProgram mesh_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
+         sky_vao_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+  std::vector<InstanceGpu> instance_scratch_;
+  std::vector<std::vector<InstanceGpu>> per_mesh_;
+  std::vector<float> scratch_;
+
+  std::unique_ptr<Font> regular_, bold_;
+  std::unique_ptr<GlyphAtlas> atlas_;
+  UiBatch ui_;
+  FrameStats stats_;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace zr

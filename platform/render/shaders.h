@@ -1,0 +1,218 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's programs.
+namespace zr::shaders {
+
+inline constexpr const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec3 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_tex;
+uniform mat4 u_view_proj;
+out vec3 v_normal;
+out vec3 v_color;
+out vec2 v_uv;
+out vec3 v_world;
+flat out float v_pattern;
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 w = m * vec4(a_pos, 1.0);
+  // Normal matrix of a rotation-times-scale transform without an inverse per vertex.
+  vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
+  v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
+  v_color = a_color * i_color.rgb;
+  v_uv = a_uv * i_tex.w + i_tex.xy;
+  v_pattern = i_tex.z;
+  v_world = w.xyz;
+  gl_Position = u_view_proj * w;
+}
+)";
+
+inline constexpr const char* kMeshFs = R"(#version 300 es
+precision highp float;
+in vec3 v_normal;
+in vec3 v_color;
+in vec2 v_uv;
+in vec3 v_world;
+flat in float v_pattern;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform vec3 u_camera;
+out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  vec3 c = v_color;
+  if (v_pattern > 0.5) {
+    vec2 f = fract(v_uv);
+    float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
+    c *= mix(0.55, 1.0, t);
+  }
+  float d = max(dot(n, u_to_light), 0.0);
+  vec3 lit = c * (u_ambient + u_light_color * d);
+  float dist = length(v_world - u_camera) * u_fog_density;
+  float fog = clamp(exp(-dist * dist), 0.0, 1.0);
+  o_color = vec4(mix(u_fog_color, lit, fog), 1.0);
+}
+)";
+
+inline constexpr const char* kSkyVs = R"(#version 300 es
+uniform mat4 u_inv_view_proj;
+out vec3 v_far;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 w = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_far = w.xyz / w.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFs = R"(#version 300 es
+precision highp float;
+in vec3 v_far;
+uniform vec3 u_camera;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_to_light;
+uniform vec3 u_sun;
+out vec4 o_color;
+void main() {
+  vec3 dir = normalize(v_far - u_camera);
+  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, min(-dir.y * 5.0, 1.0));
+  float sun = pow(max(dot(dir, u_to_light), 0.0), 300.0);
+  o_color = vec4(c + u_sun * sun, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_blob;    // centre xyz, strength
+layout(location = 2) in vec2 i_radius;
+uniform mat4 u_view_proj;
+out vec2 v_corner;
+out float v_strength;
+void main() {
+  v_corner = a_corner;
+  v_strength = i_blob.w;
+  vec3 w = i_blob.xyz + vec3(a_corner.x * i_radius.x, 0.03, a_corner.y * i_radius.y);
+  gl_Position = u_view_proj * vec4(w, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in float v_strength;
+out vec4 o_color;
+void main() {
+  float a = v_strength * (1.0 - smoothstep(0.35, 1.0, length(v_corner)));
+  o_color = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+inline constexpr const char* kParticleVs = R"(#version 300 es
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_pos_size;
+layout(location = 2) in vec4 i_color;
+layout(location = 3) in vec3 i_stretch;
+uniform mat4 u_view_proj;
+uniform vec3 u_cam_right;
+uniform vec3 u_cam_up;
+uniform vec3 u_camera;
+out vec2 v_corner;
+out vec4 v_color;
+flat out float v_streak;
+void main() {
+  vec3 p = i_pos_size.xyz;
+  float s = i_pos_size.w;
+  vec3 w;
+  if (dot(i_stretch, i_stretch) > 1e-8) {
+    vec3 side = normalize(cross(i_stretch, p - u_camera)) * s;
+    w = p + i_stretch * (a_corner.y * 0.5 + 0.5) + side * a_corner.x * 0.5;
+    v_streak = 1.0;
+  } else {
+    w = p + (u_cam_right * a_corner.x + u_cam_up * a_corner.y) * s * 0.5;
+    v_streak = 0.0;
+  }
+  v_corner = a_corner;
+  v_color = i_color;
+  gl_Position = u_view_proj * vec4(w, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFs = R"(#version 300 es
+precision mediump float;
+in vec2 v_corner;
+in vec4 v_color;
+flat in float v_streak;
+out vec4 o_color;
+void main() {
+  float a = v_streak > 0.5 ? 1.0 - abs(v_corner.x) : 1.0 - smoothstep(0.6, 1.0, length(v_corner));
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+inline constexpr const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec4 a_shape;
+layout(location = 4) in vec4 a_params;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec4 v_shape;
+flat out vec4 v_params;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_shape = a_shape;
+  v_params = a_params;
+  vec2 ndc = a_pos / u_screen * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFs = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+in vec4 v_shape;
+flat in vec4 v_params;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+const float kTau = 6.2831853;
+void main() {
+  float mode = v_params.z;
+  float a;
+  if (mode > 0.5 && mode < 1.5) {
+    a = texture(u_atlas, v_uv).r;
+  } else {
+    // Signed distance to a rounded rectangle, one pixel of anti-aliasing.
+    float r = v_params.x;
+    vec2 q = abs(v_shape.xy) - v_shape.zw + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    a = clamp(0.5 - d, 0.0, 1.0);
+    if (v_params.y > 0.0) a *= clamp(0.5 + d + v_params.y, 0.0, 1.0);
+    if (mode > 1.5) {
+      // Angle from the start direction in turns (screen y points down).
+      float t = atan(v_shape.x, -v_shape.y) / kTau;
+      t = fract((t - v_uv.x) * v_uv.y);
+      if (t > v_params.w) a = 0.0;
+    }
+  }
+  if (a <= 0.0) discard;
+  o_color = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+}  // namespace zr::shaders

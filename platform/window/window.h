@@ -1,0 +1,87 @@
+#pragma once
+// The game window: an SDL2 window with an OpenGL ES 3.0 context (through libepoxy).
+// Runs on SDL's offscreen driver too (EGL pbuffers on Mesa), which is what tests use.
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zr {
+
+struct WindowConfig {
+  std::string title = "Zorvo Rickshaw";
+  int width = 1280;  // window size in screen units (the drawable may be larger on high-DPI)
+  int height = 720;
+  bool fullscreen = false;  // desktop fullscreen
+  bool resizable = true;
+  bool high_dpi = true;
+  bool vsync = true;
+  bool hidden = false;  // tests and --screenshot runs
+  int msaa_samples = 0;
+};
+
+// What the window reports while its events are pumped.
+struct WindowCallbacks {
+  std::function<void()> on_focus_lost;
+  std::function<void()> on_focus_gained;
+  std::function<void(int pixel_w, int pixel_h)> on_resized;
+  std::function<void()> on_close;  // window closed or the OS asked the app to quit
+  // Every event, for the input module (called after the window handled its own part).
+  std::function<void(const SDL_Event&)> on_event;
+};
+
+class Window {
+ public:
+  // Opens the window and makes its GL context current. Returns nullptr and fills error
+  // when there is no display or no GLES 3.0 context can be had.
+  static std::unique_ptr<Window> open(const WindowConfig& config, std::string* error = nullptr);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Drains SDL's event queue. Returns false once the window was asked to close.
+  bool pump_events();
+  void swap();
+
+  WindowCallbacks& callbacks() { return callbacks_; }
+
+  // Drawable size in pixels (what the renderer draws), and window size in screen units.
+  int pixel_width() const { return pixel_w_; }
+  int pixel_height() const { return pixel_h_; }
+  int width() const { return win_w_; }
+  int height() const { return win_h_; }
+  // Pixels per screen unit (2 on a typical high-DPI display).
+  float pixel_scale() const { return win_w_ > 0 ? float(pixel_w_) / float(win_w_) : 1.0f; }
+
+  bool focused() const { return focused_; }
+  bool close_requested() const { return close_requested_; }
+  void request_close() { close_requested_ = true; }
+
+  void set_fullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  // False when the driver refused (the offscreen driver has no vsync).
+  bool set_vsync(bool on);
+  bool vsync() const { return vsync_; }
+
+  SDL_Window* sdl_window() const { return window_; }
+  const std::string& gl_renderer() const { return gl_renderer_; }
+  const std::string& gl_version() const { return gl_version_; }
+
+ private:
+  Window() = default;
+  void refresh_size();
+  void handle_window_event(const SDL_WindowEvent& e);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  WindowCallbacks callbacks_;
+  int pixel_w_ = 0, pixel_h_ = 0, win_w_ = 0, win_h_ = 0;
+  bool focused_ = true;
+  bool close_requested_ = false;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  std::string gl_renderer_, gl_version_;
+};
+
+}  // namespace zr

@@ -1,0 +1,207 @@
+// The renderer drawing hand-made draw lists offscreen; checks look at pixels, not exact values.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/render/gl_fixture.h"
+
+namespace zr::test {
+namespace {
+
+DrawList scene_with_box(Renderer& r, Color box_color) {
+  DrawList list;
+  list.camera.position = {0, 1, -6};
+  list.camera.rotation = Quat(1, 0, 0, 0);
+  list.fog = false;
+  DrawInstance box;
+  box.mesh = r.mesh("box");
+  box.model = glm::translate(Mat4(1), Vec3(0, 1, 0)) * glm::scale(Mat4(1), Vec3(2));
+  box.color = box_color;
+  list.instances.push_back(box);
+  return list;
+}
+
+Image draw(Renderer& r, const DrawList& list, int w, int h) {
+  r.begin_frame(w, h);
+  r.draw_scene(list);
+  r.end_frame();
+  return r.capture();
+}
+
+TEST_F(GlTest, SkyAtTheTopAndTheBoxInTheCentre) {
+  const Color yellow{0.95f, 0.75f, 0.05f, 1};
+  for (const auto& sky : sky_presets()) {
+    SCOPED_TRACE(sky.name);
+    DrawList list = scene_with_box(*renderer, yellow);
+    list.sky = sky;
+    const Image img = draw(*renderer, list, kW, kH);
+    keep(img, "sky_" + sky.name);
+    // Top of the screen: between the sky's horizon and zenith colours.
+    const glm::ivec3 top = px(img, kW / 2, 2), a = to255(sky.top), b = to255(sky.horizon);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_GE(top[k], std::min(a[k], b[k]) - 6);
+      EXPECT_LE(top[k], std::max(a[k], b[k]) + 6);
+    }
+    // The box faces the camera: its colour, lit, with the hue kept (red > green > blue).
+    const glm::ivec3 c = px(img, kW / 2, kH / 2);
+    EXPECT_GT(c.r, c.g);
+    EXPECT_GT(c.g, c.b + 60);
+    EXPECT_GT(c.r, 120);
+  }
+}
+
+TEST_F(GlTest, FogBlendsDistantBoxesIntoTheFogColour) {
+  DrawList list = scene_with_box(*renderer, {1, 0, 0, 1});
+  list.sky.fog_color = {0, 0, 1, 1};
+  list.instances[0].model = glm::translate(Mat4(1), Vec3(0, 1, 80)) * glm::scale(Mat4(1), Vec3(20));
+  list.fog = false;
+  const glm::ivec3 clear = px(draw(*renderer, list, kW, kH), kW / 2, kH / 2);
+  list.fog = true;
+  list.sky.fog_density = 0.02f;
+  const glm::ivec3 foggy = px(draw(*renderer, list, kW, kH), kW / 2, kH / 2);
+  EXPECT_GT(clear.r, clear.b);
+  EXPECT_GT(foggy.b, foggy.r);
+}
+
+TEST_F(GlTest, ThousandsOfBoxesAreOneDrawPerMeshAndOffscreenOnesAreCulled) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances.clear();
+  const MeshId box = renderer->mesh("box"), cyl = renderer->mesh("cylinder");
+  int behind = 0;
+  for (int x = -25; x < 25; ++x)
+    for (int z = -20; z < 40; ++z) {
+      DrawInstance in;
+      in.mesh = (x + z) % 7 == 0 ? cyl : box;
+      in.model = glm::translate(Mat4(1), Vec3(x * 3.0f, 0.5f, z * 3.0f));
+      if (z * 3.0f < -8) ++behind;
+      list.instances.push_back(in);
+    }
+  draw(*renderer, list, kW, kH);
+  const FrameStats s = renderer->stats();
+  EXPECT_EQ(s.draw_calls, 3);  // sky, boxes, cylinders
+  EXPECT_GE(s.instances_culled, behind);
+  EXPECT_EQ(s.instances_drawn + s.instances_culled, static_cast<int>(list.instances.size()));
+}
+
+TEST_F(GlTest, TextureOffsetScrollsTheStripes) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances[0].pattern = SurfacePattern::Stripes;
+  list.instances[0].pattern_scale = 3;
+  auto row = [&](float offset) {
+    list.instances[0].texture_offset = {offset, 0};
+    const Image img = draw(*renderer, list, kW, kH);
+    std::vector<int> v;
+    for (int x = kW / 2 - 60; x < kW / 2 + 60; ++x) v.push_back(px(img, x, kH / 2).r);
+    return v;
+  };
+  const auto a = row(0), b = row(0.25f), c = row(1.0f);
+  EXPECT_NE(a, b);  // moved
+  EXPECT_EQ(a, c);  // a whole period later it looks the same again
+  EXPECT_GT(*std::max_element(a.begin(), a.end()) - *std::min_element(a.begin(), a.end()), 40);  // stripes visible
+}
+
+TEST_F(GlTest, BlobShadowDarkensTheGroundAndParticlesDrawInOneCall) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.camera.position = {0, 6, -8};
+  list.camera.rotation = glm::quatLookAtLH(glm::normalize(Vec3(0, -6, 8)), Vec3(0, 1, 0));
+  DrawInstance ground;
+  ground.mesh = renderer->mesh("plane");
+  ground.model = glm::scale(Mat4(1), Vec3(3));
+  ground.color = {0.6f, 0.6f, 0.6f, 1};
+  list.instances = {ground};
+  const Image plain = draw(*renderer, list, kW, kH);
+  list.shadows.push_back({Vec3(0, 0, 0), 2, 2, 0.6f});
+  const Image shadowed = draw(*renderer, list, kW, kH);
+  EXPECT_LT(px(shadowed, kW / 2, kH / 2).g, px(plain, kW / 2, kH / 2).g - 30);
+  EXPECT_EQ(renderer->stats().draw_calls, 3);  // sky, ground, shadows
+
+  for (int i = 0; i < 200; ++i)
+    list.particles.push_back({Vec3(-2 + i * 0.02f, 1, 0), 0.3f, {0.2f, 0.2f, 1, 1}, Vec3(0)});
+  const Image snowy = draw(*renderer, list, kW, kH);
+  keep(snowy, "shadow_particles");
+  EXPECT_EQ(renderer->stats().draw_calls, 4);
+  auto blue_pixels = [&](const Image& img) {
+    int n = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) n += px(img, x, y).b > px(img, x, y).r + 80;
+    return n;
+  };
+  EXPECT_EQ(blue_pixels(shadowed), 0);
+  EXPECT_GT(blue_pixels(snowy), 500);
+}
+
+TEST_F(GlTest, RadialFillShowsOnlyTheFilledPart) {
+  renderer->begin_frame(kW, kH);
+  // Half a turn clockwise from the top: the right half of the circle.
+  renderer->ui().radial({100, 100, 100, 100}, {0, 1, 0, 1}, 0.5f, 0.0f, true, 50);
+  renderer->ui().rect({300, 100, 100, 40}, {1, 1, 1, 1}, 10, 3);  // an outline
+  renderer->end_frame();
+  const Image img = renderer->capture();
+  EXPECT_TRUE(near(px(img, 175, 150), {0, 255, 0}));
+  EXPECT_TRUE(near(px(img, 125, 150), {0, 0, 0}));
+  EXPECT_TRUE(near(px(img, 104, 104), {0, 0, 0}));  // outside the circle's corner
+  EXPECT_TRUE(near(px(img, 301, 120), {255, 255, 255}));
+  EXPECT_TRUE(near(px(img, 350, 120), {0, 0, 0}));  // inside the outline
+  EXPECT_EQ(renderer->stats().draw_calls, 1);
+}
+
+TEST_F(GlTest, TextLandsInsideItsBoxAtAnySize) {
+  for (float size : {12.0f, 40.0f}) {
+    SCOPED_TRACE(size);
+    renderer->begin_frame(kW, kH);
+    const UiRect box{40, 40, 400, 100};
+    TextStyle st;
+    st.pixel_height = size;
+    st.align = TextAlign::Center;
+    st.valign = TextVAlign::Middle;
+    renderer->text("Fare: ₹120 — Café", box, st);
+    renderer->end_frame();
+    const Image img = renderer->capture();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (px(img, x, y).r > 128) (box.contains({float(x), float(y)}) ? inside : outside)++;
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, static_cast<int>(size * size * 0.5f));
+    const Vec2 m = renderer->measure_text("Fare", size);
+    EXPECT_GT(m.x, size);
+  }
+}
+
+TEST_F(GlTest, MeshFilesLoadAndUnknownMeshesAreSkipped) {
+  EXPECT_EQ(renderer->mesh("no_such_mesh"), kNoMesh);
+  EXPECT_EQ(renderer->mesh("../../etc/passwd"), kNoMesh);
+  const auto dir = std::filesystem::temp_directory_path() / "zr_render_meshes";
+  std::filesystem::create_directories(dir / "meshes");
+  std::ofstream(dir / "meshes" / "tri.mesh") << "v -1 0 0\nv 0 2 0\nv 1 0 0\nf 1 2 3\n";
+  renderer->set_asset_root(dir.string());
+  const MeshId tri = renderer->mesh("tri");
+  ASSERT_NE(tri, kNoMesh);
+  EXPECT_EQ(renderer->mesh("tri"), tri);
+  EXPECT_FLOAT_EQ(renderer->mesh_bounds_max(tri).y, 2.0f);
+  DrawList list = scene_with_box(*renderer, {1, 0, 0, 1});
+  list.instances[0].mesh = tri;
+  list.instances.push_back(list.instances[0]);
+  list.instances[1].mesh = kNoMesh;  // skipped, not a crash
+  draw(*renderer, list, kW, kH);
+  EXPECT_EQ(renderer->stats().instances_drawn, 1);
+}
+
+TEST_F(GlTest, ScreenshotsWritePngFiles) {
+  const Image img = draw(*renderer, scene_with_box(*renderer, {1, 0, 0, 1}), kW, kH);
+  ASSERT_EQ(img.width, kW);
+  const auto path = (std::filesystem::temp_directory_path() / "zr_render_shot.png").string();
+  std::string err;
+  ASSERT_TRUE(write_png(path, img, &err)) << err;
+  std::ifstream f(path, std::ios::binary);
+  char sig[8] = {};
+  f.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  EXPECT_FALSE(write_png("/nonexistent_dir/x.png", img, &err));
+  EXPECT_NE(err.find("/nonexistent_dir/x.png"), std::string::npos);
+  EXPECT_FALSE(write_png(path, Image{}, &err));
+  std::remove(path.c_str());
+}
+
+}  // namespace
+}  // namespace zr::test

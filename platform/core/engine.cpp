@@ -96,6 +96,26 @@ void Engine::copy_tree(const Object& src, Object* dst_parent, ObjectPlace place,
 }
 
 Object* Engine::instantiate(const Object& original, Object* parent) {
+  return instantiate_in(original, parent, ObjectPlace::Scene);
+}
+
+void Engine::commit_staged(Object* root) {
+  for (auto it = staging_.begin(); it != staging_.end(); ++it) {
+    if (it->get() != root) continue;
+    std::unique_ptr<Object> owned = std::move(*it);
+    staging_.erase(it);
+    root->set_place(ObjectPlace::Scene);
+    roots_.push_back(std::move(owned));
+    root->refresh_active(true);
+    return;
+  }
+}
+
+void Engine::clear_staging() {
+  while (!staging_.empty()) destroy_now(staging_.back().get());
+}
+
+Object* Engine::instantiate_in(const Object& original, Object* parent, ObjectPlace place) {
   CopyMap map;
   std::vector<std::pair<const Object*, Object*>> pairs;
   copy_tree(original, nullptr, ObjectPlace::Staging, map, pairs);
@@ -108,13 +128,11 @@ Object* Engine::instantiate(const Object& original, Object* parent) {
     }
   Object* root = pairs.front().second;
   // Place it: the copy keeps the original's world transform unless moved afterwards.
-  root->set_place(ObjectPlace::Scene);
-  auto& staged = staging_;
   std::unique_ptr<Object> owned;
-  for (auto it = staged.begin(); it != staged.end(); ++it)
+  for (auto it = staging_.begin(); it != staging_.end(); ++it)
     if (it->get() == root) {
       owned = std::move(*it);
-      staged.erase(it);
+      staging_.erase(it);
       break;
     }
   if (parent) {
@@ -122,7 +140,8 @@ Object* Engine::instantiate(const Object& original, Object* parent) {
     root->set_place(parent->place_);
     parent->children_.push_back(std::move(owned));
   } else {
-    roots_.push_back(std::move(owned));
+    root->set_place(place);
+    root_list(place).push_back(std::move(owned));
   }
   if (!parent && original.parent()) {
     root->local_position_ = original.position();
@@ -672,7 +691,7 @@ std::shared_ptr<const SceneLoad> Engine::load_scene_async(std::string_view name)
     job_.reset();
     job_status_->failed = job_status_->done = true;
     job_status_->error = "replaced by a newer load";
-    staging_.clear();
+    clear_staging();
   }
   start_job(scene_source_(*this, status->scene), status, true);
   return status;
@@ -705,7 +724,7 @@ void Engine::finish_job() {
     job_status_->failed = job_status_->done = true;
     job_status_->error = job_->error();
     log_line(job_->error());
-    staging_.clear();
+    clear_staging();
     job_.reset();
     return;
   }
@@ -730,7 +749,7 @@ bool Engine::load_scene_now(std::string_view name, std::string* error) {
   if (job->failed()) {
     log_line(job->error());
     if (error) *error = job->error();
-    staging_.clear();
+    clear_staging();
     return false;
   }
   unload_scene();

@@ -79,6 +79,12 @@ class Engine {
   // Deep copy of a template tree; references inside it are remapped to the copy.
   Object* instantiate(const Object& original, Object* parent = nullptr);
   Object* instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // Copy into a place (the scene loader builds into Staging, then commits).
+  Object* instantiate_in(const Object& original, Object* parent, ObjectPlace place);
+  const std::vector<std::unique_ptr<Object>>& staged_roots() const { return staging_; }
+  // Moves a staged root into the scene and activates it.
+  void commit_staged(Object* root);
+  void clear_staging();
   // Destroyed at the end of this frame, or after delay scaled seconds.
   void destroy(Object* object, float delay_seconds = 0);
   void destroy(Component* component);

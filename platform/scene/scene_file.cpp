@@ -1,0 +1,436 @@
+#include "platform/scene/scene_file.h"
+
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/scene/assets.h"
+
+namespace zr {
+
+using nlohmann::json;
+
+namespace {
+
+struct SceneError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Line and column of a byte offset, for syntax errors.
+std::string where_in_text(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+class LoadContext final : public SerialContext {
+ public:
+  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+
+  [[noreturn]] void fail(const std::string& problem) override {
+    std::string msg = file_;
+    if (!object_.empty()) msg += ": object '" + object_ + "'";
+    if (!component_.empty()) msg += ": " + component_;
+    if (!fields_.empty()) {
+      std::string f;
+      for (const auto& s : fields_) f += (f.empty() || s[0] == '[' ? "" : ".") + s;
+      msg += ": field '" + f + "'";
+    }
+    throw SceneError(msg + ": " + problem);
+  }
+  void defer(std::function<void()> fixup) override {
+    deferred_.push_back({object_, component_, fields_, std::move(fixup)});
+  }
+  Object* find_object(std::string_view path) override {
+    if (!path.empty() && path[0] == '@') return find_in_list(engine_.template_roots(), path.substr(1));
+    // The scene being built is staged; kept objects of the running scene can be named too.
+    if (Object* o = find_in_list(staged_roots(), path)) return o;
+    return find_in_list(engine_.roots(), path);
+  }
+  std::string object_path(const Object* o) override { return o ? o->path() : std::string(); }
+  void push_field(std::string_view name) override { fields_.emplace_back(name); }
+  void pop_field() override {
+    if (!fields_.empty()) fields_.pop_back();
+  }
+
+  void set_object(std::string path) { object_ = std::move(path); }
+  void set_component(std::string c) { component_ = std::move(c); }
+  void run_deferred() {
+    for (size_t i = 0; i < deferred_.size(); ++i) {  // a fixup may defer more
+      auto d = std::move(deferred_[i]);
+      object_ = d.object;
+      component_ = d.component;
+      fields_ = d.fields;
+      d.fixup();
+    }
+    deferred_.clear();
+    object_.clear();
+    component_.clear();
+    fields_.clear();
+  }
+  const std::vector<std::unique_ptr<Object>>& staged_roots() { return *staged_; }
+  void set_staged(const std::vector<std::unique_ptr<Object>>* s) { staged_ = s; }
+  const std::string& file() const { return file_; }
+
+ private:
+  struct Deferred {
+    std::string object, component;
+    std::vector<std::string> fields;
+    std::function<void()> fixup;
+  };
+  Engine& engine_;
+  std::string file_;
+  std::string object_, component_;
+  std::vector<std::string> fields_;
+  std::vector<Deferred> deferred_;
+  const std::vector<std::unique_ptr<Object>>* staged_ = nullptr;
+};
+
+const std::vector<std::string>& object_keys() {
+  static const std::vector<std::string> keys = {"name",  "tag",        "active",   "keep", "position", "rotation",
+                                                "scale", "components", "children", "from", "comment"};
+  return keys;
+}
+
+class SceneBuilder final : public SceneJob {
+ public:
+  SceneBuilder(std::string file, std::optional<std::string> text) : file_(std::move(file)), text_(std::move(text)) {}
+
+  bool step(Engine& engine) override {
+    if (failed_) return true;
+    try {
+      if (!ctx_) {
+        ctx_ = std::make_unique<LoadContext>(engine, file_);
+        ctx_->set_staged(&engine.staged_roots());
+        parse(engine);
+        return false;
+      }
+      // Build a slice of root objects per step so a background load spreads over frames.
+      size_t built = 0;
+      const auto& objects = doc_["objects"];
+      while (next_root_ < objects.size() && built < kObjectsPerStep) {
+        built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "");
+        ++next_root_;
+      }
+      if (next_root_ < objects.size()) return false;
+      ctx_->run_deferred();
+      for (Object* o : made_) validate(*o);
+      done_ = true;
+      return true;
+    } catch (const SceneError& e) {
+      return fail(engine, e.what());
+    } catch (const std::exception& e) {
+      return fail(engine, file_ + ": " + e.what());
+    }
+  }
+
+  float progress() const override {
+    if (done_) return 1;
+    if (!ctx_ || !doc_.contains("objects") || doc_["objects"].empty()) return 0.1f;
+    return 0.1f + 0.85f * static_cast<float>(next_root_) / static_cast<float>(doc_["objects"].size());
+  }
+  bool failed() const override { return failed_; }
+  const std::string& error() const override { return error_; }
+
+  void commit(Engine& engine) override {
+    // Roots move into the scene in file order and wake in that order.
+    for (Object* o : keep_) o->keep_on_load();
+    for (Object* o : made_roots_) engine.commit_staged(o);
+  }
+
+ private:
+  static constexpr size_t kObjectsPerStep = 400;
+
+  bool fail(Engine& engine, std::string msg) {
+    failed_ = true;
+    error_ = std::move(msg);
+    // Templates made by this file go again; the running scene is left as it was.
+    for (auto& h : made_templates_)
+      if (Object* o = h.get()) engine.destroy_immediate(o);
+    return true;
+  }
+
+  void parse(Engine& engine) {
+    if (!text_) throw SceneError(file_ + ": cannot read the file");
+    try {
+      doc_ = json::parse(*text_);
+    } catch (const json::parse_error& e) {
+      throw SceneError(file_ + ": syntax error at " + where_in_text(*text_, e.byte > 0 ? e.byte - 1 : 0) + ": " +
+                       std::string(e.what()).substr(std::string(e.what()).find(':') + 2));
+    }
+    if (!doc_.is_object()) throw SceneError(file_ + ": a scene file is a JSON object");
+    for (auto it = doc_.begin(); it != doc_.end(); ++it)
+      if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "comment")
+        throw SceneError(file_ + ": unknown key '" + it.key() + "'");
+    if (!doc_.contains("objects")) doc_["objects"] = json::array();
+    if (!doc_["objects"].is_array()) throw SceneError(file_ + ": \"objects\" must be an array");
+    if (doc_.contains("include")) {
+      if (!doc_["include"].is_array()) throw SceneError(file_ + ": \"include\" must be an array of file names");
+      for (const auto& inc : doc_["include"]) {
+        if (!inc.is_string()) throw SceneError(file_ + ": \"include\" must be an array of file names");
+        include(engine, inc.get<std::string>());
+      }
+    }
+    if (doc_.contains("templates")) build_templates(engine, doc_["templates"], file_);
+    // Templates are complete before anything copies them.
+    ctx_->run_deferred();
+  }
+
+  void include(Engine& engine, const std::string& name) {
+    const auto path = asset_path(name);
+    if (!path) throw SceneError(file_ + ": include '" + name + "' must be a path inside assets/");
+    const auto text = read_text_file(*path);
+    if (!text) throw SceneError(file_ + ": cannot read include '" + name + "'");
+    json inc;
+    try {
+      inc = json::parse(*text);
+    } catch (const json::parse_error& e) {
+      throw SceneError(name + ": syntax error at " + where_in_text(*text, e.byte > 0 ? e.byte - 1 : 0));
+    }
+    if (!inc.is_object() || !inc.contains("templates"))
+      throw SceneError(name + ": a template file holds {\"templates\": [...]}");
+    build_templates(engine, inc["templates"], name);
+  }
+
+  void build_templates(Engine& engine, const json& list, const std::string& file) {
+    if (!list.is_array()) throw SceneError(file + ": \"templates\" must be an array");
+    std::string saved = file_;
+    for (const auto& t : list) {
+      const size_t before = engine.template_roots().size();
+      build_object(engine, t, nullptr, ObjectPlace::Template, "@");
+      if (engine.template_roots().size() > before) made_templates_.emplace_back(engine.template_roots().back().get());
+    }
+  }
+
+  // Builds one object tree; returns how many objects it made.
+  size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix) {
+    const std::string where = (parent ? parent->path() + "/" : prefix) + (j.is_object() ? j.value("name", std::string("?")) : "?");
+    ctx_->set_object(where);
+    ctx_->set_component("");
+    if (!j.is_object()) ctx_->fail("an object entry must be a JSON object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (std::find(object_keys().begin(), object_keys().end(), it.key()) == object_keys().end())
+        ctx_->fail("unknown key '" + it.key() + "'");
+    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
+      ctx_->fail("every object needs a \"name\"");
+    const std::string name = j["name"].get<std::string>();
+    if (name.find('/') != std::string::npos) ctx_->fail("names cannot contain '/'");
+
+    Object* o = nullptr;
+    size_t made = 1;
+    if (j.contains("from")) {
+      if (!j["from"].is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
+      const std::string from = j["from"].get<std::string>();
+      Object* tpl = ctx_->find_object(from);
+      if (!tpl || !tpl->is_template()) ctx_->fail("no template '" + from + "'");
+      o = engine.instantiate_in(*tpl, parent, place);
+      o->set_name(name);
+    } else {
+      o = engine.create_object(name, parent, place);
+    }
+    if (!parent) (place == ObjectPlace::Template ? made_template_roots_ : made_roots_).push_back(o);
+
+    bool active = true;
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) ctx_->fail("\"active\" must be true or false");
+      active = j["active"].get<bool>();
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) ctx_->fail("\"tag\" must be a string");
+      o->set_tag(j["tag"].get<std::string>());
+    }
+    if (j.contains("keep")) {
+      if (!j["keep"].is_boolean()) ctx_->fail("\"keep\" must be true or false");
+      if (j["keep"].get<bool>()) {
+        if (parent) ctx_->fail("only root objects can be kept across scene loads");
+        keep_.push_back(o);
+      }
+    }
+    ctx_->push_field("position");
+    if (j.contains("position")) {
+      Vec3 p;
+      CodecFor<Vec3>::get()->read(&p, j["position"], *ctx_);
+      o->set_local_position(p);
+    }
+    ctx_->pop_field();
+    ctx_->push_field("rotation");
+    if (j.contains("rotation")) {
+      Quat q;
+      CodecFor<Quat>::get()->read(&q, j["rotation"], *ctx_);
+      o->set_local_rotation(q);
+    }
+    ctx_->pop_field();
+    ctx_->push_field("scale");
+    if (j.contains("scale")) {
+      Vec3 s;
+      CodecFor<Vec3>::get()->read(&s, j["scale"], *ctx_);
+      o->set_local_scale(s);
+    }
+    ctx_->pop_field();
+
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) ctx_->fail("\"components\" must be an array");
+      size_t index = 0;
+      for (const auto& c : j["components"]) {
+        ctx_->set_object(where);
+        ctx_->set_component("component " + std::to_string(index++));
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          ctx_->fail("a component entry needs a \"type\"");
+        const std::string type = c["type"].get<std::string>();
+        ctx_->set_component(type);
+        for (auto it = c.begin(); it != c.end(); ++it)
+          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "comment")
+            ctx_->fail("unknown key '" + it.key() + "'");
+        const ClassInfo* cls = Registry::global().find(type);
+        if (!cls || !cls->create) ctx_->fail("unknown component '" + type + "'");
+        // Objects made from a template can set fields of the component they already have.
+        Component* comp = j.contains("from") ? o->get_component(*cls) : nullptr;
+        if (!comp) comp = o->add_component(*cls);
+        if (c.contains("enabled")) {
+          if (!c["enabled"].is_boolean()) ctx_->fail("\"enabled\" must be true or false");
+          comp->set_enabled(c["enabled"].get<bool>());
+        }
+        if (c.contains("fields")) detail::read_fields(cls->fields, static_cast<Component*>(comp), c["fields"], *ctx_, type);
+        made_components_.emplace_back(comp);
+      }
+      ctx_->set_component("");
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
+      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix);
+      ctx_->set_object(where);
+    }
+    o->set_active(active);
+    made_.push_back(o);
+    return made;
+  }
+
+  void validate(Object&) {
+    for (auto& h : made_components_)
+      if (Component* c = h.get()) c->on_validate();
+    made_components_.clear();
+  }
+
+  std::string file_;
+  std::optional<std::string> text_;
+  json doc_;
+  std::unique_ptr<LoadContext> ctx_;
+  size_t next_root_ = 0;
+  bool failed_ = false, done_ = false;
+  std::string error_;
+  std::vector<Object*> made_;
+  std::vector<Object*> made_roots_;
+  std::vector<Object*> made_template_roots_;
+  std::vector<Handle<Object>> made_templates_;
+  std::vector<Handle<Component>> made_components_;
+  std::vector<Object*> keep_;
+};
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+
+namespace {
+
+class SaveContext final : public SerialContext {
+ public:
+  [[noreturn]] void fail(const std::string& problem) override { throw std::runtime_error(problem); }
+  void defer(std::function<void()> f) override { f(); }
+  Object* find_object(std::string_view) override { return nullptr; }
+  std::string object_path(const Object* o) override { return o ? o->path() : std::string(); }
+  void push_field(std::string_view) override {}
+  void pop_field() override {}
+};
+
+json vec_json(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+
+json save_object(const Object& o, SaveContext& ctx) {
+  json j;
+  j["name"] = o.name();
+  if (o.tag() != "Untagged") j["tag"] = o.tag();
+  if (!o.active_self()) j["active"] = false;
+  if (o.kept_on_load()) j["keep"] = true;
+  if (o.local_position() != Vec3(0)) j["position"] = vec_json(o.local_position());
+  const Quat q = o.local_rotation();
+  if (q != Quat(1, 0, 0, 0)) j["rotation"] = json::array({q.x, q.y, q.z, q.w});
+  if (o.local_scale() != Vec3(1)) j["scale"] = vec_json(o.local_scale());
+  json comps = json::array();
+  for (const auto& c : o.components()) {
+    const ClassInfo& cls = c->class_info();
+    json cj;
+    cj["type"] = cls.name;
+    if (!c->enabled()) cj["enabled"] = false;
+    const auto defaults = cls.create();
+    json fields = detail::write_fields(cls.fields, static_cast<const Component*>(c.get()),
+                                       static_cast<const Component*>(defaults.get()), ctx);
+    if (!fields.empty()) cj["fields"] = std::move(fields);
+    comps.push_back(std::move(cj));
+  }
+  if (!comps.empty()) j["components"] = std::move(comps);
+  json children = json::array();
+  for (size_t i = 0; i < o.child_count(); ++i) children.push_back(save_object(*o.child(i), ctx));
+  if (!children.empty()) j["children"] = std::move(children);
+  return j;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneJob> scene_from_text(std::string file, std::string text) {
+  return std::make_unique<SceneBuilder>(std::move(file), std::move(text));
+}
+
+SceneSource scene_files() {
+  return [](Engine&, const std::string& name) -> std::unique_ptr<SceneJob> {
+    const std::string rel = "scenes/" + name + ".json";
+    const auto path = asset_path(rel);
+    std::optional<std::string> text;
+    if (path) text = read_text_file(*path);
+    if (!text) return std::make_unique<SceneBuilder>(rel, std::nullopt);
+    return std::make_unique<SceneBuilder>(rel, std::move(text));
+  };
+}
+
+void use_scene_files(Engine& engine) {
+  engine.set_scene_source(scene_files());
+  const auto path = asset_path("scenes/build.json");
+  if (!path) return;
+  const auto text = read_text_file(*path);
+  if (!text) return;
+  try {
+    const json j = json::parse(*text);
+    std::vector<std::string> names;
+    for (const auto& n : j.at("scenes")) names.push_back(n.get<std::string>());
+    engine.set_build_list(std::move(names));
+  } catch (const std::exception& e) {
+    log_line(std::string("scenes/build.json: ") + e.what());
+  }
+}
+
+bool load_scene_text(Engine& engine, const std::string& file, const std::string& text, std::string* error) {
+  auto previous = scene_files();
+  engine.set_scene_source([&](Engine&, const std::string&) { return scene_from_text(file, text); });
+  const bool ok = engine.load_scene_now(file, error);
+  engine.set_scene_source(previous);
+  return ok;
+}
+
+json save_scene(Engine& engine) {
+  SaveContext ctx;
+  json out;
+  json templates = json::array();
+  for (const auto& t : engine.template_roots()) templates.push_back(save_object(*t, ctx));
+  if (!templates.empty()) out["templates"] = std::move(templates);
+  json objects = json::array();
+  for (const auto& o : engine.roots()) objects.push_back(save_object(*o, ctx));
+  out["objects"] = std::move(objects);
+  return out;
+}
+
+}  // namespace zr

@@ -1,0 +1,41 @@
+#pragma once
+// Scene files: JSON under assets/scenes/<name>.json.
+//
+//   { "include": ["templates/vehicles.json"],          // more templates, from other files
+//     "templates": [ <object>, ... ],                   // never active; copied at run time
+//     "objects":   [ <object>, ... ] }
+//   <object> = { "name": "Car", "tag": "Player", "active": true, "keep": false,
+//                "position": [x,y,z], "rotation": [x,y,z] (degrees) or [x,y,z,w], "scale": [x,y,z],
+//                "from": "@Template"                    // start as a copy of a template
+//                "components": [ {"type": "Class", "enabled": true, "fields": {...}} ],
+//                "children": [ <object>, ... ] }
+// References are object paths from the scene root ("Canvas/Panel/Timer", "Wheel#1" for the
+// second sibling of that name) or from a template ("@Car/Seat"). Event lists are arrays of
+// {"target": path, "component": "Class", "op": "Operation", "arg": value}.
+// Any mistake gives one error naming the file, the object path and the field.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/engine.h"
+
+namespace zr {
+
+// The scene source for Engine::set_scene_source: scene names map to assets/scenes/<name>.json.
+SceneSource scene_files();
+// Installs scene_files() and the build list from assets/scenes/build.json (if present).
+void use_scene_files(Engine& engine);
+
+// A job that builds the scene held in `text` (for tests and tools); `file` names it in errors.
+std::unique_ptr<SceneJob> scene_from_text(std::string file, std::string text);
+
+// Loads a scene from text now (outside a frame). Returns false and the error on a bad file.
+bool load_scene_text(Engine& engine, const std::string& file, const std::string& text, std::string* error = nullptr);
+
+// Writes the running scene (templates and objects, kept objects included) as scene JSON;
+// values equal to the defaults are left out.
+nlohmann::json save_scene(Engine& engine);
+
+}  // namespace zr

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> damage;
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<DamageCase>& damage_cases() {
   static const std::vector<DamageCase> cases = {

@@ -18,6 +18,7 @@ struct CrowdAgentParams {
   float stopping_distance = 0.0f;
   bool auto_braking = true;   // slow down before the stopping distance
   bool avoidance = true;      // steer around other agents
+  bool operator==(const CrowdAgentParams&) const = default;
 };
 
 enum class CrowdTarget { None, Pending, Moving, Arrived };

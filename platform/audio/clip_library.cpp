@@ -1,0 +1,68 @@
+#include "platform/audio/clip_library.h"
+
+#include <cstdlib>
+
+#include "platform/audio/synth.h"
+
+namespace zr::audio {
+
+std::string default_assets_root() {
+  const char* env = std::getenv("ZR_ASSETS");
+  if (env && *env) return env;
+  return ZR_SOURCE_DIR "/assets";
+}
+
+std::string resolve_asset(const std::string& root, std::string_view name, std::string* error) {
+  auto bad = [&](const char* why) {
+    if (error) *error = "asset name \"" + std::string(name) + "\" " + why;
+    return std::string();
+  };
+  if (name.empty()) return bad("is empty");
+  if (name.front() == '/' || name.find('\\') != std::string_view::npos || name.find(':') != std::string_view::npos)
+    return bad("must be a relative path with forward slashes");
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    if (part == "..") return bad("leaves the assets folder");
+    if (part.empty() && end != name.size()) return bad("has an empty path part");
+    start = end + 1;
+  }
+  return root + "/" + std::string(name);
+}
+
+std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name, std::string* error) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (auto it = failures_.find(name); it != failures_.end()) {
+    if (error) *error = it->second;
+    return nullptr;
+  }
+  std::string why;
+  std::shared_ptr<const AudioClip> clip;
+  try {
+    if (name.starts_with("synth/")) {
+      clip = std::make_shared<const AudioClip>(synth::make(name.substr(6)));
+    } else {
+      std::string path = resolve_asset(root_, name, &why);
+      if (!path.empty()) clip = std::make_shared<const AudioClip>(load_clip_file(path, std::string(name)));
+    }
+  } catch (const ClipError& e) {
+    why = e.what();
+  }
+  if (!clip) {
+    failures_.emplace(std::string(name), why);
+    if (error) *error = why;
+    return nullptr;
+  }
+  clips_.emplace(std::string(name), clip);
+  return clip;
+}
+
+void ClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
+  if (!clip) return;
+  failures_.erase(clip->name);
+  clips_[clip->name] = std::move(clip);
+}
+
+}  // namespace zr::audio

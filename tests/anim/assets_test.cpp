@@ -101,9 +101,10 @@ TEST(PassengerController, DoorEntriesEndSeated) {
     frames(m, 20);
     EXPECT_EQ(m.state_name(), door);
     frames(m, 20);  // past the 0.5 s entry
-    EXPECT_EQ(m.state_name(), "Seated") << door;
-    frames(m, 120);  // no parameter is set on a door walker: it stays seated
-    EXPECT_EQ(m.state_name(), "Seated") << door;
+    EXPECT_EQ(m.state_name(), door) << "holds the seated end of the step";
+    EXPECT_FLOAT_EQ(m.normalized_time(), 1.0f);
+    frames(m, 120);
+    EXPECT_EQ(m.state_name(), door);
   }
   StateMachine m(load("passenger.json"));
   EXPECT_TRUE(m.play("Walk"));

@@ -8,8 +8,8 @@
 
 namespace zr {
 
-Image read_framebuffer(int width, int height) {
-  Image img;
+RgbaImage read_framebuffer(int width, int height) {
+  RgbaImage img;
   if (width <= 0 || height <= 0) return img;
   img.width = width;
   img.height = height;
@@ -25,7 +25,7 @@ Image read_framebuffer(int width, int height) {
   return img;
 }
 
-bool write_png(const std::string& path, const Image& image, std::string* error) {
+bool write_png(const std::string& path, const RgbaImage& image, std::string* error) {
   if (image.empty() || image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     if (error) *error = path + ": nothing to write (empty image)";
     return false;

@@ -6,7 +6,7 @@
 
 namespace zr {
 
-struct Image {
+struct RgbaImage {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
 
@@ -15,9 +15,9 @@ struct Image {
 };
 
 // Reads the current GL framebuffer (the frame just drawn, before it is presented).
-Image read_framebuffer(int width, int height);
+RgbaImage read_framebuffer(int width, int height);
 
 // Writes a PNG; false (with a reason naming the file) when it cannot be written.
-bool write_png(const std::string& path, const Image& image, std::string* error = nullptr);
+bool write_png(const std::string& path, const RgbaImage& image, std::string* error = nullptr);
 
 }  // namespace zr

@@ -67,7 +67,7 @@ class Renderer {
   const FrameStats& stats() const { return stats_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  Image capture() const { return read_framebuffer(width_, height_); }
+  RgbaImage capture() const { return read_framebuffer(width_, height_); }
   const Font& font(bool bold) const { return bold ? *bold_ : *regular_; }
 
  private:

@@ -196,6 +196,12 @@ void main() {
   float a;
   if (mode > 0.5 && mode < 1.5) {
     a = texture(u_atlas, v_uv).r;
+  } else if (mode > 2.5) {
+    // Upward triangle: inside where |u| <= v, v running 0 (apex) to 1 (base).
+    float u = v_shape.x / v_shape.z;
+    float v = v_shape.y / v_shape.w * 0.5 + 0.5;
+    float d = max((abs(u) - v) * v_shape.z * 0.5, max(abs(v_shape.y) - v_shape.w, abs(v_shape.x) - v_shape.z));
+    a = clamp(0.5 - d, 0.0, 1.0);
   } else {
     // Signed distance to a rounded rectangle, one pixel of anti-aliasing.
     float r = v_params.x;

@@ -37,6 +37,8 @@ void UiBatch::radial(const UiRect& r, Color c, float fill, float start_turns, bo
   quad(r, {start_turns, clockwise ? 1.0f : -1.0f}, {}, c, corner_radius, border, UiMode::Radial, fill);
 }
 
+void UiBatch::triangle(const UiRect& r, Color c) { quad(r, {}, {}, c, 0, 0, UiMode::Triangle, 1); }
+
 void UiBatch::glyph(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c) {
   quad(r, uv0, uv1, c, 0, 0, UiMode::Glyph, 1);
 }

@@ -23,7 +23,7 @@ struct UiVertex {
   Vec4 params;  // corner radius, border width (0 = filled), mode, fill amount
 };
 
-enum class UiMode : int { Shape = 0, Glyph = 1, Radial = 2 };
+enum class UiMode : int { Shape = 0, Glyph = 1, Radial = 2, Triangle = 3 };
 
 class UiBatch {
  public:
@@ -34,6 +34,8 @@ class UiBatch {
   // (0 = top, 0.25 = right, 0.5 = bottom, 0.75 = left), clockwise or not.
   void radial(const UiRect& r, Color c, float fill, float start_turns, bool clockwise, float corner_radius = 0,
               float border = 0);
+  // A triangle pointing up, filling the rectangle (guidance arrows, play icons).
+  void triangle(const UiRect& r, Color c);
   // A textured quad sampling the glyph atlas's coverage.
   void glyph(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c);
 

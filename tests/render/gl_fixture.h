@@ -35,7 +35,7 @@ class GlTest : public ::testing::Test {
   }
 
   // Colour of a pixel of an image, 0..255.
-  static glm::ivec3 px(const Image& img, int x, int y) {
+  static glm::ivec3 px(const RgbaImage& img, int x, int y) {
     const uint8_t* p = img.at(x, y);
     return {p[0], p[1], p[2]};
   }
@@ -45,7 +45,7 @@ class GlTest : public ::testing::Test {
   static glm::ivec3 to255(Color c) { return {int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f)}; }
 
   // Keeps a copy of a test's picture when ZR_TEST_SHOTS names a folder (for looking at).
-  static void keep(const Image& img, const std::string& name) {
+  static void keep(const RgbaImage& img, const std::string& name) {
     if (const char* dir = std::getenv("ZR_TEST_SHOTS")) write_png(std::string(dir) + "/" + name + ".png", img);
   }
 

@@ -21,7 +21,7 @@ DrawList scene_with_box(Renderer& r, Color box_color) {
   return list;
 }
 
-Image draw(Renderer& r, const DrawList& list, int w, int h) {
+RgbaImage draw(Renderer& r, const DrawList& list, int w, int h) {
   r.begin_frame(w, h);
   r.draw_scene(list);
   r.end_frame();
@@ -34,7 +34,7 @@ TEST_F(GlTest, SkyAtTheTopAndTheBoxInTheCentre) {
     SCOPED_TRACE(sky.name);
     DrawList list = scene_with_box(*renderer, yellow);
     list.sky = sky;
-    const Image img = draw(*renderer, list, kW, kH);
+    const RgbaImage img = draw(*renderer, list, kW, kH);
     keep(img, "sky_" + sky.name);
     // Top of the screen: between the sky's horizon and zenith colours.
     const glm::ivec3 top = px(img, kW / 2, 2), a = to255(sky.top), b = to255(sky.horizon);
@@ -89,7 +89,7 @@ TEST_F(GlTest, TextureOffsetScrollsTheStripes) {
   list.instances[0].pattern_scale = 3;
   auto row = [&](float offset) {
     list.instances[0].texture_offset = {offset, 0};
-    const Image img = draw(*renderer, list, kW, kH);
+    const RgbaImage img = draw(*renderer, list, kW, kH);
     std::vector<int> v;
     for (int x = kW / 2 - 60; x < kW / 2 + 60; ++x) v.push_back(px(img, x, kH / 2).r);
     return v;
@@ -109,18 +109,18 @@ TEST_F(GlTest, BlobShadowDarkensTheGroundAndParticlesDrawInOneCall) {
   ground.model = glm::scale(Mat4(1), Vec3(3));
   ground.color = {0.6f, 0.6f, 0.6f, 1};
   list.instances = {ground};
-  const Image plain = draw(*renderer, list, kW, kH);
+  const RgbaImage plain = draw(*renderer, list, kW, kH);
   list.shadows.push_back({Vec3(0, 0, 0), 2, 2, 0.6f});
-  const Image shadowed = draw(*renderer, list, kW, kH);
+  const RgbaImage shadowed = draw(*renderer, list, kW, kH);
   EXPECT_LT(px(shadowed, kW / 2, kH / 2).g, px(plain, kW / 2, kH / 2).g - 30);
   EXPECT_EQ(renderer->stats().draw_calls, 3);  // sky, ground, shadows
 
   for (int i = 0; i < 200; ++i)
     list.particles.push_back({Vec3(-2 + i * 0.02f, 1, 0), 0.3f, {0.2f, 0.2f, 1, 1}, Vec3(0)});
-  const Image snowy = draw(*renderer, list, kW, kH);
+  const RgbaImage snowy = draw(*renderer, list, kW, kH);
   keep(snowy, "shadow_particles");
   EXPECT_EQ(renderer->stats().draw_calls, 4);
-  auto blue_pixels = [&](const Image& img) {
+  auto blue_pixels = [&](const RgbaImage& img) {
     int n = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) n += px(img, x, y).b > px(img, x, y).r + 80;
@@ -136,7 +136,7 @@ TEST_F(GlTest, RadialFillShowsOnlyTheFilledPart) {
   renderer->ui().radial({100, 100, 100, 100}, {0, 1, 0, 1}, 0.5f, 0.0f, true, 50);
   renderer->ui().rect({300, 100, 100, 40}, {1, 1, 1, 1}, 10, 3);  // an outline
   renderer->end_frame();
-  const Image img = renderer->capture();
+  const RgbaImage img = renderer->capture();
   EXPECT_TRUE(near(px(img, 175, 150), {0, 255, 0}));
   EXPECT_TRUE(near(px(img, 125, 150), {0, 0, 0}));
   EXPECT_TRUE(near(px(img, 104, 104), {0, 0, 0}));  // outside the circle's corner
@@ -156,7 +156,7 @@ TEST_F(GlTest, TextLandsInsideItsBoxAtAnySize) {
     st.valign = TextVAlign::Middle;
     renderer->text("Fare: ₹120 — Café", box, st);
     renderer->end_frame();
-    const Image img = renderer->capture();
+    const RgbaImage img = renderer->capture();
     int inside = 0, outside = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
@@ -188,7 +188,7 @@ TEST_F(GlTest, MeshFilesLoadAndUnknownMeshesAreSkipped) {
 }
 
 TEST_F(GlTest, ScreenshotsWritePngFiles) {
-  const Image img = draw(*renderer, scene_with_box(*renderer, {1, 0, 0, 1}), kW, kH);
+  const RgbaImage img = draw(*renderer, scene_with_box(*renderer, {1, 0, 0, 1}), kW, kH);
   ASSERT_EQ(img.width, kW);
   const auto path = (std::filesystem::temp_directory_path() / "zr_render_shot.png").string();
   std::string err;
@@ -199,7 +199,7 @@ TEST_F(GlTest, ScreenshotsWritePngFiles) {
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
   EXPECT_FALSE(write_png("/nonexistent_dir/x.png", img, &err));
   EXPECT_NE(err.find("/nonexistent_dir/x.png"), std::string::npos);
-  EXPECT_FALSE(write_png(path, Image{}, &err));
+  EXPECT_FALSE(write_png(path, RgbaImage{}, &err));
   std::remove(path.c_str());
 }
 

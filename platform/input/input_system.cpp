@@ -1,0 +1,330 @@
+#include "platform/input/input_system.h"
+
+#include <algorithm>
+
+#include "platform/input/key_bindings.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/window.h"
+
+namespace zr {
+
+namespace {
+uint64_t hold_key(const Object& o) { return (uint64_t(o.slot_index()) << 32) | o.slot_gen(); }
+constexpr float kTriggerOn = 0.35f, kTriggerOff = 0.2f, kStickOn = 0.5f, kStickOff = 0.35f;
+}  // namespace
+
+InputSystem::InputSystem(Engine& engine, Window* window) : engine_(engine), window_(window) {
+  if (window_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i))
+        if (SDL_GameController* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
+  }
+}
+
+InputSystem::~InputSystem() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+  if (window_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+Vec2 InputSystem::screen() const {
+  if (window_) return Vec2(window_->pixel_width(), window_->pixel_height());
+  return ui::screen_size();
+}
+
+Vec2 InputSystem::to_pixels(float x, float y) const {
+  const float s = window_ ? window_->pixel_scale() : 1.0f;
+  return {x * s, y * s};
+}
+
+int InputSystem::touch_id(SDL_FingerID finger, bool allocate) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  if (!allocate) return -1;
+  int id = 1;  // the lowest free touch id, so ids stay small and stable while held
+  for (bool used = true; used; ++id) {
+    used = false;
+    for (const auto& [f, i] : fingers_) used = used || i == id;
+    if (!used) break;
+  }
+  fingers_[finger] = id;
+  return id;
+}
+
+void InputSystem::handle_event(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        pointer_down(0, to_pixels(float(e.button.x), float(e.button.y)));
+      else
+        pointer_up(0, to_pixels(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) pointer_move(0, to_pixels(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vec2 s = screen();
+      const Vec2 pos{e.tfinger.x * s.x, e.tfinger.y * s.y};
+      const int id = touch_id(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN) pointer_down(id, pos);
+      else if (e.type == SDL_FINGERMOTION) pointer_move(id, pos);
+      else {
+        pointer_up(id, pos);
+        fingers_.erase(e.tfinger.fingerId);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (e.key.repeat) break;
+      if (e.type == SDL_KEYDOWN)
+        key_down(SDL_GetKeyName(e.key.keysym.sym));
+      else
+        key_up(SDL_GetKeyName(e.key.keysym.sym));
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          break;
+        }
+      // A pad pulled out mid-drive lets go of everything it held.
+      for (const char* k : {"PadGas", "PadBrake", "PadLeft", "PadRight", "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack"})
+        pad_axis(k, false);
+      pad_steer_ = 0;
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = static_cast<float>(e.caxis.value) / 32767.0f;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+        pad_axis("PadGas", key_held("PadGas") ? v > kTriggerOff : v > kTriggerOn);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
+        pad_axis("PadBrake", key_held("PadBrake") ? v > kTriggerOff : v > kTriggerOn);
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        pad_steer_ = std::abs(v) < 0.15f ? 0 : std::clamp(v, -1.0f, 1.0f);
+        pad_axis("PadLeft", key_held("PadLeft") ? v < -kStickOff : v < -kStickOn);
+        pad_axis("PadRight", key_held("PadRight") ? v > kStickOff : v > kStickOn);
+      }
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const char* name = nullptr;
+      switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: name = "PadA"; break;
+        case SDL_CONTROLLER_BUTTON_B: name = "PadB"; break;
+        case SDL_CONTROLLER_BUTTON_X: name = "PadX"; break;
+        case SDL_CONTROLLER_BUTTON_Y: name = "PadY"; break;
+        case SDL_CONTROLLER_BUTTON_START: name = "PadStart"; break;
+        case SDL_CONTROLLER_BUTTON_BACK: name = "PadBack"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "PadLeft"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "PadRight"; break;
+        default: break;
+      }
+      if (name) pad_axis(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InputSystem::pad_axis(const std::string& key, bool on) {
+  // Compare with what is already queued so a trigger wobbling around the threshold
+  // sends one press and one release, not a stream.
+  bool held = key_held(key);
+  for (const auto& p : queue_)
+    if (p.key == normalize_key_name(key)) held = p.kind == Pending::Kind::KeyDown;
+  if (on && !held) key_down(key);
+  if (!on && held) key_up(key);
+}
+
+void InputSystem::pointer_down(int id, Vec2 pos) { queue_.push_back({Pending::Kind::Down, id, pos, {}}); }
+void InputSystem::pointer_move(int id, Vec2 pos) { queue_.push_back({Pending::Kind::Move, id, pos, {}}); }
+void InputSystem::pointer_up(int id, Vec2 pos) { queue_.push_back({Pending::Kind::Up, id, pos, {}}); }
+void InputSystem::key_down(const std::string& key) { queue_.push_back({Pending::Kind::KeyDown, 0, {}, normalize_key_name(key)}); }
+void InputSystem::key_up(const std::string& key) { queue_.push_back({Pending::Kind::KeyUp, 0, {}, normalize_key_name(key)}); }
+
+bool InputSystem::key_held(const std::string& key) const { return keys_.count(normalize_key_name(key)) > 0; }
+
+void InputSystem::before_update() {
+  while (!queue_.empty()) {
+    Pending p = std::move(queue_.front());
+    queue_.pop_front();
+    apply(p);
+  }
+  frame_delta_ = pending_delta_;
+  pending_delta_ = Vec2(0);
+}
+
+void InputSystem::scene_unloading() {
+  // The controls are about to go; nothing is released on them, and nothing stays held.
+  pointers_.clear();
+  key_targets_.clear();
+  holds_.clear();
+  focus_.reset();
+  primary_held_ = false;
+  primary_id_ = -1;
+}
+
+void InputSystem::press(Object* control, int pointer_id, Vec2 pos) {
+  if (!control) return;
+  if (holds_[hold_key(*control)]++ == 0) ui::press_down(*control, PointerEvent{pointer_id, pos});
+}
+
+void InputSystem::release(Object* control, int pointer_id, Vec2 pos, bool click) {
+  if (!control) return;
+  auto it = holds_.find(hold_key(*control));
+  if (it == holds_.end()) return;
+  if (--it->second > 0) return;
+  holds_.erase(it);
+  ui::press_up(*control, PointerEvent{pointer_id, pos}, click);
+}
+
+Object* InputSystem::bound_target(const std::string& key) const {
+  for (KeyBindings* kb : engine_.find_all<KeyBindings>()) {
+    if (!kb->enabled()) continue;
+    for (const auto& b : kb->bindings)
+      if (normalize_key_name(b.key) == key)
+        if (Object* t = b.target.get(); t && t->active()) return t;
+  }
+  return nullptr;
+}
+
+void InputSystem::cycle_focus() {
+  std::vector<Object*> buttons;
+  for (Button* b : engine_.find_all<Button>())
+    if (b->enabled() && b->interactable) buttons.push_back(&b->object());
+  if (buttons.empty()) return;
+  auto it = std::find(buttons.begin(), buttons.end(), focus_.get());
+  focus_ = Handle<Object>(it == buttons.end() || std::next(it) == buttons.end() ? buttons.front() : *std::next(it));
+}
+
+void InputSystem::apply(const Pending& p) {
+  using K = Pending::Kind;
+  switch (p.kind) {
+    case K::Down: {
+      if (pointers_.count(p.id)) break;  // a second down without an up: ignore
+      Object* control = ui::pointer_target(ui::hit_test(engine_, p.pos, screen()));
+      pointers_[p.id] = {Handle<Object>(control), p.pos};
+      if (primary_id_ < 0) {
+        primary_id_ = p.id;
+        primary_held_ = true;
+      }
+      if (p.id == primary_id_) primary_pos_ = p.pos;
+      press(control, p.id, p.pos);
+      if (control)
+        if (Slider* s = control->get<Slider>()) s->drag_to(p.pos, screen());
+      break;
+    }
+    case K::Move: {
+      if (p.id == 0 || p.id == primary_id_) {
+        if (p.id == 0 && primary_id_ != 0) {
+          pending_delta_ += p.pos - mouse_pos_;
+        } else {
+          pending_delta_ += p.pos - primary_pos_;
+          primary_pos_ = p.pos;
+        }
+      }
+      if (p.id == 0) mouse_pos_ = p.pos;
+      auto it = pointers_.find(p.id);
+      if (it == pointers_.end()) break;
+      it->second.pos = p.pos;
+      if (Object* c = it->second.control.get())
+        if (Slider* s = c->get<Slider>()) s->drag_to(p.pos, screen());
+      break;
+    }
+    case K::Up: {
+      auto it = pointers_.find(p.id);
+      if (it == pointers_.end()) break;
+      Object* control = it->second.control.get();
+      pointers_.erase(it);
+      if (control) {
+        // A click only when released over the control it went down on.
+        const bool over = ui::pointer_target(ui::hit_test(engine_, p.pos, screen())) == control;
+        release(control, p.id, p.pos, over);
+      }
+      if (p.id == primary_id_) {
+        primary_id_ = -1;
+        primary_held_ = false;
+        if (!pointers_.empty()) {  // the next finger still down takes over
+          primary_id_ = pointers_.begin()->first;
+          primary_pos_ = pointers_.begin()->second.pos;
+          primary_held_ = true;
+        }
+      }
+      if (p.id == 0) mouse_pos_ = p.pos;
+      break;
+    }
+    case K::KeyDown: {
+      if (keys_.count(p.key)) break;
+      keys_[p.key] = true;
+      Object* target = bound_target(p.key);
+      if (!target && (p.key == "return" || p.key == "pada")) target = focus_.get();
+      if (target) {
+        key_targets_[p.key] = Handle<Object>(target);
+        press(target, 0, Vec2(0));
+        break;
+      }
+      if (p.key == "tab") cycle_focus();
+      if (auto* rs = engine_.system<RenderSystem>()) {
+        if (p.key == "f3") rs->toggle_overlay();
+        if (p.key == "f12") rs->request_screenshot();
+      }
+      break;
+    }
+    case K::KeyUp: {
+      if (!keys_.erase(p.key)) break;
+      auto it = key_targets_.find(p.key);
+      if (it == key_targets_.end()) break;
+      Object* target = it->second.get();
+      key_targets_.erase(it);
+      release(target, 0, Vec2(0), true);
+      break;
+    }
+  }
+}
+
+float InputSystem::axis(std::string_view name) const {
+  const float per_pixel = 0.1f * 1280.0f / std::max(screen().x, 1.0f);
+  if (name == "Mouse X") return frame_delta_.x * per_pixel;
+  if (name == "Mouse Y") return -frame_delta_.y * per_pixel;
+  auto held = [&](const char* k) { return keys_.count(k) ? 1.0f : 0.0f; };
+  if (name == "Horizontal")
+    return std::clamp(held("right") + held("d") - held("left") - held("a") + pad_steer_, -1.0f, 1.0f);
+  if (name == "Vertical") return std::clamp(held("up") + held("w") - held("down") - held("s"), -1.0f, 1.0f);
+  return 0;
+}
+
+namespace Input {
+namespace {
+InputSystem* current() {
+  Engine* e = Engine::current();
+  return e ? e->system<InputSystem>() : nullptr;
+}
+}  // namespace
+float axis(std::string_view name) {
+  InputSystem* s = current();
+  return s ? s->axis(name) : 0.0f;
+}
+bool pointer_held() {
+  InputSystem* s = current();
+  return s && s->pointer_held();
+}
+Vec2 pointer_position() {
+  InputSystem* s = current();
+  return s ? s->pointer_position() : Vec2(0);
+}
+}  // namespace Input
+
+void register_input_components() { Registry::global().add<KeyBindings>(); }
+
+}  // namespace zr

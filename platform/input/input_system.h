@@ -1,0 +1,101 @@
+#pragma once
+// Pointer, keyboard and gamepad input. Every device ends in the same press notifications
+// (ui::press_down / press_up) on on-screen controls, so a key bound to the gas pedal, the
+// right trigger and a thumb on the pedal all behave alike. Events are queued as they
+// arrive and applied at the start of the next frame, before the per-frame calls.
+//
+// Game components read pointer state through Input: axis("Mouse X"), pointer_held().
+#include <SDL2/SDL.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace zr {
+
+class Window;
+
+class InputSystem : public EngineSystem {
+ public:
+  explicit InputSystem(Engine& engine, Window* window = nullptr);
+  ~InputSystem() override;
+
+  // ---- feeding (the window's event pump, or tests) ----
+  void handle_event(const SDL_Event& e);
+  // Pointers in drawable pixels (origin top left). Id 0 is the mouse; touches use 1 and up.
+  void pointer_down(int id, Vec2 pos);
+  void pointer_move(int id, Vec2 pos);
+  void pointer_up(int id, Vec2 pos);
+  void key_down(const std::string& key);
+  void key_up(const std::string& key);
+
+  void before_update() override;
+  void scene_unloading() override;
+
+  // ---- reading ----
+  // "Mouse X" / "Mouse Y": primary pointer movement this frame (x right, y up), in tenths
+  // of a 1280-wide screen pixel's worth; "Horizontal" / "Vertical": -1..1 from keys and stick.
+  float axis(std::string_view name) const;
+  bool pointer_held() const { return primary_held_; }
+  Vec2 pointer_position() const { return primary_pos_; }
+  size_t held_pointer_count() const { return pointers_.size(); }
+  // The control a key or pad press acts on when no binding names it (Enter, pad A).
+  void set_focus(Object* control) { focus_ = Handle<Object>(control); }
+  Object* focus() const { return focus_.get(); }
+  bool key_held(const std::string& key) const;
+
+ private:
+  struct Pending {
+    enum class Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+    int id = 0;
+    Vec2 pos{0};
+    std::string key;
+  };
+  struct Pointer {
+    Handle<Object> control;
+    Vec2 pos;
+  };
+
+  void apply(const Pending& p);
+  void press(Object* control, int pointer_id, Vec2 pos);
+  void release(Object* control, int pointer_id, Vec2 pos, bool click);
+  Object* bound_target(const std::string& key) const;
+  void pad_axis(const std::string& key, bool on);
+  void cycle_focus();
+  Vec2 screen() const;
+  Vec2 to_pixels(float x, float y) const;
+  int touch_id(SDL_FingerID finger, bool allocate);
+
+  Engine& engine_;
+  Window* window_;
+  std::deque<Pending> queue_;
+  std::map<int, Pointer> pointers_;
+  std::unordered_map<std::string, bool> keys_;       // held keys (normalized names)
+  std::unordered_map<std::string, Handle<Object>> key_targets_;  // what each held key pressed
+  std::map<uint64_t, int> holds_;  // press count per control (slot and generation) across devices
+  std::map<SDL_FingerID, int> fingers_;
+  std::vector<SDL_GameController*> pads_;
+  Handle<Object> focus_;
+  bool primary_held_ = false;
+  int primary_id_ = -1;
+  Vec2 primary_pos_{0};
+  Vec2 mouse_pos_{0};
+  Vec2 pending_delta_{0}, frame_delta_{0};
+  float pad_steer_ = 0;
+};
+
+// Game-facing reads of the current engine's input; zero / false when it has none (headless).
+namespace Input {
+float axis(std::string_view name);
+bool pointer_held();
+Vec2 pointer_position();
+}  // namespace Input
+
+void register_input_components();
+
+}  // namespace zr

@@ -1,0 +1,20 @@
+#include "platform/render/register_render.h"
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_settings.h"
+
+namespace zr {
+
+void register_render_components() {
+  auto& r = Registry::global();
+  r.add<MeshRenderer>();
+  r.add<Camera>();
+  r.add<Light>();
+  r.add<RenderSettings>();
+  r.add<ParticleEffect>();
+}
+
+}  // namespace zr

@@ -1,0 +1,140 @@
+#include "platform/render/render_system.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/ui_drawer.h"
+#include "platform/ui/widgets.h"
+#include "platform/window/window.h"
+
+namespace zr {
+
+std::unique_ptr<RenderSystem> RenderSystem::create(Engine& engine, Window& window, std::string asset_root,
+                                                   std::string* error) {
+  std::unique_ptr<RenderSystem> s(new RenderSystem(engine, window));
+  s->renderer_ = Renderer::create(error);
+  if (!s->renderer_) return nullptr;
+  s->renderer_->set_asset_root(std::move(asset_root));
+  return s;
+}
+
+void RenderSystem::build_draw_list() {
+  list_.clear_items();
+  if (Camera* cam = Camera::main(engine_)) list_.camera = cam->view();
+  list_.light = LightInfo{};
+  if (Light* light = engine_.find<Light>(); light && light->enabled()) list_.light = light->info();
+  RenderSettings* settings = RenderSettings::find(engine_);
+  list_.sky = settings ? settings->sky : SkyMaterial{};
+  list_.fog = settings ? settings->fog : true;
+  const float ground = settings ? settings->shadow_ground_height : 0.0f;
+
+  Renderer& r = *renderer_;
+  for (MeshRenderer* mr : engine_.find_all<MeshRenderer>()) {
+    if (!mr->enabled()) continue;
+    if (mr->cached_mesh_name != mr->mesh) {
+      mr->cached_mesh_name = mr->mesh;
+      mr->cached_mesh_id = r.mesh(mr->mesh);
+    }
+    if (mr->cached_mesh_id == kNoMesh) continue;
+    const Mat4 model = mr->object().world_matrix();
+    DrawInstance in;
+    in.mesh = mr->cached_mesh_id;
+    in.model = model;
+    in.color = mr->color;
+    in.texture_offset = mr->texture_offset;
+    in.pattern = static_cast<SurfacePattern>(std::clamp(mr->pattern, 0, 2));
+    in.pattern_scale = mr->pattern_scale;
+    list_.instances.push_back(in);
+    if (mr->cast_shadow) {
+      // A blob the size of the footprint, fading as the object rises off the ground.
+      const Vec3 lo = r.mesh_bounds_min(in.mesh), hi = r.mesh_bounds_max(in.mesh);
+      const Vec3 c = model * Vec4((lo + hi) * 0.5f, 1);
+      const float sx = glm::length(Vec3(model[0])) * (hi.x - lo.x), sz = glm::length(Vec3(model[2])) * (hi.z - lo.z);
+      const float bottom = c.y - glm::length(Vec3(model[1])) * (hi.y - lo.y) * 0.5f;
+      const float lift = std::max(0.0f, bottom - ground);
+      const float strength = 0.55f / (1.0f + lift * 0.5f);
+      list_.shadows.push_back({Vec3(c.x, ground, c.z), sx * 0.65f + 0.1f, sz * 0.65f + 0.1f, strength});
+    }
+  }
+  for (ParticleEffect* p : engine_.find_all<ParticleEffect>())
+    if (p->enabled()) p->append_sprites(list_.particles);
+}
+
+void RenderSystem::draw_frame() {
+  const int w = window_.pixel_width(), h = window_.pixel_height();
+  ui::set_screen_size(Vec2(w, h));
+  build_draw_list();
+  renderer_->begin_frame(w, h);
+  renderer_->draw_scene(list_);
+  renderer_->flush_ui();
+  draw_ui(engine_, *renderer_, Vec2(w, h));
+  if (overlay_) draw_overlay();
+  renderer_->end_frame();
+  stats_ = renderer_->stats();
+}
+
+void RenderSystem::draw_overlay() {
+  char line[160];
+  const double fps = frame_ms_ > 0 ? 1000.0 / frame_ms_ : 0;
+  // The overlay's own draw call is counted in the figure it shows.
+  std::snprintf(line, sizeof line, "%.0f fps  %.2f ms  %d draws  %d objects", fps, frame_ms_,
+                renderer_->stats().draw_calls + 1, renderer_->stats().instances_drawn);
+  const float s = std::max(1.0f, static_cast<float>(renderer_->height()) / 720.0f);
+  const Vec2 size = renderer_->measure_text(line, 16 * s);
+  renderer_->ui().rect({6 * s, 6 * s, size.x + 16 * s, size.y + 10 * s}, {0, 0, 0, 0.6f}, 4 * s);
+  TextStyle st;
+  st.pixel_height = 16 * s;
+  st.color = {0.6f, 1, 0.6f, 1};
+  renderer_->text(line, {14 * s, 11 * s, size.x + 4 * s, size.y + 4 * s}, st);
+}
+
+void RenderSystem::after_late_update() {
+  const auto now = std::chrono::steady_clock::now();
+  if (last_frame_.time_since_epoch().count() != 0) {
+    const double ms = std::chrono::duration<double, std::milli>(now - last_frame_).count();
+    frame_ms_ = frame_ms_ <= 0 ? ms : frame_ms_ * 0.9 + ms * 0.1;
+  }
+  last_frame_ = now;
+  draw_frame();
+  if (screenshot_pending_) {
+    screenshot_pending_ = false;
+    std::string err;
+    if (write_png(screenshot_path_, renderer_->capture(), &err)) {
+      last_screenshot_ = screenshot_path_;
+      log_line("screenshot: " + screenshot_path_);
+    } else {
+      log_line("screenshot failed: " + err);
+    }
+  }
+  if (present_) window_.swap();
+}
+
+RgbaImage RenderSystem::render_to_image() {
+  draw_frame();
+  return renderer_->capture();
+}
+
+bool RenderSystem::render_to_png(const std::string& path, std::string* error) {
+  return write_png(path, render_to_image(), error);
+}
+
+void RenderSystem::request_screenshot(std::string path) {
+  if (path.empty()) {
+    char name[64];
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &tm);
+    path = screenshot_dir + "/" + name;
+  }
+  screenshot_path_ = std::move(path);
+  screenshot_pending_ = true;
+}
+
+}  // namespace zr

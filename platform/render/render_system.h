@@ -1,0 +1,63 @@
+#pragma once
+// Draws the engine's scene into the window after each frame's after-frame calls: cameras,
+// mesh renderers, lights, sky and fog, blob shadows, particles, then the UI and the F3
+// overlay. Added only when a window exists; headless runs have no render system at all.
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/renderer.h"
+
+namespace zr {
+
+class Window;
+
+class RenderSystem : public EngineSystem {
+ public:
+  // nullptr with a reason when the renderer cannot start in the window's context.
+  static std::unique_ptr<RenderSystem> create(Engine& engine, Window& window, std::string asset_root,
+                                              std::string* error = nullptr);
+
+  void after_late_update() override;
+
+  // Draws the scene as it is now and writes it to a PNG (the --screenshot run, tests).
+  bool render_to_png(const std::string& path, std::string* error = nullptr);
+  // Draws the scene as it is now and returns the picture.
+  RgbaImage render_to_image();
+  // Saves the next drawn frame (F12); an empty path picks a time-stamped name in screenshot_dir.
+  void request_screenshot(std::string path = {});
+  std::string screenshot_dir = ".";
+  const std::string& last_screenshot() const { return last_screenshot_; }
+
+  void toggle_overlay() { overlay_ = !overlay_; }
+  void set_overlay(bool on) { overlay_ = on; }
+  bool overlay_visible() const { return overlay_; }
+  // Swap buffers after drawing (off for tests that read the frame back).
+  void set_present(bool on) { present_ = on; }
+
+  Renderer& renderer() { return *renderer_; }
+  const FrameStats& last_stats() const { return stats_; }
+  double smoothed_frame_ms() const { return frame_ms_; }
+  const DrawList& last_draw_list() const { return list_; }
+
+ private:
+  RenderSystem(Engine& engine, Window& window) : engine_(engine), window_(window) {}
+  void draw_frame();
+  void build_draw_list();
+  void draw_overlay();
+
+  Engine& engine_;
+  Window& window_;
+  std::unique_ptr<Renderer> renderer_;
+  DrawList list_;
+  FrameStats stats_;
+  bool overlay_ = false;
+  bool present_ = true;
+  bool screenshot_pending_ = false;
+  std::string screenshot_path_, last_screenshot_;
+  std::chrono::steady_clock::time_point last_frame_{};
+  double frame_ms_ = 0;
+};
+
+}  // namespace zr

@@ -39,11 +39,12 @@ BtWorld::~BtWorld() {
 void BtWorld::set_gravity(glm::vec3 g) { world_->setGravity(to_bt(g)); }
 glm::vec3 BtWorld::gravity() const { return to_glm(world_->getGravity()); }
 
-void BtWorld::add(btCollisionObject* object, int g) {
+void BtWorld::add(btCollisionObject* object, int g, int mask) {
+  if (mask < 0) mask = group::mask_of(g);
   if (auto* body = btRigidBody::upcast(object)) {
-    world_->addRigidBody(body, g, group::mask_of(g));
+    world_->addRigidBody(body, g, mask);
   } else {
-    world_->addCollisionObject(object, g, group::mask_of(g));
+    world_->addCollisionObject(object, g, mask);
   }
   if (g == group::kStatic || g == group::kStaticTrigger) {
     // Sleeping static objects skip the per-step box refresh; pairs still form with movers.

@@ -58,8 +58,9 @@ class BtWorld {
   void set_gravity(glm::vec3 g);
   glm::vec3 gravity() const;
 
-  // Adds a collision object with one of our groups; rigid bodies go through addRigidBody.
-  void add(btCollisionObject* object, int group);
+  // Adds a collision object with one of our groups (and that group's mask unless one is
+  // given); rigid bodies go through addRigidBody.
+  void add(btCollisionObject* object, int group, int mask = -1);
   void remove(btCollisionObject* object);
 
   // One fixed step, no substeps: the engine's clock already cut time into steps.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/backend.h"
+#include "platform/core/log.h"
 
 namespace zr::audio {
 
@@ -86,6 +87,7 @@ class MixerBackend final : public AudioBackend {
     if (it != chunks_.end()) return it->second.chunk;
     SDL_RWops* rw = SDL_RWFromConstMem(clip->data.data(), static_cast<int>(clip->data.size()));
     Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!chunk) log_line("audio: cannot decode " + clip->name + " (" + Mix_GetError() + "); it plays silently");
     chunks_[clip.get()] = {clip, chunk};  // a failure is remembered too
     return chunk;
   }
@@ -103,7 +105,9 @@ std::unique_ptr<AudioBackend> open_mixer_backend(std::string* error) {
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return fail("no audio subsystem");
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);  // WAV needs no decoder library
+  // WAV needs no decoder library; OGG does, and without it those clips stay silent.
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    log_line(std::string("audio: SDL_mixer has no OGG decoder (") + Mix_GetError() + "); OGG clips will be silent");
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
     std::string why = std::string("no audio device: ") + Mix_GetError();
     Mix_Quit();

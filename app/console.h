@@ -1,0 +1,64 @@
+#pragma once
+// The developer console: one small table of commands, run typed into a running game or
+// line by line from a script (zorvo --headless --script FILE). See docs/console.md.
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zr {
+
+class Engine;
+class Object;
+
+struct ConsoleResult {
+  bool ok = true;
+  std::string output;  // what the command prints (may be empty)
+  std::string error;   // why it failed
+};
+
+class Console {
+ public:
+  explicit Console(Engine& engine);
+
+  // Runs one line (comments with '#', blank lines do nothing).
+  ConsoleResult run(const std::string& line);
+  // Runs a script; stops at the first failed command or expectation. Returns the exit
+  // status: 0 when every line passed, 1 otherwise (with "FILE:LINE: error" on err).
+  int run_script(const std::string& file, std::ostream& out, std::ostream& err);
+  int run_script_text(const std::string& name, const std::string& text, std::ostream& out, std::ostream& err);
+
+  // Frame length for commands that advance time (the headless fixed frame).
+  void set_frame_seconds(double s) { frame_seconds_ = s; }
+  // Called after every frame the console advances (the app draws or the demo reports).
+  void set_after_frame(std::function<void()> f) { after_frame_ = std::move(f); }
+
+  using Args = std::vector<std::string>;
+  struct Command {
+    std::string usage;
+    std::string help;
+    std::function<ConsoleResult(Console&, const Args&)> run;
+  };
+  static const std::map<std::string, Command>& commands();
+
+  // Helpers shared by the commands.
+  Engine& engine() { return engine_; }
+  Object* find(const std::string& path, std::string* error);
+  void advance_frames(long n);
+  bool advance_seconds(double s, bool real, std::string* error);
+  // Value of a query command ("get ...", "key ...", "active ...") as JSON, for expect.
+  bool query(const Args& args, nlohmann::json* value, std::string* error);
+
+ private:
+  Engine& engine_;
+  double frame_seconds_ = 1.0 / 60;
+  std::function<void()> after_frame_;
+};
+
+// Splits a line into words; double quotes group words ("Main Camera"), \" escapes a quote.
+std::vector<std::string> console_words(const std::string& line);
+
+}  // namespace zr

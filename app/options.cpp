@@ -1,0 +1,95 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace zr {
+
+namespace {
+bool to_long(const std::string& s, long* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string usage_text() {
+  return "usage: zorvo [options]\n"
+         "  --headless           run without a window or sound (tests, benchmarks, servers)\n"
+         "  --demo               let the autopilot play a career level\n"
+         "  --script FILE        run developer-console commands from FILE; exit 1 on the first failure\n"
+         "  --scene NAME         start in scene NAME instead of the splash screen\n"
+         "  --frames N           stop after N frames\n"
+         "  --seed N             seed for random numbers (default 1)\n"
+         "  --data-dir DIR       keep settings and the log in DIR (default: $ZORVO_DATA_DIR or XDG data home)\n"
+         "  --windowed | --fullscreen | --size WxH   window options\n"
+         "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
+         "  --help, --version\n";
+}
+
+bool parse_options(const std::vector<std::string>& args, Options* o, std::string* error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* out) {
+      if (i + 1 >= args.size()) {
+        *error = a + " needs a value";
+        return false;
+      }
+      *out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o->headless = true;
+    else if (a == "--demo") o->demo = true;
+    else if (a == "--help" || a == "-h") o->help = true;
+    else if (a == "--version") o->version = true;
+    else if (a == "--windowed") o->windowed = true;
+    else if (a == "--fullscreen") o->fullscreen = true;
+    else if (a == "--script") {
+      if (!value(&v)) return false;
+      o->script = v;
+    } else if (a == "--scene") {
+      if (!value(&v)) return false;
+      o->scene = v;
+    } else if (a == "--data-dir") {
+      if (!value(&v)) return false;
+      o->data_dir = v;
+    } else if (a == "--screenshot") {
+      if (!value(&v)) return false;
+      o->screenshot = v;
+    } else if (a == "--frames") {
+      if (!value(&v) ) return false;
+      if (!to_long(v, &o->frames) || o->frames < 0) {
+        *error = "--frames needs a count";
+        return false;
+      }
+    } else if (a == "--seed") {
+      long s = 0;
+      if (!value(&v)) return false;
+      if (!to_long(v, &s) || s < 0) {
+        *error = "--seed needs a whole number";
+        return false;
+      }
+      o->seed = static_cast<unsigned long long>(s);
+    } else if (a == "--size") {
+      if (!value(&v)) return false;
+      const auto x = v.find('x');
+      long w = 0, h = 0;
+      if (x == std::string::npos || !to_long(v.substr(0, x), &w) || !to_long(v.substr(x + 1), &h) || w < 64 ||
+          h < 64 || w > 16384 || h > 16384) {
+        *error = "--size needs WxH, e.g. 1280x720";
+        return false;
+      }
+      o->width = static_cast<int>(w);
+      o->height = static_cast<int>(h);
+    } else {
+      *error = "unknown option " + a;
+      return false;
+    }
+  }
+  if (o->windowed && o->fullscreen) {
+    *error = "--windowed and --fullscreen cannot both be given";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zr

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the zorvo executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zr {
+
+struct Options {
+  bool headless = false;
+  bool demo = false;
+  bool help = false;
+  bool version = false;
+  bool windowed = false;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  std::optional<std::string> script;
+  std::optional<std::string> data_dir;
+  std::optional<std::string> scene;       // start here instead of build index 0
+  std::optional<std::string> screenshot;  // render offscreen and write the last frame
+  long frames = -1;                       // stop after this many frames (-1: run on)
+  unsigned long long seed = 1;
+  double frame_seconds = 1.0 / 60;        // headless fixed frame time
+};
+
+// Parses argv; returns false with a message for a bad command line.
+bool parse_options(const std::vector<std::string>& args, Options* out, std::string* error);
+std::string usage_text();
+
+}  // namespace zr

@@ -1,0 +1,18 @@
+#pragma once
+// Start-up shared by the game, the headless runs and the tests: every component class
+// registered, every engine system installed, the settings store and the log opened.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zr {
+
+class Engine;
+
+void register_all_components();
+// Physics, navigation, audio (silent without a device) and the other per-engine systems.
+void install_systems(Engine& engine, bool with_audio_device);
+// Opens the settings store and the log file in the data folder (memory only when none).
+void open_user_data(const std::optional<std::filesystem::path>& data_dir);
+
+}  // namespace zr

@@ -1,0 +1,67 @@
+#pragma once
+// The player's vehicle's game events: the parking gauge in pick-up and drop-off zones with
+// the boarding and drop-off sequences, refuelling, the finish, fail triggers, ramps, the
+// slow-motion cube stunt, the coin magnet and the hurdle allowance.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace zr {
+class Rigidbody;
+class Image;
+}  // namespace zr
+
+namespace zorvo {
+
+class Zorvo_GameManager;
+
+class Taxi_Handler : public zr::Component {
+ public:
+  ZR_COMPONENT(Taxi_Handler);
+
+  zr::Handle<zr::Object> SitPoint;          // passenger seat; its first child is the seated figure
+  zr::Handle<zr::Object> Cut_Scene;         // finish sequence
+  zr::Handle<zr::Object> Coins_Collestion;  // where picked-up coins fly to
+  zr::Handle<zr::Object> Driver;            // hidden at the finish
+  zr::Handle<zr::Object> arrow;             // guidance arrow, hidden in stunt levels
+  std::vector<zr::Handle<zr::Object>> Dummy_Passengers;  // [0] career level 0, [1] career level 2
+  int32_t hit_counter = 3;                  // hurdle hits still allowed
+  bool Magnet_ = false;
+  bool once = false;
+
+  static void describe(zr::ClassBuilder<Taxi_Handler>& c);
+
+  // The stored handler, or else the first one in the running scene (stored then).
+  static Taxi_Handler* instance();
+
+  void WinDelay();
+  void Fueloff();
+  void bool_false();
+
+  zr::Routine fadeinout();
+  zr::Routine dropfadinout();
+  zr::Routine Stuntdelay();
+
+  void start() override;
+  void on_trigger_enter(zr::Collider& other) override;
+  void on_trigger_stay(zr::Collider& other) override;
+  void on_trigger_exit(zr::Collider& other) override;
+  void on_collision_enter(const zr::Collision& collision) override;
+
+ private:
+  zr::Rigidbody* body() const;
+  void set_kinematic(bool kinematic);
+  void set_reverse(bool on);
+  void release_pedals();
+  void reset_gauge();
+  void pick_done(zr::Object& zone);
+  void drop_done(zr::Object& zone);
+
+  bool Parking = false;
+  float _speed = 0;
+  static zr::Handle<Taxi_Handler> _Instanc;
+  zr::Handle<zr::Object> newother;
+};
+
+}  // namespace zorvo

@@ -105,13 +105,13 @@ void InputSystem::handle_event(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION: {
       const float v = static_cast<float>(e.caxis.value) / 32767.0f;
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
-        pad_axis("PadGas", key_held("PadGas") ? v > kTriggerOff : v > kTriggerOn);
+        pad_axis("PadGas", pad_held("PadGas") ? v > kTriggerOff : v > kTriggerOn);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT)
-        pad_axis("PadBrake", key_held("PadBrake") ? v > kTriggerOff : v > kTriggerOn);
+        pad_axis("PadBrake", pad_held("PadBrake") ? v > kTriggerOff : v > kTriggerOn);
       else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
         pad_steer_ = std::abs(v) < 0.15f ? 0 : std::clamp(v, -1.0f, 1.0f);
-        pad_axis("PadLeft", key_held("PadLeft") ? v < -kStickOff : v < -kStickOn);
-        pad_axis("PadRight", key_held("PadRight") ? v > kStickOff : v > kStickOn);
+        pad_axis("PadLeft", pad_held("PadLeft") ? v < -kStickOff : v < -kStickOn);
+        pad_axis("PadRight", pad_held("PadRight") ? v > kStickOff : v > kStickOn);
       }
       break;
     }
@@ -137,12 +137,18 @@ void InputSystem::handle_event(const SDL_Event& e) {
   }
 }
 
-void InputSystem::pad_axis(const std::string& key, bool on) {
-  // Compare with what is already queued so a trigger wobbling around the threshold
+bool InputSystem::pad_held(const std::string& key) const {
+  // What is held once the queue is applied, so a trigger wobbling around the threshold
   // sends one press and one release, not a stream.
-  bool held = key_held(key);
+  const std::string k = normalize_key_name(key);
+  bool held = keys_.count(k) > 0;
   for (const auto& p : queue_)
-    if (p.key == normalize_key_name(key)) held = p.kind == Pending::Kind::KeyDown;
+    if (p.key == k) held = p.kind == Pending::Kind::KeyDown;
+  return held;
+}
+
+void InputSystem::pad_axis(const std::string& key, bool on) {
+  const bool held = pad_held(key);
   if (on && !held) key_down(key);
   if (!on && held) key_up(key);
 }

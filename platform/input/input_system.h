@@ -66,6 +66,7 @@ class InputSystem : public EngineSystem {
   void release(Object* control, int pointer_id, Vec2 pos, bool click);
   Object* bound_target(const std::string& key) const;
   void pad_axis(const std::string& key, bool on);
+  bool pad_held(const std::string& key) const;
   void cycle_focus();
   Vec2 screen() const;
   Vec2 to_pixels(float x, float y) const;

@@ -1,0 +1,51 @@
+#pragma once
+// The keys the game keeps in the settings store, and small typed accessors over it.
+// Every read asks the store again: nothing is cached, so a value written in one scene is
+// what the next scene reads. A key never written reads 0.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/store/settings.h"
+
+namespace zorvo {
+
+namespace keys {
+inline constexpr std::string_view agree = "agree";                    // privacy consent given: 1
+inline constexpr std::string_view Mode = "Mode";                      // 0 career, 1 free, 2 stunt
+inline constexpr std::string_view CurrentLevel = "CurrentLevel";      // career level, from 0
+inline constexpr std::string_view CurrentLevel1 = "CurrentLevel1";    // read in free mode; never written
+inline constexpr std::string_view CurrentLevel2 = "CurrentLevel2";    // stunt level, from 0
+inline constexpr std::string_view LevelLock = "LevelLock";            // open career levels, from 1 (0 counts as 1)
+inline constexpr std::string_view LevelLock2 = "LevelLock2";          // open stunt levels, from 1 (0 counts as 1)
+inline constexpr std::string_view Coins = "Coins";                    // balance that buys vehicles
+inline constexpr std::string_view Total_Currency = "Total_Currency";  // coins picked up, running total
+inline constexpr std::string_view L_Coins = "L_Coins";                // coins picked up, second total
+inline constexpr std::string_view SelectedWeapon = "SelectedWeapon";  // vehicle to drive, from 0
+inline constexpr std::string_view checkLocking = "checkLocking";      // 1 once the garage wrote its prices
+
+// Remaining price of vehicle i: "Weapons" and i in decimal, no separator ("Weapons3").
+inline std::string Weapons(int32_t vehicle) { return "Weapons" + std::to_string(vehicle); }
+}  // namespace keys
+
+namespace save {
+inline int32_t read(std::string_view key) { return zr::settings().read_int(key); }
+inline int32_t read(std::string_view key, int32_t fallback) { return zr::settings().read_int(key, fallback); }
+inline void write(std::string_view key, int32_t value) { zr::settings().write_int(key, value); }
+
+inline int32_t mode() { return read(keys::Mode); }
+inline int32_t current_level() { return read(keys::CurrentLevel); }
+inline int32_t current_level2() { return read(keys::CurrentLevel2); }
+inline int32_t selected_vehicle() { return read(keys::SelectedWeapon); }
+inline int32_t coins() { return read(keys::Coins); }
+// Open levels of a mode's lock key; an absent key (0) counts as one open level.
+inline int32_t open_levels(std::string_view lock_key) {
+  const int32_t v = read(lock_key);
+  return v == 0 ? 1 : v;
+}
+// Price of vehicle i; the garage's purchase passes the scene's price as the default.
+inline int32_t vehicle_price(int32_t vehicle, int32_t scene_price) { return read(keys::Weapons(vehicle), scene_price); }
+inline bool vehicle_owned(int32_t vehicle) { return read(keys::Weapons(vehicle)) == 0; }
+}  // namespace save
+
+}  // namespace zorvo

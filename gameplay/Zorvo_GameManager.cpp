@@ -1,0 +1,506 @@
+#include "gameplay/Zorvo_GameManager.h"
+
+#include <cmath>
+
+#include "gameplay/NamedPeers.h"
+#include "gameplay/SaveKeys.h"
+#include "gameplay/Zorvo_GamePannels.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/widgets.h"
+#include "world/PedalButton.h"
+
+namespace zorvo {
+
+zr::Handle<Zorvo_GameManager> Zorvo_GameManager::_Instance;
+
+namespace {
+
+template <class V>
+auto* element(V& list, int32_t i) {
+  return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
+}
+
+zr::Object* object_at(const std::vector<zr::Handle<zr::Object>>& list, int32_t i) {
+  const auto* h = element(list, i);
+  return h ? h->get() : nullptr;
+}
+
+void set_active(const zr::Handle<zr::Object>& o, bool on) {
+  if (zr::Object* obj = o.get()) obj->set_active(on);
+}
+
+// Position, then rotation, as the scene's places are copied onto movers.
+void move_to(zr::Object* mover, const zr::Object* place) {
+  if (!mover || !place) return;
+  mover->set_position(place->position());
+  mover->set_rotation(place->rotation());
+}
+
+}  // namespace
+
+std::string whole_number_text(float value) {
+  const long long n = std::llround(static_cast<double>(value));  // half away from zero
+  return std::to_string(n == 0 ? 0 : n);
+}
+
+void Zorvo_GameManager::describe(zr::ClassBuilder<Zorvo_GameManager>& c) {
+  using M = Zorvo_GameManager;
+  c.field("Player", &M::Player)
+      .field("distance", &M::distance)
+      .field("Vehicles", &M::Vehicles)
+      .field("_soundsList", &M::_soundsList)
+      .field("_mainSource", &M::_mainSource)
+      .field("PickCollider", &M::PickCollider)
+      .field("fuel", &M::fuel)
+      .field("rain", &M::rain)
+      .field("snow", &M::snow)
+      .field("DropCollider", &M::DropCollider)
+      .field("cutscene", &M::cutscene)
+      .field("cutscene_", &M::cutscene_)
+      .field("time", &M::time)
+      .field("startauto", &M::startauto)
+      .field("help", &M::help)
+      .field("SkyboxMAt", &M::SkyboxMAt)
+      .field("DescriptionPannel", &M::DescriptionPannel)
+      .field("Descriptiontext", &M::Descriptiontext)
+      .field("VehicleCamera", &M::VehicleCamera)
+      .field("StartButton", &M::StartButton)
+      .field("StartButton1", &M::StartButton1)
+      .field("start_btn", &M::start_btn)
+      .field("ScenePrefebs", &M::ScenePrefebs)
+      .field("VehicleControls", &M::VehicleControls)
+      .field("gas", &M::gas)
+      .field("brake", &M::brake)
+      .field("music", &M::music)
+      .field("DragValue", &M::DragValue)
+      .field("feulpanel", &M::feulpanel)
+      .field("cutscene1", &M::cutscene1)
+      .field("cutscene2", &M::cutscene2)
+      .field("_levelHandler", &M::_levelHandler)
+      .field("_freeModeLevelHandlers", &M::_freeModeLevelHandlers)
+      .field("TimeCount", &M::TimeCount)
+      .field("PassangerCount", &M::PassangerCount)
+      .field("VehiclesCount", &M::VehiclesCount)
+      .field("LevelCount", &M::LevelCount)
+      .field("LevelCount1", &M::LevelCount1)
+      .field("ModeCount", &M::ModeCount)
+      .field("FreeModeCount", &M::FreeModeCount)
+      .field("NewLevelcoun", &M::NewLevelcoun)
+      .field("refilll", &M::refilll)
+      .field("lowfuel", &M::lowfuel)
+      .field("Phonebtn", &M::Phonebtn)
+      .field("clientcall", &M::clientcall)
+      .field("_stuntmode", &M::_stuntmode)
+      .field("LevelsStunt", &M::LevelsStunt)
+      .field("StartPoints", &M::StartPoints)
+      .field("StuntLevelCount", &M::StuntLevelCount)
+      .field("VehiclePosition", &M::VehiclePosition);
+  c.op("SkipScene", &M::SkipScene)
+      .op("ActiveControls", &M::ActiveControls)
+      .op("StartTimer", &M::StartTimer)
+      .op("StartTimer_2", &M::StartTimer_2)
+      .op("Cut_Scene_Off2", &M::Cut_Scene_Off2)
+      .op("Cut_Scene_Off3", &M::Cut_Scene_Off3)
+      .op("Cut_Scene_Off", &M::Cut_Scene_Off)
+      .op("client1", &M::client1)
+      .op("on", &M::on)
+      .op("off", &M::off)
+      .op("MUSIC", &M::MUSIC)
+      .op("phone", &M::phone)
+      .op("thumb", &M::thumb)
+      .op("GamePlay", &M::GamePlay)
+      .op("pickPoint", &M::pickPoint)
+      .op("pickPoint2", &M::pickPoint2)
+      .op("DropPassanger", &M::DropPassanger)
+      .op("NextPassanger", &M::NextPassanger)
+      .op("HelpPannel", &M::HelpPannel)
+      .op("ResetPosition", &M::ResetPosition)
+      .op("CallPick", &M::CallPick)
+      .op("PickPassanger", &M::PickPassanger)
+      .op("freeModeGamePlay", &M::freeModeGamePlay);
+}
+
+Zorvo_GameManager* Zorvo_GameManager::Instance() {
+  if (!_Instance) {
+    if (zr::Engine* e = zr::Engine::current()) _Instance = e->find<Zorvo_GameManager>();
+  }
+  return _Instance.get();
+}
+
+LevelHandler* Zorvo_GameManager::current_level() { return element(_levelHandler, LevelCount); }
+
+FreeModeLevelHandler* Zorvo_GameManager::current_free_fare() { return element(_freeModeLevelHandlers, FreeModeCount); }
+
+// ---- level start ---------------------------------------------------------------------
+
+void Zorvo_GameManager::start() { level_start(); }
+
+void Zorvo_GameManager::level_start() {
+  engine().set_time_scale(2);
+  VehiclesCount = save::selected_vehicle();
+  ModeCount = save::mode();
+  // A saved number the scene has no record for plays record 0; the key stays as it is.
+  if (!object_at(Vehicles, VehiclesCount)) {
+    zr::log_line("SelectedWeapon " + std::to_string(VehiclesCount) + " has no vehicle template here; vehicle 0 is used");
+    VehiclesCount = 0;
+  }
+
+  if (ModeCount == 0) {
+    zr::log_line("0");
+    LevelCount = save::current_level();
+    if (!current_level()) {
+      zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
+      LevelCount = 0;
+    }
+    SkipScene();
+    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+    set_active(VehicleCamera, true);
+    set_active(distance, true);
+    career_weather(save::current_level());
+  } else if (ModeCount == 1) {
+    zr::log_line("1");
+    LevelCount1 = save::read(keys::CurrentLevel1);
+    if (!current_free_fare()) {
+      zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
+      FreeModeCount = 0;
+    }
+    SkipScene();
+    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+    set_active(VehicleCamera, true);
+    set_active(distance, true);
+    set_sky(1);
+  } else if (ModeCount == 2) {
+    set_active(help, false);
+    set_active(DescriptionPannel, false);
+    set_active(time, false);
+    zr::log_line(std::to_string(ModeCount));
+    StuntLevelCount = save::current_level2();
+    if (!element(_stuntmode, StuntLevelCount)) {
+      zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) + " has no stunt record here; stunt level 0 is used");
+      StuntLevelCount = 0;
+    }
+    Player = engine().find_with_tag("Player");
+    set_active(VehicleCamera, true);
+    if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
+    stunt_intro(save::current_level2());
+  }
+}
+
+void Zorvo_GameManager::set_sky(size_t index) {
+  if (index < SkyboxMAt.size()) zr::set_sky(engine(), SkyboxMAt[index]);
+}
+
+// Rows tested in order; a level matching none keeps the scene's own sky and weather.
+void Zorvo_GameManager::career_weather(int32_t level) {
+  if (level == 0 || level == 5) {
+    set_sky(3);
+    set_active(rain, true);
+  } else if (level == 1 || level == 6) {
+    set_sky(0);
+  } else if (level == 2 || level == 7) {
+    set_sky(2);
+  } else if (level == 3 || level == 8) {
+    set_sky(3);
+    set_active(rain, true);
+  } else if (level == 4 || level == 9) {
+    set_sky(4);
+    set_active(snow, true);
+  }
+}
+
+// A stunt level matching no row gets no intro, and so no vehicle and no start button.
+void Zorvo_GameManager::stunt_intro(int32_t level) {
+  auto long_intro = [&] {
+    if (zr::Object* o = object_at(cutscene_, 0)) o->set_active(true);
+    invoke("Cut_Scene_Off2", 11.5f);
+  };
+  auto short_intro = [&] {
+    if (zr::Object* o = object_at(cutscene_, 1)) o->set_active(true);
+    invoke("Cut_Scene_Off3", 5.0f);
+  };
+  if (level == 0 || level == 5) {
+    long_intro();
+    set_sky(3);
+    set_active(rain, true);
+  } else if (level == 1 || level == 6) {
+    short_intro();
+    set_sky(0);
+    set_active(rain, true);
+  } else if (level == 2 || level == 7) {
+    long_intro();
+    set_sky(2);
+  } else if (level == 3 || level == 8) {
+    short_intro();
+    set_sky(3);
+    set_active(rain, true);
+  } else if (level == 4 || level == 9) {
+    long_intro();
+    set_sky(4);
+    set_active(snow, true);
+  }
+}
+
+void Zorvo_GameManager::SkipScene() {
+  set_active(distance, true);
+  set_active(VehicleCamera, true);
+  GamePlay();
+  // Also stops the instruction routine GamePlay just started; the delayed pick-up stays.
+  stop_all_routines();
+  engine().set_time_scale(1);
+}
+
+void Zorvo_GameManager::ActiveControls(float newtime) { start_routine(StartScene(newtime)); }
+
+zr::Routine Zorvo_GameManager::StartScene(float newtime) {
+  co_await zr::wait_seconds(newtime);
+  set_active(VehicleCamera, true);
+  set_active(StartButton, true);
+  if (zr::Object* set = object_at(ScenePrefebs, LevelCount)) set->set_active(true);
+  GamePlay();
+}
+
+void Zorvo_GameManager::StartTimer() {
+  if (zr::Button* b = StartButton1.get()) b->interactable = false;
+  invoke("phone", 5.0f);
+  invoke("thumb", 1.0f);
+}
+
+void Zorvo_GameManager::StartTimer_2() {
+  set_active(start_btn, false);
+  set_active(startauto, true);
+  invoke("thumb", 1.0f);
+}
+
+void Zorvo_GameManager::thumb() {
+  TimeCount = true;
+  set_active(VehicleControls, true);
+  set_active(music, true);
+  set_active(StartButton, false);
+  set_active(fuel, true);
+}
+
+void Zorvo_GameManager::phone() {
+  set_active(Phonebtn, true);
+  engine().set_time_scale(0);
+}
+
+void Zorvo_GameManager::client1() { start_routine(client2()); }
+
+zr::Routine Zorvo_GameManager::client2() {
+  co_await zr::wait_real(3.3);  // the call runs while the game is frozen
+  set_active(clientcall, false);
+  set_active(music, true);
+  engine().set_time_scale(1);
+}
+
+void Zorvo_GameManager::end_stunt_intro(size_t intro) {
+  if (zr::Object* o = object_at(cutscene_, static_cast<int32_t>(intro))) o->set_active(false);
+  set_active(cutscene, true);
+  const stuntmode* level = element(_stuntmode, StuntLevelCount);
+  spawn_vehicle(level ? level->VehicleSpawnPoint.get() : nullptr);
+  invoke("Cut_Scene_Off", 6.0f);
+}
+
+void Zorvo_GameManager::Cut_Scene_Off2() {
+  cutscene1 = true;
+  end_stunt_intro(0);
+}
+
+void Zorvo_GameManager::Cut_Scene_Off3() {
+  cutscene2 = true;
+  end_stunt_intro(1);
+}
+
+void Zorvo_GameManager::Cut_Scene_Off() {
+  set_active(VehicleCamera, true);
+  set_active(cutscene, false);
+  set_active(start_btn, true);
+}
+
+void Zorvo_GameManager::on() {
+  if (zr::AudioSource* s = _mainSource.get()) s->set_enabled(true);
+}
+
+void Zorvo_GameManager::off() {
+  if (zr::AudioSource* s = _mainSource.get()) s->set_enabled(false);
+}
+
+void Zorvo_GameManager::MUSIC() {
+  zr::AudioSource* s = _mainSource.get();
+  if (!s || _soundsList.empty()) return;
+  const int32_t last = static_cast<int32_t>(_soundsList.size()) - 1;
+  s->clip = _soundsList[static_cast<size_t>(random_.range_int(0, last))];
+  s->play();
+}
+
+// ---- job cycle -------------------------------------------------------------------------
+
+zr::Object* Zorvo_GameManager::vehicle_template() const { return object_at(Vehicles, VehiclesCount); }
+
+void Zorvo_GameManager::copy_at(const zr::Handle<zr::Object>& tpl, const zr::Object* at) {
+  if (const zr::Object* original = tpl.get(); original && at) engine().instantiate(*original, at->position(), at->rotation());
+}
+
+void Zorvo_GameManager::spawn_vehicle(const zr::Object* at) {
+  if (const zr::Object* tpl = vehicle_template(); tpl && at) engine().instantiate(*tpl, at->position(), at->rotation());
+}
+
+void Zorvo_GameManager::point_arrow(const zr::Object* place) {
+  zr::Object* vehicle = Player.get();
+  if (!vehicle) return;
+  zr::Component* arrow = peers::find_in_children(*vehicle, "ArrowDirection");
+  if (auto* target = peers::field<zr::Handle<zr::Object>>(arrow, "target")) *target = const_cast<zr::Object*>(place);
+}
+
+void Zorvo_GameManager::describe_fare(const std::string* text) {
+  if (zr::Text* label = Descriptiontext.get(); label && text) label->text = *text;
+}
+
+void Zorvo_GameManager::GamePlay() {
+  engine().set_time_scale(1);
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) {
+      const int32_t f = PassangerCount;
+      spawn_vehicle(object_at(r->vehicleSpawnPoints, f));
+      if (zr::Object* p = object_at(r->Passangers, f)) {
+        p->set_active(true);
+        move_to(p, object_at(r->PassangersSpawnPoint, f));
+      }
+      invoke("pickPoint", 0);
+      Player = engine().find_with_tag("Player");
+      point_arrow(object_at(r->PickPoint, f));
+      describe_fare(element(r->LevelDescription, f));
+    }
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) {
+      spawn_vehicle(r->VehicleSpawnPoint.get());
+      move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
+      invoke("pickPoint2", 0);
+      describe_fare(&r->PickDescription);
+      Player = engine().find_with_tag("Player");
+      point_arrow(r->PickPoint.get());
+      set_active(r->Passanger, true);
+    }
+  }
+  start_routine(LevelDescription());
+  set_active(DragValue, true);
+}
+
+void Zorvo_GameManager::pickPoint() {
+  if (LevelHandler* r = current_level()) copy_at(PickCollider, object_at(r->PickPoint, PassangerCount));
+}
+
+void Zorvo_GameManager::pickPoint2() {
+  if (FreeModeLevelHandler* r = current_free_fare()) copy_at(PickCollider, r->PickPoint.get());
+}
+
+void Zorvo_GameManager::DropPassanger() {
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) {
+      const int32_t f = PassangerCount;
+      zr::Object* drop = object_at(r->DropPoint, f);
+      point_arrow(drop);
+      copy_at(DropCollider, drop);
+      describe_fare(element(r->DropDescription, f));
+    }
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) {
+      copy_at(DropCollider, r->DropPoint.get());
+      point_arrow(r->DropPoint.get());
+      describe_fare(&r->DropDescription);
+    }
+  }
+  start_routine(LevelDescription());
+}
+
+void Zorvo_GameManager::NextPassanger() {
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) {
+      const int32_t f = PassangerCount;
+      if (zr::Object* p = object_at(r->Passangers, f)) {
+        move_to(p, object_at(r->PassangersSpawnPoint, f));
+        p->set_active(true);
+      }
+      describe_fare(element(r->LevelDescription, f));
+      zr::Object* pick = object_at(r->PickPoint, f);
+      point_arrow(pick);
+      copy_at(PickCollider, pick);
+      if (pick) pick->set_active(true);
+    }
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) {
+      move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
+      copy_at(PickCollider, r->PickPoint.get());
+      set_active(r->Passanger, true);
+      point_arrow(r->PickPoint.get());
+      describe_fare(&r->PickDescription);
+    }
+  }
+  start_routine(LevelDescription());
+}
+
+// The pick-up instruction, even while a passenger is aboard.
+void Zorvo_GameManager::HelpPannel() {
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) describe_fare(element(r->LevelDescription, PassangerCount));
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) describe_fare(&r->PickDescription);
+  }
+  start_routine(LevelDescription());
+}
+
+// Each call runs on its own: an earlier routine may hide the panel a later one showed.
+zr::Routine Zorvo_GameManager::LevelDescription() {
+  co_await zr::wait_seconds(1);
+  set_active(DescriptionPannel, true);
+  co_await zr::wait_seconds(12);
+  set_active(DescriptionPannel, false);
+}
+
+void Zorvo_GameManager::ResetPosition() {
+  zr::Object* found = engine().find_with_tag("Player");
+  zr::Rigidbody* body = found ? found->get<zr::Rigidbody>() : nullptr;
+  if (body) body->set_kinematic(true);
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) move_to(Player.get(), object_at(r->vehicleSpawnPoints, PassangerCount));
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) move_to(Player.get(), r->VehicleSpawnPoint.get());
+  }
+  if (body) body->set_kinematic(false);
+}
+
+void Zorvo_GameManager::CallPick() {
+  if (!peers::call(peers::find(engine(), "Drivercontroller"), "waitforcall"))
+    zr::log_line("CallPick: no driver in the scene to take the call");
+}
+
+// ---- level timer ------------------------------------------------------------------------
+
+void Zorvo_GameManager::update() {
+  if (!TimeCount) return;
+  if (ModeCount == 0) {
+    if (LevelHandler* r = current_level()) run_timer(r->Timer);
+  } else if (ModeCount == 1) {
+    if (FreeModeLevelHandler* r = current_free_fare()) run_timer(r->Time);
+  }
+}
+
+void Zorvo_GameManager::run_timer(float& seconds_left) {
+  seconds_left -= engine().delta_time();
+  show_timer(seconds_left);
+  if (seconds_left <= 0) {
+    if (Zorvo_GamePannels* panels = Zorvo_GamePannels::instance.get()) panels->GameFail();
+    TimeCount = false;
+  }
+}
+
+void Zorvo_GameManager::show_timer(float seconds_left) {
+  Zorvo_GamePannels* panels = Zorvo_GamePannels::instance.get();
+  if (zr::Text* label = panels ? panels->Timer.get() : nullptr) label->text = whole_number_text(seconds_left);
+}
+
+}  // namespace zorvo

@@ -1,0 +1,151 @@
+#pragma once
+// The gameplay scene's manager: the level catalogue, the level start (weather, vehicle,
+// start button, stunt intros, the phone call), the passenger job cycle and the level timer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gameplay/FreeModeLevelHandler.h"
+#include "gameplay/LevelHandler.h"
+#include "gameplay/stuntmode.h"
+#include "platform/core/component.h"
+#include "platform/render/sky_material.h"
+#include "platform/services/random.h"
+
+namespace zr {
+class AudioSource;
+class Button;
+class Text;
+}  // namespace zr
+
+namespace zorvo {
+
+class PedalButton;
+
+class Zorvo_GameManager : public zr::Component {
+ public:
+  ZR_COMPONENT(Zorvo_GameManager);
+
+  zr::Handle<zr::Object> Player;  // state: the vehicle tagged "Player"
+  zr::Handle<zr::Object> distance;
+  std::vector<zr::Handle<zr::Object>> Vehicles;  // templates, by VehiclesCount
+  std::vector<std::string> _soundsList;          // music clips
+  zr::Handle<zr::AudioSource> _mainSource;
+  zr::Handle<zr::Object> PickCollider;  // template: trigger tagged "PickPoint"
+  zr::Handle<zr::Object> fuel;
+  zr::Handle<zr::Object> rain;
+  zr::Handle<zr::Object> snow;
+  zr::Handle<zr::Object> DropCollider;  // template: trigger tagged "DropPoint"
+  zr::Handle<zr::Object> cutscene;
+  std::vector<zr::Handle<zr::Object>> cutscene_;  // [0] long stunt intro, [1] short
+  zr::Handle<zr::Object> time;
+  zr::Handle<zr::Object> startauto;
+  zr::Handle<zr::Object> help;
+  std::vector<zr::SkyMaterial> SkyboxMAt;
+  zr::Handle<zr::Object> DescriptionPannel;
+  zr::Handle<zr::Text> Descriptiontext;
+  zr::Handle<zr::Object> VehicleCamera;
+  zr::Handle<zr::Object> StartButton;
+  zr::Handle<zr::Button> StartButton1;
+  zr::Handle<zr::Object> start_btn;
+  std::vector<zr::Handle<zr::Object>> ScenePrefebs;  // by LevelCount
+  zr::Handle<zr::Object> VehicleControls;
+  zr::Handle<PedalButton> gas;
+  zr::Handle<PedalButton> brake;
+  zr::Handle<zr::Object> music;
+  zr::Handle<zr::Object> DragValue;
+  zr::Handle<zr::Object> feulpanel;
+  bool cutscene1 = false;
+  bool cutscene2 = false;
+  std::vector<LevelHandler> _levelHandler;
+  std::vector<FreeModeLevelHandler> _freeModeLevelHandlers;
+  bool TimeCount = false;
+  int32_t PassangerCount = 0;
+  int32_t VehiclesCount = 0;
+  int32_t LevelCount = 0;
+  int32_t LevelCount1 = 0;
+  int32_t ModeCount = 0;
+  int32_t FreeModeCount = 0;
+  int32_t NewLevelcoun = 0;
+
+ private:
+  bool refilll = false;
+
+ public:
+  zr::Handle<zr::Object> lowfuel;
+  zr::Handle<zr::Object> Phonebtn;
+  zr::Handle<zr::Object> clientcall;
+  std::vector<stuntmode> _stuntmode;  // by StuntLevelCount
+  std::vector<zr::Handle<zr::Object>> LevelsStunt;
+  std::vector<zr::Handle<zr::Object>> StartPoints;
+  int32_t StuntLevelCount = 0;
+
+ private:
+  static zr::Handle<Zorvo_GameManager> _Instance;
+
+ public:
+  zr::Handle<zr::Object> VehiclePosition;
+
+  static void describe(zr::ClassBuilder<Zorvo_GameManager>& c);
+
+  // The stored manager, or else the first one in the running scene (stored then).
+  static Zorvo_GameManager* Instance();
+
+  // ---- level start ----
+  void SkipScene();
+  void ActiveControls(float newtime);
+  zr::Routine StartScene(float newtime);
+  void StartTimer();
+  void StartTimer_2();
+  void Cut_Scene_Off2();
+  void Cut_Scene_Off3();
+  void Cut_Scene_Off();
+  void client1();
+  zr::Routine client2();
+  void on();
+  void off();
+  void MUSIC();
+  void phone();
+  void thumb();
+
+  // ---- job cycle ----
+  void GamePlay();
+  void pickPoint();
+  void pickPoint2();
+  void DropPassanger();
+  void NextPassanger();
+  void HelpPannel();
+  void ResetPosition();
+  void CallPick();
+  void PickPassanger() {}
+  void freeModeGamePlay() {}
+  zr::Routine LevelDescription();
+
+  // The current records, or nullptr when the counters name none.
+  LevelHandler* current_level();
+  FreeModeLevelHandler* current_free_fare();
+
+  void start() override;
+  void update() override;
+
+ private:
+  void level_start();
+  void career_weather(int32_t level);
+  void stunt_intro(int32_t level);
+  void set_sky(size_t index);
+  void end_stunt_intro(size_t intro);
+  zr::Object* vehicle_template() const;
+  void spawn_vehicle(const zr::Object* at);
+  void copy_at(const zr::Handle<zr::Object>& tpl, const zr::Object* at);
+  void point_arrow(const zr::Object* place);
+  void describe_fare(const std::string* text);
+  void run_timer(float& seconds_left);
+  void show_timer(float seconds_left);
+
+  zr::Random random_;
+};
+
+// A number as the game shows it with no decimals: rounded half away from zero, never "-0".
+std::string whole_number_text(float value);
+
+}  // namespace zorvo

@@ -1,0 +1,395 @@
+#include "gameplay/Taxi_Handler.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "gameplay/SaveKeys.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/Zorvo_GamePannels.h"
+#include "passengers/PassangerController.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/physics/character_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "world/PedalButton.h"
+
+namespace zorvo {
+
+zr::Handle<Taxi_Handler> Taxi_Handler::_Instanc;
+
+namespace {
+
+// Seconds the gauge takes per unit of fill: full after 2 s in a zone.
+constexpr float kGaugeRate = 0.5f;
+
+Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
+Zorvo_GamePannels* pannels() { return Zorvo_GamePannels::instance.get(); }
+
+zr::Image* parking_image() {
+  auto* p = pannels();
+  return p ? p->ParkingImage.get() : nullptr;
+}
+
+void set_active(const zr::Handle<zr::Object>& o, bool on) {
+  if (auto* obj = o.get()) obj->set_active(on);
+}
+
+// The shortest text that reads back as the same float ("0.15", "1").
+std::string float_text(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The first renderer on or under an object. Rendering is an optional module, so the class
+// is looked up by name: without it there is nothing to switch.
+zr::Component* first_renderer(const zr::Object& root) {
+  const zr::ClassInfo* cls = zr::Registry::global().find("MeshRenderer");
+  if (!cls || !root.active()) return nullptr;
+  if (auto* c = root.get_component(*cls)) return c;
+  for (size_t i = 0; i < root.child_count(); ++i)
+    if (auto* c = first_renderer(*root.child(i))) return c;
+  return nullptr;
+}
+
+// The current fare's passenger: career fare PassangerCount, or the current free-mode record's.
+zr::Object* current_passenger(const Zorvo_GameManager& gm) {
+  if (gm.ModeCount == 0) {
+    if (gm.LevelCount < 0 || static_cast<size_t>(gm.LevelCount) >= gm._levelHandler.size()) return nullptr;
+    const auto& fares = gm._levelHandler[static_cast<size_t>(gm.LevelCount)].Passangers;
+    if (gm.PassangerCount < 0 || static_cast<size_t>(gm.PassangerCount) >= fares.size()) return nullptr;
+    return fares[static_cast<size_t>(gm.PassangerCount)].get();
+  }
+  if (gm.ModeCount == 1) {
+    if (gm.FreeModeCount < 0 || static_cast<size_t>(gm.FreeModeCount) >= gm._freeModeLevelHandlers.size())
+      return nullptr;
+    return gm._freeModeLevelHandlers[static_cast<size_t>(gm.FreeModeCount)].Passanger.get();
+  }
+  return nullptr;
+}
+
+void set_sit_car(zr::Object& p, bool sit) {
+  if (auto* a = p.get<zr::Animator>()) a->set_bool("SitCar", sit);
+}
+
+void set_agent_enabled(zr::Object& p, bool on) {
+  auto* pc = p.get<PassangerController>();
+  zr::NavAgent* agent = pc ? pc->agent.get() : nullptr;
+  if (!agent) agent = p.get<zr::NavAgent>();
+  if (agent) agent->set_enabled(on);
+}
+
+}  // namespace
+
+void Taxi_Handler::describe(zr::ClassBuilder<Taxi_Handler>& c) {
+  c.field("SitPoint", &Taxi_Handler::SitPoint)
+      .field("Cut_Scene", &Taxi_Handler::Cut_Scene)
+      .field("Coins_Collestion", &Taxi_Handler::Coins_Collestion)
+      .field("Driver", &Taxi_Handler::Driver)
+      .field("arrow", &Taxi_Handler::arrow)
+      .field("Dummy_Passengers", &Taxi_Handler::Dummy_Passengers)
+      .field("hit_counter", &Taxi_Handler::hit_counter)
+      .field("Magnet_", &Taxi_Handler::Magnet_)
+      .field("once", &Taxi_Handler::once)
+      .op("WinDelay", &Taxi_Handler::WinDelay)
+      .op("Fueloff", &Taxi_Handler::Fueloff)
+      .op("bool_false", &Taxi_Handler::bool_false);
+}
+
+Taxi_Handler* Taxi_Handler::instance() {
+  if (auto* t = _Instanc.get()) return t;
+  auto* engine = zr::Engine::current();
+  if (!engine) return nullptr;
+  _Instanc = engine->find<Taxi_Handler>();
+  return _Instanc.get();
+}
+
+void Taxi_Handler::start() {
+  if (auto* vc = object().get<zr::VehicleController>()) _speed = vc->speed_kmh();
+  if (save::mode() == 2) set_active(arrow, false);
+}
+
+// ---- helpers -------------------------------------------------------------------------
+
+zr::Rigidbody* Taxi_Handler::body() const { return object().get<zr::Rigidbody>(); }
+
+void Taxi_Handler::set_kinematic(bool kinematic) {
+  if (auto* rb = body()) rb->set_kinematic(kinematic);
+}
+
+void Taxi_Handler::set_reverse(bool on) {
+  auto* gm = manager();
+  if (!gm) return;
+  if (auto* controls = gm->VehicleControls.get())
+    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
+}
+
+void Taxi_Handler::release_pedals() {
+  auto* gm = manager();
+  if (!gm) return;
+  if (auto* g = gm->gas.get()) g->pressing = false;
+  if (auto* b = gm->brake.get()) b->pressing = false;
+}
+
+void Taxi_Handler::reset_gauge() {
+  if (auto* img = parking_image()) {
+    img->set_fill_amount(0);
+    img->set_enabled(false);
+  }
+}
+
+// ---- parking gauge -------------------------------------------------------------------
+
+void Taxi_Handler::on_trigger_stay(zr::Collider& other) {
+  zr::Object& zone = other.object();
+  const bool pick = zone.compare_tag("PickPoint");
+  if (!pick && !zone.compare_tag("DropPoint")) return;
+  auto* img = parking_image();
+  if (!img) return;
+  img->set_enabled(true);
+  set_kinematic(true);
+  const float step = engine().time().fixed_delta_time;
+  img->set_fill_amount(std::min(1.0f, img->fill_amount() + step * kGaugeRate));
+  if (img->fill_amount() != 1.0f) return;
+  if (pick)
+    pick_done(zone);
+  else
+    drop_done(zone);
+}
+
+void Taxi_Handler::on_trigger_exit(zr::Collider&) {
+  reset_gauge();
+}
+
+void Taxi_Handler::pick_done(zr::Object& zone) {
+  reset_gauge();
+  if (auto* p = pannels()) set_active(p->FaidInPannel, true);
+  set_reverse(true);
+  newother = &zone;
+  zone.set_active(false);
+  engine().destroy(&zone, 1.5f);
+  start_routine(fadeinout());
+}
+
+void Taxi_Handler::drop_done(zr::Object& zone) {
+  reset_gauge();
+  auto* gm = manager();
+  auto* p = pannels();
+  if (gm && gm->ModeCount == 2) {
+    if (p) {
+      p->Completed();
+      set_active(p->FaidInPannel, false);
+    }
+    engine().set_time_scale(0);
+    return;
+  }
+  set_kinematic(true);
+  if (p) set_active(p->FaidInPannel, true);
+  set_reverse(true);
+  object().set_position(zone.position());
+  object().set_rotation(zone.rotation());
+  engine().destroy(&zone);
+  start_routine(dropfadinout());
+}
+
+// ---- boarding ------------------------------------------------------------------------
+
+zr::Routine Taxi_Handler::fadeinout() {
+  auto* gm = manager();
+  if (!gm || (gm->ModeCount != 0 && gm->ModeCount != 1)) co_return;
+  const bool free_mode = gm->ModeCount == 1;
+
+  co_await zr::wait_seconds(0.5);
+  if (auto* zone = newother.get()) {
+    object().set_position(zone->position());
+    object().set_rotation(zone->rotation());
+  }
+  if ((gm = manager()))
+    if (auto* passenger = current_passenger(*gm))
+      if (auto* pc = passenger->get<PassangerController>()) pc->PickBool = true;
+  reset_gauge();
+
+  co_await zr::wait_seconds(1.5);
+  if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+
+  // The passenger is seated at 3.5 s in career levels and at 7 s in free mode.
+  co_await zr::wait_seconds(free_mode ? 5.0 : 1.5);
+  if (auto* pc = PassangerController::instance.get()) pc->ChildPoint();
+  set_kinematic(false);
+}
+
+// ---- drop-off ------------------------------------------------------------------------
+
+zr::Routine Taxi_Handler::dropfadinout() {
+  auto* gm = manager();
+  if (!gm) co_return;
+  if (gm->ModeCount == 0) {
+    co_await zr::wait_seconds(1.5);
+    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+    reset_gauge();
+    const int32_t level = save::current_level();
+    const int dummy = level == 0 ? 0 : level == 2 ? 1 : -1;
+    if (dummy >= 0) {
+      if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
+      auto* th = instance();
+      zr::Object* seat = th ? th->SitPoint.get() : nullptr;
+      zr::Object* figure = seat ? seat->child(0) : nullptr;
+      if (figure)
+        if (auto* r = first_renderer(*figure)) r->set_enabled(true);
+    }
+
+    co_await zr::wait_seconds(1.0);
+    if (!(gm = manager())) co_return;
+    if (auto* passenger = current_passenger(*gm)) {
+      passenger->set_parent(nullptr);
+      set_agent_enabled(*passenger, true);
+      set_sit_car(*passenger, false);
+      set_agent_enabled(*passenger, false);
+      if (auto* pc = passenger->get<PassangerController>()) pc->set_enabled(false);
+    }
+
+    co_await zr::wait_seconds(5.0);
+    if (!(gm = manager())) co_return;
+    set_kinematic(false);
+    if (auto* passenger = current_passenger(*gm))
+      if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
+    set_reverse(false);
+    release_pedals();
+    gm->PassangerCount += 1;
+    const size_t fares = static_cast<size_t>(gm->LevelCount) < gm->_levelHandler.size() && gm->LevelCount >= 0
+                             ? gm->_levelHandler[static_cast<size_t>(gm->LevelCount)].Passangers.size()
+                             : 0;
+    if (static_cast<size_t>(gm->PassangerCount) == fares) {
+      if (auto* p = pannels()) p->Completed();
+    } else {
+      gm->NextPassanger();
+    }
+
+    co_await zr::wait_seconds(10.0);
+    if (!(gm = manager())) co_return;
+    // The fare just served: the counter has moved on by one since.
+    const int32_t served = gm->PassangerCount - 1;
+    if (gm->LevelCount >= 0 && static_cast<size_t>(gm->LevelCount) < gm->_levelHandler.size()) {
+      const auto& fares_list = gm->_levelHandler[static_cast<size_t>(gm->LevelCount)].Passangers;
+      if (served >= 0 && static_cast<size_t>(served) < fares_list.size()) set_active(fares_list[served], false);
+    }
+    co_return;
+  }
+
+  if (gm->ModeCount == 1) {
+    co_await zr::wait_seconds(1.0);
+    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+    reset_gauge();
+    set_kinematic(false);
+
+    co_await zr::wait_seconds(1.0);
+    if (!(gm = manager())) co_return;
+    if (auto* passenger = current_passenger(*gm)) {
+      passenger->set_parent(nullptr);
+      set_agent_enabled(*passenger, true);
+      set_sit_car(*passenger, false);
+    }
+
+    co_await zr::wait_seconds(10.0);
+    if (!(gm = manager())) co_return;
+    set_reverse(false);
+    release_pedals();
+    // Remember the record served: after the ring wraps, "the one before" is not index - 1.
+    const int32_t served = gm->FreeModeCount;
+    gm->FreeModeCount += 1;
+    if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
+    gm->NextPassanger();
+
+    co_await zr::wait_seconds(3.0);
+    if (!(gm = manager())) co_return;
+    if (served >= 0 && static_cast<size_t>(served) < gm->_freeModeLevelHandlers.size())
+      set_active(gm->_freeModeLevelHandlers[static_cast<size_t>(served)].Passanger, false);
+  }
+}
+
+// ---- tagged triggers -----------------------------------------------------------------
+
+void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
+  zr::Object& hit = other.object();
+  auto* gm = manager();
+  if (hit.compare_tag("Fuel")) {
+    if (auto* pedal = PedalButton::inst.get())
+      if (auto* gauge = pedal->fuelimage.get()) gauge->set_fill_amount(1);
+    if (gm) {
+      set_active(gm->feulpanel, true);
+      set_active(gm->lowfuel, false);
+    }
+    invoke("Fueloff", 3);
+  } else if (hit.compare_tag("Finish")) {
+    if (auto* c = hit.child(0)) c->set_active(true);
+    if (auto* c = hit.child(1)) c->set_active(true);
+    object().set_rotation(zr::Quat(1, 0, 0, 0));
+    set_kinematic(true);
+    set_active(Driver, false);
+    set_active(Cut_Scene, true);
+    invoke("WinDelay", 7);
+  } else if (hit.compare_tag("level_failed")) {
+    if (auto* p = pannels()) p->GameFail();
+  } else if (hit.compare_tag("rampanim")) {
+    if (auto* parent = hit.parent())
+      if (auto* a = parent->get<zr::Animator>()) a->set_enabled(true);
+  } else if (hit.compare_tag("cube")) {
+    if (auto* shown = object().child(1)) shown->set_active(false);
+    if (auto* stunt = object().child(0)) {
+      stunt->set_active(true);
+      if (auto* a = stunt->get<zr::Animator>()) a->set_enabled(true);
+    }
+    _speed = 50;
+    engine().set_time_scale(0.15f);
+    start_routine(Stuntdelay());
+    zr::log_line("anim " + float_text(engine().time_scale()));
+  } else if (hit.compare_tag("Magnet")) {
+    Magnet_ = true;
+    zr::log_line(std::string("Magnet ") + (Magnet_ ? "true" : "false"));
+    hit.set_active(false);
+    invoke("bool_false", 6);
+  }
+}
+
+zr::Routine Taxi_Handler::Stuntdelay() {
+  co_await zr::wait_real(2.0);
+  if (auto* shown = object().child(1)) shown->set_active(true);
+  if (auto* stunt = object().child(0)) {
+    stunt->set_active(false);
+    if (auto* a = stunt->get<zr::Animator>()) a->set_enabled(false);
+  }
+  engine().set_time_scale(1);
+}
+
+// ---- hurdles -------------------------------------------------------------------------
+
+void Taxi_Handler::on_collision_enter(const zr::Collision& collision) {
+  if (!collision.object || !collision.object->compare_tag("hurdle")) return;
+  if (hit_counter == 0) {
+    if (auto* p = pannels()) p->GameFail();
+  } else {
+    hit_counter -= 1;
+  }
+}
+
+// ---- delayed calls -------------------------------------------------------------------
+
+void Taxi_Handler::WinDelay() {
+  if (auto* p = pannels()) p->Completed();
+  set_active(Cut_Scene, false);
+}
+
+void Taxi_Handler::Fueloff() {
+  if (auto* gm = manager()) set_active(gm->feulpanel, false);
+}
+
+void Taxi_Handler::bool_false() { Magnet_ = false; }
+
+}  // namespace zorvo

@@ -1,7 +1,23 @@
 #include "passengers/register.h"
 
+#include "passengers/Drivercontroller.h"
+#include "passengers/MovePosition.h"
+#include "passengers/PassangerController.h"
+#include "passengers/PassangerHandler.h"
+#include "passengers/door_sound.h"
+#include "passengers/enteringcar.h"
+#include "passengers/move_towards.h"
+#include "passengers/startrun.h"
 #include "platform/core/registry.h"
 
 void register_passengers_components() {
-  [[maybe_unused]] auto& r = zr::Registry::global();
+  auto& r = zr::Registry::global();
+  r.add<zorvo::PassangerController>();
+  r.add<zorvo::PassangerHandler>();
+  r.add<zorvo::startrun>();
+  r.add<zorvo::MovePosition>();
+  r.add<zorvo::move_towards>();
+  r.add<zorvo::door_sound>();
+  r.add<zorvo::enteringcar>();
+  r.add<zorvo::Drivercontroller>();
 }

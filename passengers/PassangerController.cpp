@@ -1,0 +1,119 @@
+#include "passengers/PassangerController.h"
+
+#include "gameplay/Taxi_Handler.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "passengers/fare_links.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/nav/nav_agent.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/store/settings.h"
+
+namespace zorvo {
+
+zr::Handle<PassangerController> PassangerController::instance;
+
+void PassangerController::describe(zr::ClassBuilder<PassangerController>& c) {
+  c.field("lookradius", &PassangerController::lookradius)
+      .field("Moveradius", &PassangerController::Moveradius)
+      .field("target", &PassangerController::target)
+      .field("agent", &PassangerController::agent)
+      .field("Calltaxi", &PassangerController::Calltaxi)
+      .field("canvas", &PassangerController::canvas)
+      .field("offset", &PassangerController::offset)
+      .field("audiosource", &PassangerController::audiosource)
+      .field("distance", &PassangerController::distance)
+      .field("PickBool", &PassangerController::PickBool)
+      .field("Mirrorvalue", &PassangerController::Mirrorvalue);
+  c.op("ChildPoint", &PassangerController::ChildPoint).op("facetarget", &PassangerController::facetarget);
+}
+
+// Also on every activation: a free-mode passenger is used again when the ring of fares
+// comes round, and its start does not run twice, yet it is the current passenger then.
+void PassangerController::on_enable() { instance = this; }
+
+void PassangerController::start() {
+  instance = this;
+  if (zr::Object* seat = seat_point_of_player()) target = seat;
+  anim = find_animator(object());
+  agent = object().get<zr::NavAgent>();
+}
+
+void PassangerController::update() {
+  zr::Object* seat = target.get();
+  if (!seat) return;  // no rickshaw (yet): nothing to hail
+  zr::Animator* a = anim.get();
+  distance = glm::distance(seat->position(), object().position());
+  if (distance <= lookradius) {
+    if (a) a->set_bool("HandCall", true);
+    if (!sound) {
+      if (auto* src = audiosource.get()) src->play_one_shot(Calltaxi);
+      sound = true;
+    }
+    if (PickBool && distance <= Moveradius) {
+      if (a) {
+        a->set_bool("HandCall", false);
+        a->set_float("Vertical", 0.2f);
+        a->set_bool("Mirror", Mirrorvalue);
+      }
+      zr::NavAgent* nav = agent.get();
+      if (nav && nav->active_and_enabled()) nav->set_destination(seat->position());
+      // Strictly inside the stopping distance: standing exactly at it is not yet seated.
+      if (nav && distance < nav->stopping_distance) {
+        object().set_rotation(seat->rotation());
+        if (zr::Object* c = canvas.get()) c->set_active(false);
+        if (a) a->set_bool("SitCar", true);
+        PickBool = false;
+      }
+    }
+  } else {
+    if (a) a->set_bool("HandCall", false);
+    sound = false;  // hail again on the next approach
+  }
+}
+
+void PassangerController::ChildPoint() {
+  zr::Object* seat = target.get();
+  if (!seat) return;
+  object().set_parent(seat, true);
+  if (zr::NavAgent* nav = agent.get()) nav->base_offset = offset;
+  start_routine(Waiting());
+}
+
+zr::Routine PassangerController::Waiting() {
+  co_await zr::wait_seconds(2);
+  if (zr::NavAgent* nav = agent.get()) nav->set_enabled(false);
+  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+    m->DropPassanger();
+    set_controls_reverse(*m, false);
+    release_pedals(*m);
+  }
+  co_await zr::wait_seconds(0.5);
+  // Read whatever the mode: levels 0 and 2 of the career show a dummy rider instead.
+  const int32_t level = zr::settings().read_int("CurrentLevel");
+  if (Taxi_Handler* taxi = Taxi_Handler::instance()) {
+    if (level == 0) {
+      show_dummy(*taxi, 0);
+      hide_seated_figure(target.get());
+    } else if (level == 2 && taxi->once) {
+      show_dummy(*taxi, 1);
+      hide_seated_figure(target.get());
+      taxi->once = false;
+    }
+  }
+  zr::log_line("taxi1");
+}
+
+void PassangerController::facetarget() {
+  zr::Object* seat = target.get();
+  if (!seat) return;
+  zr::Vec3 dir = seat->position() - object().position();
+  dir.y = 0;
+  if (glm::length(dir) < 1e-6f) return;
+  const zr::Quat look = glm::quatLookAtLH(glm::normalize(dir), zr::Vec3(0, 1, 0));
+  object().set_rotation(glm::slerp(object().rotation(), look, engine().delta_time() * 5.0f));
+}
+
+}  // namespace zorvo

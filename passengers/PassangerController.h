@@ -1,0 +1,60 @@
+#pragma once
+// The passenger of a career or free-mode fare: waves the rickshaw down when it comes near,
+// walks to the seat on the navmesh once the taxi handler has picked it, and takes the seat.
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace zr {
+class Animator;
+class AudioSource;
+class NavAgent;
+}  // namespace zr
+
+namespace zorvo {
+
+class PassangerController : public zr::Component {
+ public:
+  ZR_COMPONENT(PassangerController);
+  static void describe(zr::ClassBuilder<PassangerController>& c);
+
+  // The passenger that started last: the taxi handler seats the current passenger through it.
+  static zr::Handle<PassangerController> instance;
+
+ private:
+  zr::Handle<zr::Animator> anim;
+
+ public:
+  float lookradius = 0;  // hails the rickshaw within this distance
+  float Moveradius = 0;  // a picked passenger walks over within this distance
+  zr::Handle<zr::Object> target;  // the rickshaw's seat point, taken at start
+  zr::Handle<zr::NavAgent> agent;
+  std::string Calltaxi;  // the hail sound
+  zr::Handle<zr::Object> canvas;  // hidden once seated
+  float offset = 0;      // agent base offset while riding on the seat
+  zr::Handle<zr::AudioSource> audiosource;
+  float distance = 0;    // to the seat point, this frame
+  bool PickBool = false; // picked and walking; cleared on arrival
+  bool Mirrorvalue = false;
+
+ private:
+  bool sound = false;    // the hail has played since the rickshaw last came near
+  zr::Handle<zr::Object> otherobject;
+
+ public:
+  void on_enable() override;
+  void start() override;
+  void update() override;
+
+  // Onto the seat: parented to the seat point, then the seating sequence runs.
+  void ChildPoint();
+  // Turns to the seat about the vertical axis, easing in.
+  void facetarget();
+
+  bool hail_armed() const { return !sound; }
+
+ private:
+  zr::Routine Waiting();
+};
+
+}  // namespace zorvo

@@ -1,0 +1,44 @@
+#pragma once
+// A door-side passenger: once its parking marker enables it, it slides towards the
+// vehicle's marker, climbs in through the door it touches and hands back to the marker.
+#include "platform/core/component.h"
+
+namespace zr {
+class Animator;
+}
+
+namespace zorvo {
+
+class ParkingTrigger;
+
+class startrun : public zr::Component {
+ public:
+  ZR_COMPONENT(startrun);
+  static void describe(zr::ClassBuilder<startrun>& c);
+
+  zr::Handle<zr::Object> target;      // faced while walking: the vehicle's marker
+  zr::Handle<zr::Object> startpoint;  // the walker's root, moved and re-parented
+  zr::Handle<zr::Object> endpoint;    // walked to: the vehicle's marker
+  float speed = 0;                    // share of the remaining way covered per second
+  // Shared by every walker: they all walk while it is set, and one door contact stops all.
+  static bool walking;
+  bool walkrun = false;
+  zr::Handle<zr::Object> Rickshaw;
+  zr::Handle<ParkingTrigger> parkingtrigger;
+  zr::Handle<zr::Object> Passengerinfopanel;
+  // Kept with their first values; nothing changes them, so they never alter the walk.
+  static bool running;
+  static bool start_;
+  bool runaway = false;
+
+  void start() override;
+  void fixed_update() override;
+  void on_trigger_enter(zr::Collider& other) override;
+
+  void IdleSit();
+
+ private:
+  zr::Animator* animator() const;
+};
+
+}  // namespace zorvo

@@ -1,0 +1,19 @@
+#pragma once
+// Keeps a waiting passenger's figure turned towards the rickshaw.
+#include "platform/core/component.h"
+
+namespace zorvo {
+
+class LookAtRickshaw : public zr::Component {
+ public:
+  ZR_COMPONENT(LookAtRickshaw);
+  static void describe(zr::ClassBuilder<LookAtRickshaw>& c);
+
+  zr::Handle<zr::Object> startpoint;  // the figure that turns
+  zr::Handle<zr::Object> target;      // the vehicle's marker, found once at start
+
+  void start() override;
+  void update() override;
+};
+
+}  // namespace zorvo

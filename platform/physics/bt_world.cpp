@@ -1,5 +1,8 @@
 #include "platform/physics/bt_world.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/bt_convert.h"
 
 namespace zr {
@@ -119,6 +122,48 @@ struct FilteredClosest : btCollisionWorld::ClosestRayResultCallback {
 };
 }  // namespace
 
+namespace {
+// Exact ray against a box in its own frame (slab test). Bullet's convex casts drift by
+// centimetres on large boxes such as a ground slab, which wheels and cameras would feel.
+bool refine_box(const btBoxShape& box, const btTransform& frame, const btVector3& from, const btVector3& dir,
+                float max_distance, RayHit* hit) {
+  const btTransform inv = frame.inverse();
+  const btVector3 o = inv * from;
+  const btVector3 d = inv.getBasis() * dir;
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  float t_in = 0, t_out = max_distance;
+  int axis = -1;
+  float sign = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - o[i]) / d[i];
+    float t1 = (h[i] - o[i]) / d[i];
+    float s = -1;
+    if (t0 > t1) {
+      std::swap(t0, t1);
+      s = 1;
+    }
+    if (t0 > t_in) {
+      t_in = t0;
+      axis = i;
+      sign = s;
+    }
+    t_out = std::min(t_out, t1);
+    if (t_in > t_out) return false;
+  }
+  if (axis < 0) return false;  // starts inside: keep Bullet's answer
+  btVector3 n(0, 0, 0);
+  n[axis] = sign;
+  hit->distance = t_in;
+  hit->point = to_glm(from + dir * t_in);
+  hit->normal = to_glm((frame.getBasis() * n).normalized());
+  return true;
+}
+}  // namespace
+
 bool BtWorld::raycast(glm::vec3 origin, glm::vec3 dir, float max_distance, int mask, RayHit* hit,
                       const btCollisionObject* ignore) const {
   const float len = glm::length(dir);
@@ -138,6 +183,19 @@ bool BtWorld::raycast(glm::vec3 origin, glm::vec3 dir, float max_distance, int m
     hit->point = to_glm(cb.m_hitPointWorld);
     hit->normal = glm::normalize(to_glm(cb.m_hitNormalWorld));
     hit->distance = cb.m_closestHitFraction * max_distance;
+    const btCollisionShape* shape = cb.m_collisionObject->getCollisionShape();
+    btTransform frame = cb.m_collisionObject->getWorldTransform();
+    if (shape->isCompound() && hit->child >= 0) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      if (hit->child < compound->getNumChildShapes()) {
+        frame = frame * compound->getChildTransform(hit->child);
+        shape = compound->getChildShape(hit->child);
+      }
+    }
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      RayHit exact = *hit;
+      if (refine_box(*static_cast<const btBoxShape*>(shape), frame, from, to_bt(d), max_distance, &exact)) *hit = exact;
+    }
   }
   return true;
 }

@@ -71,6 +71,13 @@ void PhysicsWorld::set_gravity(Vec3 g) {
   for (Rigidbody* b : bodies_) b->apply_settings();
 }
 
+void PhysicsWorld::add_listener(StepListener* l) {
+  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
+}
+void PhysicsWorld::remove_listener(StepListener* l) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
 // ---- registration ---------------------------------------------------------------------
 
 void PhysicsWorld::add_collider(Collider& c) {
@@ -351,6 +358,7 @@ void PhysicsWorld::physics_step(float dt) {
     b->pre_step_velocity_ = b->velocity();
     b->pre_step_angular_ = b->angular_velocity();
   }
+  for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->before_physics_step(dt);
   bt_.step(dt);
   ++steps_;
   for (Rigidbody* b : bodies_)

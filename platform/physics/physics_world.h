@@ -20,6 +20,14 @@ namespace zr {
 class Collider;
 class Rigidbody;
 
+// Engine modules that act on bodies inside the step (the vehicle's suspension and tyres)
+// run here: after the world has followed moved objects, before Bullet integrates.
+class StepListener {
+ public:
+  virtual ~StepListener() = default;
+  virtual void before_physics_step(float dt) = 0;
+};
+
 struct RaycastHit {
   // Valid at the time of the call (until the scene changes).
   Collider* collider = nullptr;
@@ -53,6 +61,9 @@ class PhysicsWorld final : public EngineSystem {
   uint64_t steps() const { return steps_; }
   size_t contact_pairs() const { return tracker_.pair_count(); }
   size_t collider_count() const { return live_.size(); }
+
+  void add_listener(StepListener* l);
+  void remove_listener(StepListener* l);
 
   // ---- used by the physics components --------------------------------------------
   void add_collider(Collider& c);
@@ -89,6 +100,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Collider*> polled_;                           // static and transform-moved colliders
   std::vector<Handle<Collider>> dirty_colliders_;
   std::vector<Handle<Rigidbody>> dirty_bodies_;
+  std::vector<StepListener*> listeners_;
   std::vector<TouchingPair> pairs_;
   std::vector<ContactEvent> events_;
 };

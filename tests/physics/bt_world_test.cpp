@@ -86,6 +86,23 @@ TEST(BtWorld, RaycastHonoursMaskAndIgnore) {
   w.remove(wall.body.get());
 }
 
+TEST(BtWorld, RaycastIsExactOnLargeBoxes) {
+  // A city ground slab: Bullet's own cast lands centimetres off on boxes this size.
+  for (float half : {1.0f, 400.0f}) {
+    BtWorld w;
+    auto ground = make(new btBoxShape(btVector3(half, 0.5f, half)), 0, {0, -0.5f, 0});
+    w.add(ground.body.get(), group::kStatic);
+    for (float x : {0.0f, 0.37f, 0.9f}) {
+      RayHit hit;
+      ASSERT_TRUE(w.raycast({x, 0.6f, -0.9f}, {0, -1, 0}, 0.65f, group::kAll, &hit)) << half;
+      EXPECT_NEAR(hit.point.y, 0.0f, 1e-4f) << "half size " << half << ", x " << x;
+      EXPECT_NEAR(hit.distance, 0.6f, 1e-4f);
+      EXPECT_NEAR(hit.normal.y, 1.0f, 1e-5f);
+    }
+    w.remove(ground.body.get());
+  }
+}
+
 TEST(BtWorld, CompoundChildrenAreReported) {
   BtWorld w;
   auto* compound = new btCompoundShape();

@@ -16,6 +16,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "world/PedalButton.h"
@@ -46,17 +47,6 @@ std::string float_text(float v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
-}
-
-// The first renderer on or under an object. Rendering is an optional module, so the class
-// is looked up by name: without it there is nothing to switch.
-zr::Component* first_renderer(const zr::Object& root) {
-  const zr::ClassInfo* cls = zr::Registry::global().find("MeshRenderer");
-  if (!cls || !root.active()) return nullptr;
-  if (auto* c = root.get_component(*cls)) return c;
-  for (size_t i = 0; i < root.child_count(); ++i)
-    if (auto* c = first_renderer(*root.child(i))) return c;
-  return nullptr;
 }
 
 // The current fare's passenger: career fare PassangerCount, or the current free-mode record's.
@@ -242,7 +232,7 @@ zr::Routine Taxi_Handler::dropfadinout() {
       zr::Object* seat = th ? th->SitPoint.get() : nullptr;
       zr::Object* figure = seat ? seat->child(0) : nullptr;
       if (figure)
-        if (auto* r = first_renderer(*figure)) r->set_enabled(true);
+        if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
     }
 
     co_await zr::wait_seconds(1.0);

@@ -66,6 +66,10 @@ struct City {
     controls->gas = Handle<Object>(gas);
     for (int i = 0; i < 60; ++i) engine.frame_seconds(0.02);
   }
+  // The vehicle drives down its street; past the end it is put back at the start (speed kept).
+  void keep_in_town() {
+    if (car->position().z > 300) car->set_position({0, car->position().y, -120});
+  }
   Engine engine;
   Object* car = nullptr;
 };
@@ -74,7 +78,10 @@ struct City {
 // frame's small fixed costs).
 void BM_FrameWithOnePhysicsStep(benchmark::State& state) {
   City city;
-  for (auto _ : state) city.engine.frame_seconds(0.02);
+  for (auto _ : state) {
+    city.engine.frame_seconds(0.02);
+    city.keep_in_town();
+  }
   state.counters["colliders"] = static_cast<double>(PhysicsWorld::of(city.engine).collider_count());
 }
 BENCHMARK(BM_FrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
@@ -83,7 +90,10 @@ BENCHMARK(BM_FrameWithOnePhysicsStep)->Unit(benchmark::kMicrosecond);
 void BM_PhysicsStep(benchmark::State& state) {
   City city;
   auto& world = PhysicsWorld::of(city.engine);
-  for (auto _ : state) world.physics_step(0.02f);
+  for (auto _ : state) {
+    world.physics_step(0.02f);
+    city.keep_in_town();
+  }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 

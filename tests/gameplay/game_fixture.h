@@ -1,0 +1,73 @@
+#pragma once
+// A gameplay engine for tests: every component class registered, the engine's systems
+// installed (no devices), a fresh in-memory settings store and log per test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/setup.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/Zorvo_GamePannels.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_file.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+
+namespace zorvo::test {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60;
+
+  GameFixture() {
+    zr::settings().open_in_memory();
+    zr::route_engine_log();
+    zr::log().clear();
+    zr::register_all_components();
+    zr::install_systems(engine, false);
+  }
+
+  // Loads scene text now; fails the test on a bad file.
+  void load_text(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
+  }
+  void load_game_scene() {
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
+  }
+  // Frames of real time; scaled time follows the time scale.
+  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+
+  zr::Object* at(const std::string& path) {
+    zr::Object* o = engine.find_path(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  bool active(const std::string& path) {
+    zr::Object* o = at(path);
+    return o && o->active();
+  }
+  // A tap on a control, as a touch or the console gives it.
+  void tap(const std::string& path) {
+    if (zr::Object* o = at(path)) zr::ui::press(*o);
+  }
+
+  Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
+  Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance.get(); }
+  std::string timer_text() {
+    auto* p = panels();
+    return p && p->Timer ? p->Timer->text : std::string("<no timer label>");
+  }
+
+  zr::Engine engine;
+};
+
+}  // namespace zorvo::test

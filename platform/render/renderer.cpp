@@ -1,6 +1,7 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "platform/core/log.h"
@@ -50,8 +51,8 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_};
-  glDeleteBuffers(6, bufs);
+  GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_, sky_vbo_, sky_ibo_};
+  glDeleteBuffers(8, bufs);
   GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
   glDeleteVertexArrays(4, vaos);
 }
@@ -78,7 +79,7 @@ bool Renderer::init(std::string* error) {
   atlas_ = std::make_unique<GlyphAtlas>(1024);
 
   glGenBuffers(1, &instance_vbo_);
-  glGenVertexArrays(1, &sky_vao_);
+  build_sky_dome();
 
   // A unit quad (-1..1) shared by shadows and particles.
   const float quad[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -133,6 +134,38 @@ bool Renderer::init(std::string* error) {
     return false;
   }
   return true;
+}
+
+void Renderer::build_sky_dome() {
+  // Rings bunched around the horizon, where the gradient changes fastest.
+  std::vector<Vec3> pos;
+  std::vector<uint32_t> idx;
+  const int rings = 24, segs = 24;
+  for (int r = 0; r <= rings; ++r) {
+    const float t = float(r) / float(rings) * 2.0f - 1.0f;  // -1 (down) .. 1 (up)
+    const float el = 1.5707963f * t * std::abs(t);            // finer near 0
+    for (int k = 0; k <= segs; ++k) {
+      const float az = 6.2831853f * float(k) / float(segs);
+      pos.push_back({std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)});
+    }
+  }
+  for (int r = 0; r < rings; ++r)
+    for (int k = 0; k < segs; ++k) {
+      const uint32_t a = uint32_t(r * (segs + 1) + k), b = a + uint32_t(segs + 1);
+      idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+    }
+  glGenVertexArrays(1, &sky_vao_);
+  glGenBuffers(1, &sky_vbo_);
+  glGenBuffers(1, &sky_ibo_);
+  glBindVertexArray(sky_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, sky_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pos.size() * sizeof(Vec3)), pos.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sky_ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  sky_index_count_ = static_cast<GLsizei>(idx.size());
 }
 
 MeshId Renderer::add_mesh(std::string name, const MeshData& data) {
@@ -205,19 +238,23 @@ void Renderer::begin_frame(int width, int height) {
 void Renderer::draw_scene(const DrawList& list) {
   const float aspect = float(width_) / float(height_);
   const Mat4 view_proj = projection_matrix(list.camera, aspect) * view_matrix(list.camera);
-  draw_sky(list, view_proj);
+  // Meshes first, then the sky where the depth buffer is still empty: no pixel is shaded twice.
   draw_meshes(list, view_proj);
+  draw_sky(list, view_proj);
   draw_shadows(list, view_proj);
   draw_particles(list, view_proj);
 }
 
 void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
   sky_prog_.use();
-  glUniformMatrix4fv(sky_prog_.uniform("u_inv_view_proj"), 1, GL_FALSE, &glm::inverse(view_proj)[0][0]);
+  glUniformMatrix4fv(sky_prog_.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
   glUniform3fv(sky_prog_.uniform("u_camera"), 1, &list.camera.position[0]);
+  glUniform1f(sky_prog_.uniform("u_radius"), std::max(list.camera.near_clip * 4.0f, 10.0f));
   const Vec3 top = rgb(list.sky.top), hor = rgb(list.sky.horizon), gnd = rgb(list.sky.ground);
   glUniform3fv(sky_prog_.uniform("u_top"), 1, &top[0]);
   glUniform3fv(sky_prog_.uniform("u_horizon"), 1, &hor[0]);
@@ -227,8 +264,9 @@ void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
   const Vec3 sun = rgb(list.sky.sun_tint) * 0.6f * list.light.intensity;
   glUniform3fv(sky_prog_.uniform("u_sun"), 1, &sun[0]);
   glBindVertexArray(sky_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawElements(GL_TRIANGLES, sky_index_count_, GL_UNSIGNED_INT, nullptr);
   ++stats_.draw_calls;
+  glBindVertexArray(0);
 }
 
 void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
@@ -249,6 +287,14 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     per_mesh_[in.mesh].push_back({in.model, Vec4(in.color.r, in.color.g, in.color.b, in.color.a),
                                   Vec4(in.texture_offset, static_cast<float>(in.pattern), in.pattern_scale)});
   }
+  // Near to far, so early depth rejection skips hidden buildings' pixels.
+  const Vec3 eye = list.camera.position;
+  for (auto& v : per_mesh_)
+    if (v.size() > 1)
+      std::sort(v.begin(), v.end(), [&](const InstanceGpu& a, const InstanceGpu& b) {
+        const Vec3 da = Vec3(a.model[3]) - eye, db = Vec3(b.model[3]) - eye;
+        return glm::dot(da, da) < glm::dot(db, db);
+      });
   instance_scratch_.clear();
   for (const auto& v : per_mesh_) instance_scratch_.insert(instance_scratch_.end(), v.begin(), v.end());
   if (instance_scratch_.empty()) return;

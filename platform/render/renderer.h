@@ -73,6 +73,7 @@ class Renderer {
  private:
   Renderer() = default;
   bool init(std::string* error);
+  void build_sky_dome();
   void draw_sky(const DrawList& list, const Mat4& view_proj);
   void draw_meshes(const DrawList& list, const Mat4& view_proj);
   void draw_shadows(const DrawList& list, const Mat4& view_proj);
@@ -96,7 +97,8 @@ class Renderer {
 
   GlProgram mesh_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
-         sky_vao_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+         sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
+  GLsizei sky_index_count_ = 0;
   std::vector<InstanceGpu> instance_scratch_;
   std::vector<std::vector<InstanceGpu>> per_mesh_;
   std::vector<float> scratch_;

@@ -14,82 +14,80 @@ layout(location = 7) in vec4 i_m3;
 layout(location = 8) in vec4 i_color;
 layout(location = 9) in vec4 i_tex;
 uniform mat4 u_view_proj;
-out vec3 v_normal;
-out vec3 v_color;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform float u_fog_density;
+uniform vec3 u_camera;
+out vec3 v_lit;
 out vec2 v_uv;
-out vec3 v_world;
+out float v_fog;
 flat out float v_pattern;
+// Lighting and fog per vertex: the faces are flat, so this looks the same as per pixel and
+// keeps the fragment work tiny on software renderers and phones.
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_pos, 1.0);
   // Normal matrix of a rotation-times-scale transform without an inverse per vertex.
   vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
-  v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
-  v_color = a_color * i_color.rgb;
+  vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
+  float d = max(dot(n, u_to_light), 0.0);
+  v_lit = a_color * i_color.rgb * (u_ambient + u_light_color * d);
+  float f = length(w.xyz - u_camera) * u_fog_density;
+  v_fog = clamp(exp(-f * f), 0.0, 1.0);
   v_uv = a_uv * i_tex.w + i_tex.xy;
   v_pattern = i_tex.z;
-  v_world = w.xyz;
   gl_Position = u_view_proj * w;
 }
 )";
 
 inline constexpr const char* kMeshFs = R"(#version 300 es
-precision highp float;
-in vec3 v_normal;
-in vec3 v_color;
+precision mediump float;
+in vec3 v_lit;
 in vec2 v_uv;
-in vec3 v_world;
+in float v_fog;
 flat in float v_pattern;
-uniform vec3 u_to_light;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
-uniform float u_fog_density;
-uniform vec3 u_camera;
 out vec4 o_color;
 void main() {
-  vec3 n = normalize(v_normal);
-  vec3 c = v_color;
+  vec3 c = v_lit;
   if (v_pattern > 0.5) {
     vec2 f = fract(v_uv);
     float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
     c *= mix(0.55, 1.0, t);
   }
-  float d = max(dot(n, u_to_light), 0.0);
-  vec3 lit = c * (u_ambient + u_light_color * d);
-  float dist = length(v_world - u_camera) * u_fog_density;
-  float fog = clamp(exp(-dist * dist), 0.0, 1.0);
-  o_color = vec4(mix(u_fog_color, lit, fog), 1.0);
+  o_color = vec4(mix(u_fog_color, c, v_fog), 1.0);
 }
 )";
 
+// The sky is a dome around the camera with its gradient worked out per vertex: a full-screen
+// per-pixel gradient cost more than the whole city on a software renderer.
 inline constexpr const char* kSkyVs = R"(#version 300 es
-uniform mat4 u_inv_view_proj;
-out vec3 v_far;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 w = u_inv_view_proj * vec4(p, 1.0, 1.0);
-  v_far = w.xyz / w.w;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFs = R"(#version 300 es
-precision highp float;
-in vec3 v_far;
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_view_proj;
 uniform vec3 u_camera;
+uniform float u_radius;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_to_light;
 uniform vec3 u_sun;
-out vec4 o_color;
+out vec3 v_color;
 void main() {
-  vec3 dir = normalize(v_far - u_camera);
+  vec3 dir = normalize(a_pos);
   vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, min(-dir.y * 5.0, 1.0));
-  float sun = pow(max(dot(dir, u_to_light), 0.0), 300.0);
-  o_color = vec4(c + u_sun * sun, 1.0);
+  c += u_sun * pow(max(dot(dir, u_to_light), 0.0), 8.0) * 0.5;
+  v_color = c;
+  vec4 p = u_view_proj * vec4(u_camera + dir * u_radius, 1.0);
+  gl_Position = p.xyww;  // on the far plane: drawn only where no mesh is
 }
+)";
+
+inline constexpr const char* kSkyFs = R"(#version 300 es
+precision mediump float;
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 inline constexpr const char* kShadowVs = R"(#version 300 es

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "gameplay/NamedPeers.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "passengers/Drivercontroller.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/widgets.h"
+#include "presentation/ArrowDirection.h"
 #include "world/PedalButton.h"
 
 namespace zorvo {
@@ -349,11 +350,10 @@ void Zorvo_GameManager::spawn_vehicle(const zr::Object* at) {
   if (const zr::Object* tpl = vehicle_template(); tpl && at) engine().instantiate(*tpl, at->position(), at->rotation());
 }
 
-void Zorvo_GameManager::point_arrow(const zr::Object* place) {
+void Zorvo_GameManager::point_arrow(zr::Object* place) {
   zr::Object* vehicle = Player.get();
   if (!vehicle) return;
-  zr::Component* arrow = peers::find_in_children(*vehicle, "ArrowDirection");
-  if (auto* target = peers::field<zr::Handle<zr::Object>>(arrow, "target")) *target = const_cast<zr::Object*>(place);
+  if (ArrowDirection* arrow = vehicle->get_in_children<ArrowDirection>()) arrow->target = place;
 }
 
 void Zorvo_GameManager::describe_fare(const std::string* text) {
@@ -474,8 +474,7 @@ void Zorvo_GameManager::ResetPosition() {
 }
 
 void Zorvo_GameManager::CallPick() {
-  if (!peers::call(peers::find(engine(), "Drivercontroller"), "waitforcall"))
-    zr::log_line("CallPick: no driver in the scene to take the call");
+  if (Drivercontroller* driver = Drivercontroller::instance.get()) driver->waitforcall();
 }
 
 // ---- level timer ------------------------------------------------------------------------

@@ -137,7 +137,7 @@ class Zorvo_GameManager : public zr::Component {
   zr::Object* vehicle_template() const;
   void spawn_vehicle(const zr::Object* at);
   void copy_at(const zr::Handle<zr::Object>& tpl, const zr::Object* at);
-  void point_arrow(const zr::Object* place);
+  void point_arrow(zr::Object* place);
   void describe_fare(const std::string* text);
   void run_timer(float& seconds_left);
   void show_timer(float seconds_left);

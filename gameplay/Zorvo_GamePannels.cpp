@@ -13,6 +13,7 @@ zr::Handle<Zorvo_GamePannels> Zorvo_GamePannels::instance;
 namespace {
 constexpr int32_t kCoinsPerLevel = 500;
 constexpr int32_t kLevelsPerMode = 9;  // advancing past the last one wraps to level 0
+constexpr int32_t kLastUnlockingLevel = 9;
 
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();
@@ -82,8 +83,12 @@ void Zorvo_GamePannels::pay_for_level(int32_t mode) {
   const int32_t number = career ? Levelcount : StuntLevelCount;
   if (save::read(lock_key) == 0) save::write(lock_key, 1);
   save::write(keys::Coins, save::read(keys::Coins) + kCoinsPerLevel);
-  // Only finishing the highest open level opens a new one; replays only earn coins.
-  if (level >= 0 && level <= 9 && number == save::read(lock_key)) save::write(lock_key, save::read(lock_key) + 1);
+  // Only finishing the highest open level opens a new one; replays only earn coins. The
+  // stored level must be in range too: the manager plays level 0 for a level it has no
+  // record of, and that must not turn "level 10 never unlocks" into an unlock.
+  auto in_range = [](int32_t l) { return l >= 0 && l <= kLastUnlockingLevel; };
+  if (in_range(level) && in_range(number - 1) && number == save::read(lock_key))
+    save::write(lock_key, save::read(lock_key) + 1);
 }
 
 void Zorvo_GamePannels::GameFail() {

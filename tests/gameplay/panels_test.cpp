@@ -139,7 +139,7 @@ TEST_F(Panels, OneAttemptPaysOnceAndTheNextAttemptPaysAgain) {
   EXPECT_EQ(key("LevelLock"), 2);
 
   press("Canvas/Complete/Next");
-  frames(1);
+  frames(2);  // the load at the end of the frame, then the new scene starts
   ASSERT_EQ(loads["Zorvo_Lastscene"], 2);
   EXPECT_EQ(panels()->Levelcount, 2) << "the reloaded scene plays level 1";
   panels()->Completed();
@@ -161,7 +161,7 @@ TEST_F(Panels, AFailedAttemptDoesNotCompleteAndACompletedOneDoesNotFail) {
   {
     SCOPED_TRACE("complete, then a fail report");
     press("Canvas/Fail/Restart");
-    frames(1);
+    frames(2);  // the load at the end of the frame, then the new scene starts
     panels()->Completed();
     panels()->GameFail();
     EXPECT_TRUE(shown("Canvas/Complete"));
@@ -243,16 +243,16 @@ TEST_F(Panels, InterstitialsAreRequestedRightAfterPauseRestartMenuAndNext) {
   EXPECT_EQ(ads->count(zr::AdRequestKind::Interstitial), 1u) << "resuming asks for nothing";
   press("Canvas/Pause");
   press("Canvas/PausePanel/Restart");
-  frames(1);
+  frames(2);  // the load at the end of the frame, then the new scene starts
   EXPECT_EQ(loads["Zorvo_Lastscene"], 2);
   EXPECT_EQ(ads->count(zr::AdRequestKind::Interstitial), 3u);
   panels()->Completed();
   press("Canvas/Complete/Next");
-  frames(1);
+  frames(2);  // the load at the end of the frame, then the new scene starts
   EXPECT_EQ(ads->count(zr::AdRequestKind::Interstitial), 4u);
   panels()->Completed();
   press("Canvas/Complete/Menu");
-  frames(1);
+  frames(2);  // the load at the end of the frame, then the new scene starts
   EXPECT_EQ(loads["Zorvo_Main"], 1);
   EXPECT_EQ(ads->count(zr::AdRequestKind::Interstitial), 5u);
   EXPECT_EQ(ads->requests().size(), 5u) << ads->describe();
@@ -281,7 +281,7 @@ TEST_F(Panels, NoAdvertisingServiceMeansNoRequestAndPlayGoesOn) {
   press("Canvas/Pause");
   EXPECT_EQ(engine.time_scale(), 0);
   press("Canvas/PausePanel/Restart");
-  frames(1);
+  frames(2);  // the load at the end of the frame, then the new scene starts
   EXPECT_EQ(loads["Zorvo_Lastscene"], 2);
 }
 
@@ -307,7 +307,7 @@ TEST_P(NextLevel, AdvancesTheModesLevelAndWrapsAfterLevel8) {
   EXPECT_EQ(engine.time_scale(), 1);
   EXPECT_EQ(key("CurrentLevel"), c.career_after);
   EXPECT_EQ(key("CurrentLevel2"), c.stunt_after);
-  frames(1);
+  frames(2);
   EXPECT_EQ(loads["Zorvo_Lastscene"], 2) << "the gameplay scene is loaded again";
   EXPECT_EQ(panels()->Levelcount, c.career_after + 1);
   EXPECT_EQ(panels()->StuntLevelCount, c.stunt_after + 1);

@@ -15,6 +15,7 @@
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
+#include "presentation/ArrowDirection.h"
 
 namespace zorvo::test {
 

@@ -1,0 +1,92 @@
+#pragma once
+// Engine set-up shared by the passenger tests: every component module registered, the
+// physics world and the navigation system installed, a fresh settings store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gameplay/register.h"
+#include "passengers/register.h"
+#include "passengers/startrun.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/nav/navigation.h"
+#include "platform/nav/register.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register.h"
+#include "platform/render/register_render.h"
+#include "platform/scene/scene_file.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/register.h"
+#include "presentation/register.h"
+#include "world/register.h"
+
+namespace zorvo::test {
+
+inline void register_everything() {
+  zr::register_ui_components();
+  zr::register_physics_components();
+  zr::register_vehicle_components();
+  zr::register_nav_components();
+  zr::register_anim_components();
+  zr::register_audio_components();
+  zr::register_render_components();
+  register_gameplay_components();
+  register_world_components();
+  register_passengers_components();
+  register_presentation_components();
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 50;  // one physics step per frame
+
+  void SetUp() override {
+    zr::route_engine_log();
+    zr::log().clear();
+    register_everything();
+    zr::settings().open_in_memory();
+    startrun::walking = false;  // shared by every walker, as at program start
+    zr::PhysicsWorld::of(engine);
+    nav = engine.add_system(std::make_unique<zr::Navigation>(engine));
+  }
+
+  void load(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
+  }
+  zr::Object* obj(const std::string& path) const {
+    zr::Object* o = engine.find_path(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  }
+  // Scaled seconds since the engine started.
+  double now() const { return engine.time().time; }
+  void run(double seconds) {
+    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.frame_seconds(kFrame);
+  }
+  // Frames until done() holds; false when it never did within max_seconds.
+  template <class F>
+  bool run_until(F done, double max_seconds) {
+    for (double t = 0; t < max_seconds; t += kFrame) {
+      if (done()) return true;
+      engine.frame_seconds(kFrame);
+    }
+    return done();
+  }
+  void run_to(double time) {
+    while (now() + kFrame / 2 < time) engine.frame_seconds(kFrame);
+  }
+
+  zr::Engine engine;
+  zr::Navigation* nav = nullptr;
+};
+
+inline zr::Animator* animator_of(zr::Object* o) { return o ? o->get<zr::Animator>() : nullptr; }
+
+}  // namespace zorvo::test

@@ -1,0 +1,196 @@
+#pragma once
+// A small career level with real physics: a rickshaw template carrying the taxi handler,
+// pick-up and drop-off zone templates, two fares with real passenger controllers, the
+// panels, the driving controls with their pedals, and a few tagged trigger objects.
+// Frames are 0.02 s, so at time scale 1 every frame is exactly one physics step.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gameplay/Taxi_Handler.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/register.h"
+#include "passengers/register.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/nav/register.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/register.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/register_render.h"
+#include "platform/scene/scene_file.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/register.h"
+#include "platform/vehicle/vehicle_controller.h"
+#include "presentation/register.h"
+#include "world/register.h"
+
+namespace zorvo::test {
+
+inline void register_everything() {
+  zr::register_physics_components();
+  zr::register_ui_components();
+  zr::register_anim_components();
+  zr::register_audio_components();
+  zr::register_render_components();
+  zr::register_vehicle_components();
+  zr::register_nav_components();
+  register_gameplay_components();
+  register_world_components();
+  register_passengers_components();
+  register_presentation_components();
+}
+
+// Places: the rickshaw spawns at the origin; each fare has its own pick-up and drop-off.
+inline const char* kCareerLevel = R"({
+  "templates": [
+    {"name": "Rickshaw", "tag": "Player", "components": [
+       {"type": "Rigidbody", "fields": {"mass": 800, "use_gravity": false}},
+       {"type": "BoxCollider", "fields": {"size": [1.4, 1.6, 2.6]}},
+       {"type": "Taxi_Handler", "fields": {
+         "SitPoint": "@Rickshaw/Seat", "Cut_Scene": "@Rickshaw/Finale", "Coins_Collestion": "@Rickshaw/Coins",
+         "Driver": "@Rickshaw/Driver", "arrow": "@Rickshaw/Arrow",
+         "Dummy_Passengers": ["@Rickshaw/Dummy0", "@Rickshaw/Dummy1"], "once": true}}],
+     "children": [
+       {"name": "StuntBody", "active": false, "components": [
+          {"type": "Animator", "enabled": false, "fields": {"controller": "animators/stunt_flip.json"}}]},
+       {"name": "Body"},
+       {"name": "Seat", "position": [0, 0.5, -0.5], "children": [
+          {"name": "Figure", "components": [{"type": "MeshRenderer"}]}]},
+       {"name": "Driver"},
+       {"name": "Arrow"},
+       {"name": "Finale", "active": false},
+       {"name": "Coins"},
+       {"name": "Dummy0", "active": false},
+       {"name": "Dummy1", "active": false}]},
+    {"name": "PickZone", "tag": "PickPoint", "components": [
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [4, 3, 6]}}]},
+    {"name": "DropZone", "tag": "DropPoint", "components": [
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [4, 3, 6]}}]}
+  ],
+  "objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+       {"name": "Gauge", "components": [{"type": "RectTransform"}, {"type": "Image", "enabled": false, "fields": {"fill_amount": 0}}]},
+       {"name": "FuelGauge", "components": [{"type": "RectTransform"}, {"type": "Image", "fields": {"fill_amount": 1}}]},
+       {"name": "Fade", "active": false},
+       {"name": "Complete", "active": false},
+       {"name": "Fail", "active": false},
+       {"name": "Pause", "active": false},
+       {"name": "FuelNotice", "active": false},
+       {"name": "LowFuel", "active": false}]},
+    {"name": "Panels", "components": [{"type": "Zorvo_GamePannels", "fields": {
+       "ParkingImage": "Canvas/Gauge", "FaidInPannel": "Canvas/Fade", "Complete_Pannel": "Canvas/Complete",
+       "Fail_Pannel": "Canvas/Fail", "Pause_Pannel": "Canvas/Pause"}}]},
+    {"name": "Controls", "components": [{"type": "Animator", "fields": {"controller": "animators/driving_controls.json"}}],
+     "children": [
+       {"name": "Gas", "components": [{"type": "PedalButton", "fields": {"fuelimage": "Canvas/FuelGauge"}}]},
+       {"name": "Brake", "components": [{"type": "PedalButton", "fields": {"fuelimage": "Canvas/FuelGauge"}}]}]},
+    {"name": "Places", "children": [
+       {"name": "Spawn0", "position": [0, 0, 0]},
+       {"name": "Spawn1", "position": [0, 0, 0]},
+       {"name": "Wait0", "position": [26, 0, 0]},
+       {"name": "Wait1", "position": [-26, 0, 0]},
+       {"name": "Pick0", "position": [30, 0, 0]},
+       {"name": "Drop0", "position": [60, 0, 0], "rotation": [0, 90, 0]},
+       {"name": "Pick1", "position": [-30, 0, 0]},
+       {"name": "Drop1", "position": [-60, 0, 0]}]},
+    {"name": "P0", "active": false, "components": [
+       {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+       {"type": "CharacterCollider", "enabled": false},
+       {"type": "PassangerController", "fields": {"lookradius": 10, "Moveradius": 10}}]},
+    {"name": "P1", "active": false, "components": [
+       {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+       {"type": "CharacterCollider", "enabled": false},
+       {"type": "PassangerController", "fields": {"lookradius": 10, "Moveradius": 10}}]},
+    {"name": "Manager", "components": [{"type": "Zorvo_GameManager", "fields": {
+       "Vehicles": ["@Rickshaw"], "PickCollider": "@PickZone", "DropCollider": "@DropZone",
+       "VehicleControls": "Controls", "gas": "Controls/Gas", "brake": "Controls/Brake",
+       "feulpanel": "Canvas/FuelNotice", "lowfuel": "Canvas/LowFuel",
+       "_levelHandler": [{"Name": "two fares",
+         "vehicleSpawnPoints": ["Places/Spawn0", "Places/Spawn1"],
+         "PassangersSpawnPoint": ["Places/Wait0", "Places/Wait1"],
+         "Passangers": ["P0", "P1"],
+         "PickPoint": ["Places/Pick0", "Places/Pick1"],
+         "DropPoint": ["Places/Drop0", "Places/Drop1"],
+         "Timer": 900,
+         "LevelDescription": ["pick 0", "pick 1"], "DropDescription": ["drop 0", "drop 1"]}]}}]},
+    {"name": "Tagged", "children": [
+       {"name": "Fuel", "tag": "Fuel", "position": [0, 0, 40], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
+       {"name": "Finish", "tag": "Finish", "position": [0, 0, 60], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}],
+        "children": [{"name": "Flag", "active": false}, {"name": "Crowd", "active": false}, {"name": "Other", "active": false}]},
+       {"name": "Fail", "tag": "level_failed", "position": [0, 0, 80], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
+       {"name": "Ramp", "position": [0, 0, 100], "components": [{"type": "Animator", "enabled": false, "fields": {"controller": "animators/ramp.json"}}],
+        "children": [{"name": "Pad", "tag": "rampanim", "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]}]},
+       {"name": "Cube", "tag": "cube", "position": [0, 0, 120], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
+       {"name": "Magnet", "tag": "Magnet", "position": [0, 0, 140], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
+       {"name": "Magnet2", "tag": "Magnet", "position": [0, 0, 160], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
+       {"name": "Hurdle", "tag": "hurdle", "position": [0, 0, -40], "components": [{"type": "BoxCollider", "fields": {"size": [4, 2, 1]}}]}]}
+  ]
+})";
+
+class TaxiScene : public ::testing::Test {
+ public:
+  void SetUp() override {
+    register_everything();
+    zr::settings().open_in_memory();
+    zr::route_engine_log();
+    zr::log().clear();
+    zr::VehicleController::mydrift = false;
+    zr::PhysicsWorld::of(engine);
+  }
+
+  // The running scene goes first and the fixture is built after: the engine's load drops
+  // the templates a file has just built together with the old scene's (see the report).
+  void load(const char* text) {
+    engine.unload_scene();
+    auto job = zr::scene_from_text("scenes/taxi_fixture.json", text);
+    while (!job->failed() && !job->step(engine)) {
+    }
+    ASSERT_FALSE(job->failed()) << job->error();
+    job->commit(engine);
+    zr::PhysicsWorld::of(engine).scene_loaded();
+    frame();  // starts run, the pick-up zone's delayed copy is made
+    frame();
+  }
+
+  void frame(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.frame_seconds(0.02);
+  }
+  // Runs frames until the condition holds or the scaled time limit passes; returns the
+  // scaled seconds it took (or -1 when it never held).
+  template <class F>
+  double until(F&& cond, double limit_seconds) {
+    const double t0 = engine.time().time;
+    while (engine.time().time - t0 <= limit_seconds) {
+      if (cond()) return engine.time().time - t0;
+      frame();
+    }
+    return cond() ? engine.time().time - t0 : -1;
+  }
+  double scaled_now() const { return engine.time().time; }
+
+  zr::Object* at(const char* path) const { return engine.find_path(path); }
+  zr::Object* vehicle() const { return engine.find_with_tag("Player"); }
+  Taxi_Handler* taxi() const { return vehicle() ? vehicle()->get<Taxi_Handler>() : nullptr; }
+  Zorvo_GameManager* manager() const { return Zorvo_GameManager::Instance(); }
+  zr::Image* gauge() const { return at("Canvas/Gauge")->get<zr::Image>(); }
+  bool shown(const char* path) const { return at(path)->active(); }
+  bool kinematic() const { return vehicle()->get<zr::Rigidbody>()->is_kinematic; }
+  // Puts the vehicle at a point (it is held in place: no gravity, no velocity).
+  void put_vehicle(zr::Vec3 p) {
+    auto* rb = vehicle()->get<zr::Rigidbody>();
+    rb->set_velocity({0, 0, 0});
+    vehicle()->set_position(p);
+  }
+  void put_vehicle_at(const char* path) { put_vehicle(at(path)->position()); }
+  zr::Object* zone_with_tag(const char* tag) const { return engine.find_with_tag(tag); }
+
+  zr::Engine engine;
+};
+
+}  // namespace zorvo::test

@@ -4,6 +4,7 @@
 #include "world/DestinationPoint.h"
 #include "world/ParkingTrigger.h"
 #include "world/PedalButton.h"
+#include "world/PumpCutscene.h"
 #include "world/petrol_pump.h"
 #include "world/refill_fuel.h"
 
@@ -12,6 +13,7 @@ void register_world_components() {
   r.add<zorvo::PedalButton>();
   r.add<zorvo::petrol_pump>();
   r.add<zorvo::refill_fuel>();
+  r.add<zorvo::PumpCutscene>();
   r.add<zorvo::ParkingTrigger>();
   r.add<zorvo::DestinationPoint>();
 }

@@ -15,7 +15,7 @@ std::string street() {
   for (const char* o : {
            // Templates sit under an inactive root, as in the gameplay scene.
            R"({"name": "Templates", "active": false, "children": [{"name": "Sparkle"}]})",
-           R"({"name": "PumpCut", "active": false})",
+           R"({"name": "PumpCut", "active": false, "components": [{"type": "PumpCutscene", "fields": {"pump": "Pump", "duration": 3}}]})",
            R"({"name": "Pump", "position": [0, 0, 0], "components": [
                 {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [4, 3, 4]}},
                 {"type": "petrol_pump", "fields": {"cutscene": "PumpCut", "particles": "Pump/Glow", "cube": "Pump/Cube", "pos": "Pump/StopAt"}}],
@@ -78,6 +78,17 @@ TEST_F(Stations, APetrolPumpStopsThePlayerForItsCutScene) {
   EXPECT_FALSE(shown("Pump/Glow"));
   EXPECT_FALSE(shown("Pump/Cube"));
   EXPECT_EQ(at("Pump")->get<petrol_pump>()->player.get(), car);
+
+  // The cut scene ends the stop; the pump's markers stay hidden.
+  seconds(2.8);
+  EXPECT_FALSE(shown("Camera"));
+  seconds(0.3);
+  EXPECT_TRUE(shown("Camera"));
+  EXPECT_TRUE(shown("Canvas/Controls"));
+  EXPECT_FALSE(car->get<zr::Rigidbody>()->is_kinematic);
+  EXPECT_FALSE(shown("PumpCut"));
+  EXPECT_FALSE(shown("Pump/Cube"));
+  EXPECT_FALSE(gas->fuel) << "the held button was let go with the controls";
 }
 
 TEST_F(Stations, AFuelPickupPlaysItsEffectHidesAndComesBackAfterFiveSeconds) {

@@ -86,6 +86,8 @@ class Component : public Tracked {
   bool destroying_ = false;
   uint64_t order_ = 0;       // creation order
   std::vector<uint64_t> routines_;
+  // Where this component sits in the engine's lists (-1: not listed), so removal is O(1).
+  int32_t slots_[5] = {-1, -1, -1, -1, -1};  // update, late, fixed, pending start, type index
 };
 
 // ---- registration ----------------------------------------------------------------------

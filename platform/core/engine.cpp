@@ -10,25 +10,50 @@ namespace {
 Engine* g_current = nullptr;
 enum HookList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
 
-template <class T>
-void erase_value(std::vector<T*>& v, const T* value) {
-  auto it = std::find(v.begin(), v.end(), value);
-  if (it != v.end()) *it = nullptr;  // holes are compacted by the next loop over the list
-}
-template <class T>
-void compact(std::vector<T*>& v) {
-  v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-}
+constexpr int kPendingSlot = 3;
+constexpr int kTypeSlot = 4;
 }  // namespace
 
+void Engine::SlotList::add(Component* c) {
+  if (c->slots_[which] >= 0) return;
+  // Close holes now and then, but never under a loop that walks the list by index.
+  if (!iterating && holes > 64 && holes * 2 > items.size()) compact();
+  c->slots_[which] = static_cast<int32_t>(items.size());
+  items.push_back(c);
+}
+
+void Engine::SlotList::remove(Component* c) {
+  const int32_t at = c->slots_[which];
+  if (at < 0) return;
+  items[at] = nullptr;  // a hole: loops skip it, compact() closes it
+  c->slots_[which] = -1;
+  ++holes;
+}
+
+void Engine::SlotList::compact() {
+  if (!holes) return;
+  size_t out = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    c->slots_[which] = static_cast<int32_t>(out);
+    items[out++] = c;
+  }
+  items.resize(out);
+  holes = 0;
+}
+
 Engine::Engine() {
+  for (int i = 0; i < 3; ++i) hook_lists_[i].which = i;
+  pending_starts_.which = kPendingSlot;
   previous_current_ = g_current;
   g_current = this;
   Registry::global();
 }
 
 Engine::~Engine() {
-  // Tear the scene down with the usual disable/destroy calls so components can let go.
+  // Tear the scene down with the usual disable/destroy calls so components can let go;
+  // systems hear it first, as on any unload, so contacts end quietly.
+  for (auto& sys : systems_) sys->scene_unloading();
   for (auto* list : {&roots_, &staging_, &templates_}) {
     while (!list->empty()) destroy_now(list->back().get());
   }
@@ -268,19 +293,18 @@ void Engine::on_tag_changed(Object& o, const std::string& old_tag) {
 void Engine::index_component(Component& c) {
   if (!c.order_) c.order_ = next_order_++;
   const int id = c.class_->type_id;
-  if (id >= static_cast<int>(types_.size())) types_.resize(id + 1);
-  types_[id].push_back(&c);
+  while (static_cast<int>(types_.size()) <= id) {
+    types_.emplace_back();
+    types_.back().which = kTypeSlot;
+  }
+  types_[id].add(&c);
 }
 
 void Engine::unindex_component(Component& c) {
   const int id = c.class_->type_id;
-  if (id < static_cast<int>(types_.size())) {
-    auto& v = types_[id];
-    auto it = std::find(v.begin(), v.end(), &c);
-    if (it != v.end()) v.erase(it);
-  }
-  for (auto& list : hook_lists_) erase_value(list, &c);
-  erase_value(pending_starts_, &c);
+  if (id < static_cast<int>(types_.size())) types_[id].remove(&c);
+  for (auto& list : hook_lists_) list.remove(&c);
+  pending_starts_.remove(&c);
 }
 
 Object* Engine::find_with_tag(std::string_view tag) const {
@@ -302,16 +326,16 @@ std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
 
 Component* Engine::find_component(const ClassInfo& cls) const {
   if (cls.type_id < 0 || cls.type_id >= static_cast<int>(types_.size())) return nullptr;
-  for (Component* c : types_[cls.type_id])
-    if (c->object_->active()) return c;
+  for (Component* c : types_[cls.type_id].items)
+    if (c && c->object_->active()) return c;
   return nullptr;
 }
 
 std::vector<Component*> Engine::find_components(const ClassInfo& cls, bool include_inactive) const {
   std::vector<Component*> out;
   if (cls.type_id < 0 || cls.type_id >= static_cast<int>(types_.size())) return out;
-  for (Component* c : types_[cls.type_id])
-    if (include_inactive || (c->object_->active() && c->object_->place_ == ObjectPlace::Scene)) out.push_back(c);
+  for (Component* c : types_[cls.type_id].items)
+    if (c && (include_inactive || (c->object_->active() && c->object_->place_ == ObjectPlace::Scene))) out.push_back(c);
   return out;
 }
 
@@ -337,41 +361,46 @@ void Engine::component_live(Component& c, bool live) {
   if (live) {
     c.live_ = true;
     const auto& h = c.class_->hooks;
-    if (h.update) hook_lists_[kUpdate].push_back(&c);
-    if (h.late_update) hook_lists_[kLateUpdate].push_back(&c);
-    if (h.fixed_update) hook_lists_[kFixedUpdate].push_back(&c);
+    if (h.update) hook_lists_[kUpdate].add(&c);
+    if (h.late_update) hook_lists_[kLateUpdate].add(&c);
+    if (h.fixed_update) hook_lists_[kFixedUpdate].add(&c);
     if (!c.started_ && !c.start_queued_) {
       c.start_queued_ = true;
-      pending_starts_.push_back(&c);
+      pending_starts_.add(&c);
     }
     c.on_enable();
   } else {
     c.live_ = false;
-    for (auto& list : hook_lists_) erase_value(list, &c);
+    for (auto& list : hook_lists_) list.remove(&c);
     c.on_disable();
   }
 }
 
 void Engine::run_pending_starts() {
   // Starts queued while starting run in the same pass, in the order they were queued.
-  for (size_t i = 0; i < pending_starts_.size(); ++i) {
-    Component* c = pending_starts_[i];
+  auto& items = pending_starts_.items;
+  ++pending_starts_.iterating;
+  for (size_t i = 0; i < items.size(); ++i) {
+    Component* c = items[i];
     if (!c) continue;
-    pending_starts_[i] = nullptr;
+    pending_starts_.remove(c);
     c->start_queued_ = false;
     if (c->started_ || !c->live_) continue;
     c->started_ = true;
     c->start();
   }
-  pending_starts_.clear();
+  --pending_starts_.iterating;
+  items.clear();
+  pending_starts_.holes = 0;
 }
 
 void Engine::run_hook_list(int which) {
   auto& list = hook_lists_[which];
-  compact(list);
-  const size_t n = list.size();  // components enabled during the loop wait for the next one
+  list.compact();
+  const size_t n = list.items.size();  // components enabled during the loop wait for the next one
+  ++list.iterating;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+    Component* c = list.items[i];
     if (!c || !c->started_) continue;
     switch (which) {
       case kUpdate: c->update(); break;
@@ -379,6 +408,7 @@ void Engine::run_hook_list(int which) {
       default: c->fixed_update(); break;
     }
   }
+  --list.iterating;
 }
 
 // ---- frame ---------------------------------------------------------------------------

@@ -182,10 +182,15 @@ class Engine {
     bool running = false;
     bool stop_requested = false;
   };
-  template <class T>
-  struct Bucket {  // insertion-ordered list with holes, compacted lazily
-    std::vector<T*> items;
+  // Insertion-ordered list of components with holes; each member knows its slot.
+  struct SlotList {
+    std::vector<Component*> items;
     size_t holes = 0;
+    int which = 0;      // index into Component::slots_
+    int iterating = 0;  // loops walking the list by index right now
+    void add(Component* c);
+    void remove(Component* c);
+    void compact();
   };
 
   void run_queue(Queue& q, Nanos now);
@@ -220,9 +225,9 @@ class Engine {
   std::vector<std::unique_ptr<Object>> staging_;
 
   std::unordered_map<std::string, std::vector<Object*>> tags_;
-  std::vector<std::vector<Component*>> types_;  // by ClassInfo::type_id
-  std::vector<Component*> hook_lists_[3];         // update, late_update, fixed_update
-  std::vector<Component*> pending_starts_;
+  std::vector<SlotList> types_;  // by ClassInfo::type_id
+  SlotList hook_lists_[3];       // update, late_update, fixed_update
+  SlotList pending_starts_;
 
   Queue scaled_queue_;
   Queue real_queue_;

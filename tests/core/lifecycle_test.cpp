@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/core/recorder.h"
 
 namespace zr::test {
@@ -153,6 +155,40 @@ TEST_F(Lifecycle, EventListsCallOperationsInOrder) {
   list.fire();
   EXPECT_EQ(r->count, 6);
   EXPECT_FALSE(o->active_self());
+}
+
+}  // namespace
+}  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+// Disables the next recorder during its own update; that one must not update this frame.
+struct Disabler : Component {
+  ZR_COMPONENT(Disabler);
+  Handle<Recorder> victim;
+  void update() override {
+    if (auto* v = victim.get()) v->set_enabled(false);
+  }
+};
+
+TEST(LifecycleLists, ComponentDisabledMidLoopIsSkippedAndListsStayConsistent) {
+  journal().clear();
+  Engine engine;
+  std::vector<Recorder*> many;
+  for (int i = 0; i < 200; ++i) many.push_back(add_recorder(engine.create_object("m"), "m"));
+  auto* d = engine.create_object("d")->add<Disabler>();
+  auto* victim = add_recorder(engine.create_object("v"), "v");
+  d->victim = victim;
+  engine.frame_seconds(1.0 / 60);
+  for (auto* r : many) engine.destroy(&r->object());  // many holes at once
+  engine.frame_seconds(1.0 / 60);
+  journal().clear();
+  victim->set_enabled(true);  // Disabler turns it off again before its update
+  engine.frame_seconds(1.0 / 60);
+  const auto& j = journal();
+  EXPECT_EQ(std::count(j.begin(), j.end(), "v.update"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "m.update"), 0);
 }
 
 }  // namespace

@@ -1,26 +1,93 @@
-// The gameplay scene file itself: it loads, starts and plays headless.
+// The gameplay scene file itself: it loads, starts and plays headless through the
+// controls a player uses.
 #include "tests/gameplay/game_fixture.h"
 
 namespace zorvo::test {
 namespace {
 
-class GameSceneFile : public GameFixture {};
+class GameSceneFile : public GameFixture {
+ protected:
+  void load_mode(int32_t mode) {
+    zr::settings().write_int("Mode", mode);
+    load_game_scene();
+    frames(2);
+  }
+};
 
-TEST_F(GameSceneFile, LoadsAndPlacesCareerLevelZero) {
-  load_game_scene();
-  frames(1);
+TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
+  load_mode(0);
   Zorvo_GameManager* m = manager();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->ModeCount, 0);
   EXPECT_EQ(m->_levelHandler.size(), 2u);
+  EXPECT_EQ(m->_levelHandler[0].Passangers.size(), 1u) << "level 0 has one fare";
+  EXPECT_EQ(m->_levelHandler[1].Passangers.size(), 2u) << "level 1 has two";
   EXPECT_EQ(m->_freeModeLevelHandlers.size(), 2u);
   EXPECT_EQ(m->_stuntmode.size(), 1u);
   EXPECT_EQ(m->Vehicles.size(), 2u);
+  EXPECT_GE(m->SkyboxMAt.size(), 5u);
+  ASSERT_EQ(m->cutscene_.size(), 2u);
+
   zr::Object* player = engine.find_with_tag("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(m->Player.get(), player);
-  EXPECT_TRUE(active("Canvas/StartButton/StartButton1"));
+  EXPECT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u);
+  ASSERT_NE(player->get_in_children<ArrowDirection>(), nullptr);
+  EXPECT_EQ(player->get_in_children<ArrowDirection>()->target.get(), at("Places/L0/Pick0")) << "the arrow points at the pick-up";
+  EXPECT_TRUE(active("Passengers/L0_P0"));
+  EXPECT_TRUE(active("Weather/Rain")) << "career level 0 rains";
   EXPECT_EQ(engine.time_scale(), 1.0f);
+
+  tap("Canvas/StartButton/StartButton1");
+  seconds(1.1);
+  EXPECT_TRUE(m->TimeCount);
+  for (const char* shown : {"Canvas/VehicleControls", "Canvas/Fuel", "Music"}) EXPECT_TRUE(active(shown)) << shown;
+  EXPECT_FALSE(active("Canvas/StartButton"));
+  seconds(4);
+  ASSERT_TRUE(active("Canvas/Phonebtn"));
+  EXPECT_EQ(engine.time_scale(), 0.0f);
+  tap("Canvas/Phonebtn");
+  EXPECT_TRUE(active("Canvas/clientcall"));
+  seconds(3.4);
+  EXPECT_FALSE(active("Canvas/clientcall"));
+  EXPECT_EQ(engine.time_scale(), 1.0f);
+  const float left = m->_levelHandler[0].Timer;
+  seconds(2);
+  EXPECT_NEAR(m->_levelHandler[0].Timer, left - 2, 0.05);
+}
+
+TEST_F(GameSceneFile, HelpControlShowsTheInstruction) {
+  load_mode(0);
+  tap("Canvas/Help");
+  seconds(1.1);
+  EXPECT_TRUE(active("Canvas/DescriptionPannel"));
+  EXPECT_EQ(at("Canvas/DescriptionPannel/Descriptiontext")->get<zr::Text>()->text, "Pick up the passenger at the market");
+}
+
+TEST_F(GameSceneFile, FreeModeAndStuntModeRun) {
+  load_mode(1);
+  ASSERT_NE(engine.find_with_tag("Player"), nullptr);
+  EXPECT_TRUE(active("Passengers/F0_P"));
+  tap("Canvas/StartButton/StartButton1");
+  seconds(5.1);
+  EXPECT_EQ(engine.time_scale(), 0.0f) << "free mode rings too";
+
+  zr::settings().open_in_memory();
+  load_mode(2);
+  EXPECT_TRUE(active("Cutscenes/StuntIntroLong"));
+  EXPECT_TRUE(active("StuntCourses/StuntCourse0"));
+  EXPECT_FALSE(active("Canvas/Time"));
+  seconds(18);
+  EXPECT_NE(engine.find_with_tag("Player"), nullptr);
+  ASSERT_TRUE(active("Canvas/start_btn"));
+  tap("Canvas/start_btn");
+  seconds(1.1);
+  EXPECT_TRUE(manager()->TimeCount);
+  EXPECT_TRUE(active("Canvas/VehicleControls"));
+}
+
+TEST_F(GameSceneFile, BuildListNamesTheGameplayScene) {
+  const auto& list = engine.build_list();
+  EXPECT_NE(std::find(list.begin(), list.end(), "Zorvo_Lastscene"), list.end());
 }
 
 }  // namespace

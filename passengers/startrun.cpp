@@ -45,8 +45,7 @@ void startrun::start() {
 
 void startrun::fixed_update() {
   if (!walking) return;
-  // Played only on entering: replaying every step would hold the walk at its first frame.
-  if (auto* a = animator(); a && !a->is_in_state("Walk")) a->play("Walk");
+  if (auto* a = animator()) a->play("Walk");
   zr::Object* walker = startpoint.get();
   if (!walker) return;
   if (zr::Object* t = target.get()) walker->look_at(t->position());

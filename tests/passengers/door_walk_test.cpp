@@ -1,0 +1,126 @@
+// Door-side walkers: both walk while the shared flag is up, the first door contact stops
+// them all, the walker climbs in through that door and half a second later hands the
+// rickshaw back to the player.
+#include "passengers/startrun.h"
+#include "platform/physics/rigidbody.h"
+#include "tests/passengers/game_fixture.h"
+
+namespace zorvo::test {
+namespace {
+
+// Notes the walker's animator state on every physics step, after the walker's own step.
+class StateProbe : public zr::Component {
+ public:
+  ZR_COMPONENT(StateProbe);
+  std::string seen;
+  void fixed_update() override {
+    if (auto* a = object().get<zr::Animator>()) seen = a->current_state();
+  }
+};
+
+std::string door_scene(float walker_x) {
+  return R"json({"objects": [
+  {"name": "Rickshaw", "tag": "Player",
+   "components": [
+     {"type": "Rigidbody", "fields": {"mass": 800, "use_gravity": false, "is_kinematic": true}},
+     {"type": "VehicleController"},
+     {"type": "MovePosition"}],
+   "children": [
+     {"name": "LeftDoor", "tag": "LeftDoor", "position": [-0.9, 0.9, 0],
+      "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2]}}]},
+     {"name": "RightDoor", "tag": "RightDoor", "position": [0.9, 0.9, 0],
+      "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2]}}]}]},
+  {"name": "Puddle", "tag": "Sit", "position": [)json" +
+         std::to_string(walker_x * 2 / 3) + R"json(, 0.9, 0],
+   "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.5, 1.8, 2]}}]},
+  {"name": "CameraRig", "components": [{"type": "FollowCamera", "fields": {"target": "Rickshaw"}}]},
+  {"name": "Marker", "components": [{"type": "ParkingTrigger", "fields": {"Passenger": "WalkerA", "Car": "CameraRig"}}]},
+  {"name": "InfoPanel", "active": false},
+  {"name": "WalkerA", "position": [)json" +
+         std::to_string(walker_x) + R"json(, 0, 0],
+   "components": [
+     {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+     {"type": "CharacterCollider"},
+     {"type": "startrun", "fields": {"startpoint": "WalkerA", "speed": 2, "walkrun": true,
+       "parkingtrigger": "Marker", "Passengerinfopanel": "InfoPanel"}},
+     {"type": "StateProbe"}]},
+  {"name": "WalkerB", "position": [-9, 0, 0.2],
+   "components": [
+     {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+     {"type": "CharacterCollider"},
+     {"type": "startrun", "fields": {"startpoint": "WalkerB", "speed": 2, "walkrun": false}}]}
+]})json";
+}
+
+struct DoorCase {
+  float walker_x;
+  const char* entry_state;
+};
+
+class DoorWalk : public GameTest, public ::testing::WithParamInterface<DoorCase> {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    zr::Registry::global().add<StateProbe>();
+    load(door_scene(GetParam().walker_x));
+    a = obj("WalkerA");
+    b = obj("WalkerB");
+  }
+  zr::Handle<zr::Object> a, b;
+};
+
+TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
+  EXPECT_FALSE(startrun::walking);
+  engine.frame_seconds(kFrame);
+  EXPECT_TRUE(startrun::walking) << "a walker with walkrun raises the shared flag";
+  auto* run_a = a->get<startrun>();
+  EXPECT_EQ(run_a->target.get(), obj("Rickshaw"));
+  EXPECT_EQ(run_a->Rickshaw.get(), obj("Rickshaw"));
+
+  const zr::Vec3 b0 = b->position();
+  run(0.2);
+  EXPECT_GT(glm::distance(b->position(), b0), 0.5f) << "walkrun false still walks while the flag is up";
+  EXPECT_EQ(a->get<StateProbe>()->seen, "Walk") << "the walk is played on every step";
+  // Each step covers the same share of what is left (speed 2 per second, 0.02 s steps).
+  const float left = glm::length(b->position());
+  engine.frame_seconds(kFrame);
+  EXPECT_NEAR(glm::length(b->position()), left * (1 - 2 * 0.02f), 1e-3f);
+
+  ASSERT_TRUE(run_until([&] { return animator_of(a.get())->current_state() == GetParam().entry_state; }, 4.0))
+      << "never reached the door";
+  const double contact = now();
+  EXPECT_FALSE(startrun::walking);
+  EXPECT_FALSE(run_a->walkrun);
+  EXPECT_EQ(a->parent(), obj("Rickshaw"));
+  const zr::Vec3 a_stop = a->position(), b_stop = b->position();
+  EXPECT_GT(glm::length(b_stop), 1.5f) << "the second walker had not reached a door";
+
+  run_to(contact + 0.45);
+  EXPECT_EQ(a->position(), a_stop);
+  EXPECT_EQ(b->position(), b_stop);
+  EXPECT_FALSE(obj("InfoPanel")->active_self());
+  EXPECT_TRUE(a->active_self());
+  EXPECT_TRUE(obj("Rickshaw")->get<zr::Rigidbody>()->is_kinematic);
+
+  run_to(contact + 0.55);
+  EXPECT_TRUE(obj("InfoPanel")->active_self());
+  EXPECT_FALSE(a->active_self()) << "the marker puts the walker away";
+  EXPECT_FALSE(obj("Rickshaw")->get<zr::Rigidbody>()->is_kinematic) << "the rickshaw is given back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Doors, DoorWalk,
+                         ::testing::Values(DoorCase{-6, "EnterRickshawL"}, DoorCase{6, "EnterRickshawR"}),
+                         [](const auto& info) { return info.param.walker_x < 0 ? "Left" : "Right"; });
+
+TEST_F(GameTest, WalkersStandStillWhileNoWalkerRaisesTheFlag) {
+  zr::Registry::global().add<StateProbe>();
+  load(door_scene(-6));
+  obj("WalkerA")->get<startrun>()->walkrun = false;
+  const zr::Vec3 a0 = obj("WalkerA")->position();
+  run(1);
+  EXPECT_FALSE(startrun::walking);
+  EXPECT_EQ(obj("WalkerA")->position(), a0);
+}
+
+}  // namespace
+}  // namespace zorvo::test

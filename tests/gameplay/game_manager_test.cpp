@@ -1,5 +1,6 @@
 // Level start: mode, vehicle and fare placement, weather, stunt intros, the start button,
 // the phone call that freezes the game, and the stunt start.
+#include "platform/audio/audio_source.h"
 #include "platform/render/render_settings.h"
 #include "tests/gameplay/manager_scene.h"
 
@@ -237,6 +238,31 @@ TEST_F(LevelStart, ActiveControlsPlacesTheLevelAfterTheDelay) {
   EXPECT_TRUE(active("Set0")) << "the career level's object set";
   EXPECT_TRUE(active("UI/StartScreen"));
   EXPECT_EQ(engine.find_all_with_tag("Player").size(), cars + 1) << "placed a second time, as the design says";
+}
+
+TEST_F(LevelStart, MusicControlsAndRandomTrack) {
+  for (auto& o : scene["objects"])
+    if (o["name"] == "UI")
+      for (auto& c : o["children"])
+        if (c["name"] == "Music")
+          c["components"] = nlohmann::json::parse(R"([{"type": "AudioSource", "fields": {"clip": "synth/door", "loop": true}}])");
+  manager_fields(scene)["_mainSource"] = "UI/Music";
+  manager_fields(scene)["_soundsList"] = {"synth/horn", "synth/coin"};
+  load();
+  frames(1);
+  press_start_and_drive();  // shows the music object
+  auto* source = at("UI/Music")->get<zr::AudioSource>();
+  ASSERT_NE(source, nullptr);
+  Zorvo_GameManager* m = manager();
+  m->off();
+  EXPECT_FALSE(source->enabled());
+  m->on();
+  EXPECT_TRUE(source->enabled());
+  for (int i = 0; i < 8; ++i) {
+    m->MUSIC();
+    EXPECT_TRUE(source->clip == "synth/horn" || source->clip == "synth/coin") << source->clip;
+    EXPECT_TRUE(source->is_playing());
+  }
 }
 
 }  // namespace

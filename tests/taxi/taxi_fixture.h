@@ -118,7 +118,18 @@ inline const char* kCareerLevel = R"({
          "PickPoint": ["Places/Pick0", "Places/Pick1"],
          "DropPoint": ["Places/Drop0", "Places/Drop1"],
          "Timer": 900,
-         "LevelDescription": ["pick 0", "pick 1"], "DropDescription": ["drop 0", "drop 1"]}]}}]},
+         "LevelDescription": ["pick 0", "pick 1"], "DropDescription": ["drop 0", "drop 1"]}],
+       "_freeModeLevelHandlers": [
+         {"Name": "ring 0", "VehicleSpawnPoint": "Places/Spawn0", "PassangerSpawnPoint": "Places/Wait0",
+          "PickPoint": "Places/Pick0", "DropPoint": "Places/Drop0", "Passanger": "F0", "Time": 900},
+         {"Name": "ring 1", "VehicleSpawnPoint": "Places/Spawn1", "PassangerSpawnPoint": "Places/Wait1",
+          "PickPoint": "Places/Pick1", "DropPoint": "Places/Drop1", "Passanger": "F1", "Time": 900}]}}]},
+    {"name": "F0", "active": false, "components": [
+       {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+       {"type": "PassangerController", "fields": {"lookradius": 10, "Moveradius": 10}}]},
+    {"name": "F1", "active": false, "components": [
+       {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+       {"type": "PassangerController", "fields": {"lookradius": 10, "Moveradius": 10}}]},
     {"name": "Tagged", "children": [
        {"name": "Fuel", "tag": "Fuel", "position": [0, 0, 40], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}]},
        {"name": "Finish", "tag": "Finish", "position": [0, 0, 60], "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [3, 3, 3]}}],

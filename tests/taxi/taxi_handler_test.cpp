@@ -287,3 +287,44 @@ TEST_F(TaxiScene, TaggedTriggersWithImmediateEffects) {
 
 }  // namespace
 }  // namespace zorvo::test
+
+namespace zorvo::test {
+namespace {
+
+// Free mode starting on the last record: the drop-off timetable, the ring back to record 0
+// and the served passenger (record 1, not "the one before record 0") put away at 15 s.
+TEST_F(TaxiScene, FreeModeDropOffWrapsTheRingAndPutsAwayTheServedPassenger) {
+  zr::settings().write_int("Mode", 1);
+  load(kCareerLevel);
+  auto* gm = manager();
+  ASSERT_EQ(gm->ModeCount, 1);
+  gm->FreeModeCount = 1;
+  gm->NextPassanger();  // the last record's fare
+  zr::Object* served = at("F1");
+  ASSERT_TRUE(served->active());
+
+  put_vehicle_at("Places/Pick1");
+  ASSERT_GT(until([&] { return shown("Canvas/Fade"); }, 3), 0);
+  const double t0 = scaled_now();
+  until([&] { return !kinematic(); }, 8);
+  EXPECT_NEAR(scaled_now() - t0, 7.0, kTick) << "seated and released at 7 s in free mode";
+  ASSERT_GT(until([&] { return zone_with_tag("DropPoint") != nullptr; }, 4), 0);
+
+  put_vehicle_at("Places/Drop1");
+  ASSERT_GT(until([&] { return shown("Canvas/Fade"); }, 3), 0);
+  const double t1 = scaled_now();
+  until([&] { return !shown("Canvas/Fade"); }, 2);
+  EXPECT_NEAR(scaled_now() - t1, 1.0, kTick);
+  EXPECT_FALSE(kinematic());
+  until([&] { return served->parent() == nullptr; }, 2);
+  EXPECT_NEAR(scaled_now() - t1, 2.0, kTick);
+  until([&] { return gm->FreeModeCount == 0; }, 11);
+  EXPECT_NEAR(scaled_now() - t1, 12.0, kTick);
+  EXPECT_TRUE(at("F0")->active()) << "record 0's fare is set up again";
+  until([&] { return !served->active(); }, 4);
+  EXPECT_NEAR(scaled_now() - t1, 15.0, kTick);
+  EXPECT_TRUE(at("F0")->active()) << "the next fare's passenger stays";
+}
+
+}  // namespace
+}  // namespace zorvo::test

@@ -740,6 +740,7 @@ std::shared_ptr<const SceneLoad> Engine::load_scene_async(int build_index) {
 }
 
 void Engine::start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status, bool background) {
+  job_template_mark_ = templates_.size();
   job_ = std::move(job);
   job_status_ = std::move(status);
   job_scene_ = job_status_->scene;
@@ -760,7 +761,7 @@ void Engine::finish_job() {
   }
   if (!built) return;
   auto job = std::move(job_);
-  unload_scene();
+  unload_previous(job_template_mark_);
   scene_name_ = job_scene_;
   job->commit(*this);
   job_status_->progress = 1;
@@ -773,6 +774,7 @@ bool Engine::load_scene_now(std::string_view name, std::string* error) {
     if (error) *error = "no scene source";
     return false;
   }
+  const size_t mark = templates_.size();
   auto job = scene_source_(*this, std::string(name));
   while (!job->failed() && !job->step(*this)) {
   }
@@ -782,21 +784,26 @@ bool Engine::load_scene_now(std::string_view name, std::string* error) {
     clear_staging();
     return false;
   }
-  unload_scene();
+  unload_previous(mark);
   scene_name_ = std::string(name);
   job->commit(*this);
   for (auto& sys : systems_) sys->scene_loaded();
   return true;
 }
 
-void Engine::unload_scene() {
+void Engine::unload_scene() { unload_previous(templates_.size()); }
+
+void Engine::unload_previous(size_t old_templates) {
   for (auto& sys : systems_) sys->scene_unloading();
-  // Kept objects (and their routines and delayed calls) survive; the rest goes.
+  // Kept objects (and their routines and delayed calls) survive; the rest goes, with the
+  // old scene's templates (the first old_templates of the list; the new file's follow).
   std::vector<Object*> doomed;
   for (auto& o : roots_)
     if (!o->keep_on_load_) doomed.push_back(o.get());
   for (Object* o : doomed) destroy_now(o);
-  while (!templates_.empty()) destroy_now(templates_.back().get());
+  std::vector<Object*> old_tpl;
+  for (size_t i = 0; i < old_templates && i < templates_.size(); ++i) old_tpl.push_back(templates_[i].get());
+  for (Object* o : old_tpl) destroy_now(o);
   destroy_list_.clear();
   destroy_components_.clear();
   // Queue entries of destroyed components and routines are dead handles; drop them now.

@@ -206,6 +206,7 @@ class Engine {
   void unindex_object(Object& o);
   void index_component(Component& c);
   void unindex_component(Component& c);
+  void unload_previous(size_t old_templates);
   void start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status, bool background);
   void finish_job();
   std::string scene_for_index(int index) const;
@@ -245,6 +246,7 @@ class Engine {
   std::unique_ptr<SceneJob> job_;
   std::shared_ptr<SceneLoad> job_status_;
   std::string job_scene_;
+  size_t job_template_mark_ = 0;
   Engine* previous_current_ = nullptr;
   friend class Object;
   std::vector<std::unique_ptr<Object>>& root_list(ObjectPlace place);

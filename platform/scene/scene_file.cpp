@@ -31,7 +31,8 @@ std::string where_in_text(const std::string& text, size_t byte) {
 
 class LoadContext final : public SerialContext {
  public:
-  LoadContext(Engine& engine, std::string file) : engine_(engine), file_(std::move(file)) {}
+  LoadContext(Engine& engine, std::string file)
+      : engine_(engine), file_(std::move(file)), template_mark_(engine.template_roots().size()) {}
 
   [[noreturn]] void fail(const std::string& problem) override {
     std::string msg = file_;
@@ -48,7 +49,18 @@ class LoadContext final : public SerialContext {
     deferred_.push_back({object_, component_, fields_, std::move(fixup)});
   }
   Object* find_object(std::string_view path) override {
-    if (!path.empty() && path[0] == '@') return find_in_list(engine_.template_roots(), path.substr(1));
+    if (!path.empty() && path[0] == '@') {
+      // Only this file's templates: the old scene's may still be there under the same names.
+      const auto& all = engine_.template_roots();
+      const std::string_view rest = path.substr(1);
+      const std::string_view root = rest.substr(0, rest.find('/'));
+      for (size_t i = template_mark_; i < all.size(); ++i)
+        if (all[i]->name() == root) {
+          const auto slash = rest.find('/');
+          return slash == std::string_view::npos ? all[i].get() : all[i]->find(rest.substr(slash + 1));
+        }
+      return nullptr;
+    }
     // The scene being built is staged; kept objects of the running scene can be named too.
     if (Object* o = find_in_list(staged_roots(), path)) return o;
     return find_in_list(engine_.roots(), path);
@@ -90,6 +102,7 @@ class LoadContext final : public SerialContext {
   std::vector<std::string> fields_;
   std::vector<Deferred> deferred_;
   const std::vector<std::unique_ptr<Object>>* staged_ = nullptr;
+  size_t template_mark_ = 0;  // templates before this index belong to the running scene
 };
 
 const std::vector<std::string>& object_keys() {

@@ -1,3 +1,4 @@
+#include "platform/core/engine.h"
 #include "platform/vehicle/follow_camera.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ ChasePose chase_pose(const Object& target, float distance, float height, Vec3 lo
 }
 
 void FollowCamera::late_update() {
+  // The player's vehicle is made at run time, so an unset target means "the player".
+  if (!target) target = engine().find_with_tag("Player");
   Object* t = target.get();
   if (!t) return;
   const ChasePose p = chase_pose(*t, distance, height, look_offset);

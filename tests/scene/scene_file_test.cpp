@@ -65,6 +65,20 @@ TEST_F(SceneFiles, LoadsTreeReferencesTemplatesAndEvents) {
   EXPECT_FALSE(spot->active_self());
 }
 
+TEST_F(SceneFiles, TemplatesOfTheNewSceneStayAndTheOldOnesGo) {
+  ASSERT_TRUE(load(kGood));
+  ASSERT_NE(engine.find_path("@Zone"), nullptr) << "templates outlive the load that made them";
+  EXPECT_NE(engine.instantiate(*engine.find_path("@Zone")), nullptr);
+  ASSERT_TRUE(load(R"({"templates": [{"name": "Other"}], "objects": []})"));
+  EXPECT_EQ(engine.find_path("@Zone"), nullptr);
+  EXPECT_NE(engine.find_path("@Other"), nullptr);
+  engine.set_scene_source([](Engine&, const std::string&) { return scene_from_text("x.json", kGood); });
+  auto status = engine.load_scene_async("Again");
+  for (int i = 0; i < 10 && !status->done; ++i) engine.frame_seconds(1.0 / 60);
+  EXPECT_NE(engine.find_path("@Zone"), nullptr) << "same after a background load";
+  EXPECT_EQ(engine.find_path("@Other"), nullptr);
+}
+
 TEST_F(SceneFiles, CreationRunsInFileOrder) {
   ASSERT_TRUE(load(kGood));
   EXPECT_EQ(journal(), (std::vector<std::string>{"m.awake", "m.enable", "s.awake", "s.enable", "zone.awake",

@@ -38,8 +38,11 @@ TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
   EXPECT_EQ(engine.time_scale(), 1.0f);
 
   tap("Canvas/StartButton/StartButton1");
-  seconds(1.1);
-  EXPECT_TRUE(m->TimeCount);
+  for (int i = 0; i < 120 && !m->TimeCount; ++i) frames(1);
+  ASSERT_TRUE(m->TimeCount);
+  frames(1);
+  EXPECT_EQ(timer_text(), "60") << "the first driving frame";
+  seconds(0.1);
   for (const char* shown : {"Canvas/VehicleControls", "Canvas/Fuel", "Music"}) EXPECT_TRUE(active(shown)) << shown;
   EXPECT_FALSE(active("Canvas/StartButton"));
   seconds(4);
@@ -53,6 +56,13 @@ TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
   const float left = m->_levelHandler[0].Timer;
   seconds(2);
   EXPECT_NEAR(m->_levelHandler[0].Timer, left - 2, 0.05);
+  EXPECT_EQ(timer_text(), whole_number_text(m->_levelHandler[0].Timer));
+
+  // Out of time: the fail panel, and the countdown stops.
+  seconds(m->_levelHandler[0].Timer + 0.1);
+  EXPECT_TRUE(active("Canvas/Fail_Pannel"));
+  EXPECT_FALSE(m->TimeCount);
+  EXPECT_EQ(timer_text(), "0");
 }
 
 TEST_F(GameSceneFile, HelpControlShowsTheInstruction) {

@@ -592,18 +592,24 @@ void Engine::destroy_record(uint64_t id) {
   rec.top.destroy();
 }
 
-void Engine::schedule_wait(uint64_t record, std::coroutine_handle<> leaf, double seconds, bool real) {
+// Records where a routine waits; returns false when it must not be woken (stopped).
+bool Engine::prepare_wait(uint64_t record, std::coroutine_handle<> leaf, Entry& e) {
   auto it = routines_.find(record);
-  if (it == routines_.end()) return;
+  if (it == routines_.end()) return false;
   auto& rec = it->second;
   rec.leaf = leaf;
-  if (rec.stop_requested) return;
-  Entry e;
+  if (rec.stop_requested) return false;
   e.kind = Entry::Kind::Resume;
   e.record = record;
   e.token = rec.token;  // resume() bumps the token, so this entry is the only live one
   e.seq = next_seq_++;
   e.frame = frame_;
+  return true;
+}
+
+void Engine::schedule_wait(uint64_t record, std::coroutine_handle<> leaf, double seconds, bool real) {
+  Entry e;
+  if (!prepare_wait(record, leaf, e)) return;
   const Nanos d = seconds > 0 ? seconds_to_nanos(seconds) : 0;
   if (real) {
     e.due = clock_.real_time() + d;
@@ -615,18 +621,8 @@ void Engine::schedule_wait(uint64_t record, std::coroutine_handle<> leaf, double
 }
 
 void Engine::schedule_next_frame(uint64_t record, std::coroutine_handle<> leaf) {
-  auto it = routines_.find(record);
-  if (it == routines_.end()) return;
-  auto& rec = it->second;
-  rec.leaf = leaf;
-  if (rec.stop_requested) return;
   Entry e;
-  e.kind = Entry::Kind::Resume;
-  e.record = record;
-  e.token = rec.token;
-  e.seq = next_seq_++;
-  e.frame = frame_;
-  next_frame_.push_back(e);
+  if (prepare_wait(record, leaf, e)) next_frame_.push_back(e);
 }
 
 void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {

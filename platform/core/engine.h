@@ -193,6 +193,7 @@ class Engine {
     void compact();
   };
 
+  bool prepare_wait(uint64_t record, std::coroutine_handle<> leaf, Entry& e);
   void run_queue(Queue& q, Nanos now);
   void run_entry(const Entry& e);
   void resume(uint64_t record);

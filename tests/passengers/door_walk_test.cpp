@@ -1,3 +1,5 @@
+// The doors are triggers on kinematic bodies of their own riding on the rickshaw, as in
+// the game's vehicle templates.
 // Door-side walkers: both walk while the shared flag is up, the first door contact stops
 // them all, the walker climbs in through that door and half a second later hands the
 // rickshaw back to the player.
@@ -26,10 +28,12 @@ std::string door_scene(float walker_x) {
      {"type": "VehicleController"},
      {"type": "MovePosition"}],
    "children": [
-     {"name": "LeftDoor", "tag": "LeftDoor", "position": [-0.9, 0.9, 0],
-      "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2]}}]},
-     {"name": "RightDoor", "tag": "RightDoor", "position": [0.9, 0.9, 0],
-      "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2]}}]}]},
+     {"name": "LeftDoor", "tag": "LeftDoor", "position": [-0.9, 2.3, 0], "components": [
+       {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}},
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2], "center": [0, -1.4, 0]}}]},
+     {"name": "RightDoor", "tag": "RightDoor", "position": [0.9, 2.3, 0], "components": [
+       {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}},
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.8, 1.2], "center": [0, -1.4, 0]}}]}]},
   {"name": "Puddle", "tag": "Sit", "position": [)json" +
          std::to_string(walker_x * 2 / 3) + R"json(, 0.9, 0],
    "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.5, 1.8, 2]}}]},
@@ -63,6 +67,8 @@ class DoorWalk : public GameTest, public ::testing::WithParamInterface<DoorCase>
     GameTest::SetUp();
     zr::Registry::global().add<StateProbe>();
     load(door_scene(GetParam().walker_x));
+    // Parked a little further on than where it was built: the doors ride along.
+    obj("Rickshaw")->set_position(zr::Vec3(0, 0, 1.5f));
     a = obj("WalkerA");
     b = obj("WalkerB");
   }
@@ -82,9 +88,10 @@ TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
   EXPECT_GT(glm::distance(b->position(), b0), 0.5f) << "walkrun false still walks while the flag is up";
   EXPECT_EQ(a->get<StateProbe>()->seen, "Walk") << "the walk is played on every step";
   // Each step covers the same share of what is left (speed 2 per second, 0.02 s steps).
-  const float left = glm::length(b->position());
+  const zr::Vec3 marker = obj("Rickshaw")->position();
+  const float left = glm::distance(b->position(), marker);
   engine.frame_seconds(kFrame);
-  EXPECT_NEAR(glm::length(b->position()), left * (1 - 2 * 0.02f), 1e-3f);
+  EXPECT_NEAR(glm::distance(b->position(), marker), left * (1 - 2 * 0.02f), 1e-3f);
 
   ASSERT_TRUE(run_until([&] { return animator_of(a.get())->current_state() == GetParam().entry_state; }, 4.0))
       << "never reached the door";
@@ -93,7 +100,7 @@ TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
   EXPECT_FALSE(run_a->walkrun);
   EXPECT_EQ(a->parent(), obj("Rickshaw"));
   const zr::Vec3 a_stop = a->position(), b_stop = b->position();
-  EXPECT_GT(glm::length(b_stop), 1.5f) << "the second walker had not reached a door";
+  EXPECT_GT(glm::distance(b_stop, marker), 1.5f) << "the second walker had not reached a door";
 
   run_to(contact + 0.45);
   EXPECT_EQ(a->position(), a_stop);

@@ -4,6 +4,8 @@
 // A small gameplay scene for one street: a walkable floor, the rickshaw template with its
 // seat, seated figure, dummy riders and arrow, pick-up and drop-off zones, two career fares
 // and two free-mode fares, the manager, the panels and the driving controls.
+// The doors are triggers on bodies of their own, so their contacts with the parking zones
+// never reach the taxi handler (its gauge counts the rickshaw's own contacts).
 //   fare 0 / free record 0: vehicle and zone at the origin, passenger 5 m to the left,
 //                           drop-off 30 m ahead.
 namespace zorvo::test {
@@ -22,7 +24,13 @@ inline const char* kFareScene = R"json({
        {"name": "SeatedFigure", "position": [1.2, 0.9, 0], "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule"}}]}]},
      {"name": "Dummy0", "active": false, "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule"}}]},
      {"name": "Dummy1", "active": false, "components": [{"type": "MeshRenderer", "fields": {"mesh": "capsule"}}]},
-     {"name": "Arrow", "position": [0, 2.6, 0], "components": [{"type": "ArrowDirection"}]}]},
+     {"name": "Arrow", "position": [0, 2.6, 0], "components": [{"type": "ArrowDirection"}]},
+     {"name": "LeftDoor", "tag": "LeftDoor", "position": [-0.8, 2.3, -0.5], "components": [
+       {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}},
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.6, 1.0], "center": [0, -1.4, 0]}}]},
+     {"name": "RightDoor", "tag": "RightDoor", "position": [0.8, 2.3, -0.5], "components": [
+       {"type": "Rigidbody", "fields": {"is_kinematic": true, "use_gravity": false}},
+       {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [0.3, 1.6, 1.0], "center": [0, -1.4, 0]}}]}]},
   {"name": "PickZone", "tag": "PickPoint",
    "components": [{"type": "BoxCollider", "fields": {"is_trigger": true, "size": [4, 2, 5], "center": [0, 1, 0]}}]},
   {"name": "DropZone", "tag": "DropPoint",

@@ -101,6 +101,12 @@ void PhysicsWorld::remove_collider(Collider& c) {
       const uint32_t other_serial = e.pair.a == serial ? e.pair.b : e.pair.a;
       Collider* other = find(other_serial);
       if (!other) continue;
+      if (delivering_ && *delivering_ == e.pair && other_serial == e.pair.b) {
+        // The second side has not heard this pair's entry yet: its exit waits for it.
+        delivering_ended_ = true;
+        delivering_exit_point_ = e.contact;
+        continue;
+      }
       deliver(ContactPhase::Exit, e.pair.trigger, *other, c, e.contact, other_serial == e.pair.b);
     }
   }
@@ -405,9 +411,21 @@ void PhysicsWorld::dispatch(const std::vector<ContactEvent>& events) {
     if (e.phase != ContactPhase::Exit) {
       // A pair ended by a removal earlier in this dispatch has had its exit already.
       if (!tracker_.touching(e.pair)) continue;
+      delivering_ = &e.pair;
+      delivering_ended_ = false;
       if (Collider* a = find(e.pair.a); a && find(e.pair.b)) deliver(e.phase, e.pair.trigger, *a, *find(e.pair.b), e.contact, false);
-      if (!tracker_.touching(e.pair)) continue;
-      if (Collider* b = find(e.pair.b); b && find(e.pair.a)) deliver(e.phase, e.pair.trigger, *b, *find(e.pair.a), e.contact, true);
+      delivering_ = nullptr;
+      // Both sides hear the same entry, even when the first side's handler ended the pair
+      // (a pickup that hides itself still refuels the vehicle); the exit follows.
+      if (tracker_.touching(e.pair) || delivering_ended_) {
+        Collider* b = find(e.pair.b);
+        Collider* a = side(e.pair.a);
+        if (b && a) deliver(e.phase, e.pair.trigger, *b, *a, e.contact, true);
+        b = find(e.pair.b);
+        a = side(e.pair.a);
+        if (delivering_ended_ && b && a) deliver(ContactPhase::Exit, e.pair.trigger, *b, *a, delivering_exit_point_, true);
+      }
+      delivering_ended_ = false;
     } else {
       // Exits go to every side still in the world; the other side may be leaving.
       Collider* a = side(e.pair.a);

@@ -96,6 +96,11 @@ class PhysicsWorld final : public EngineSystem {
   bool quiet_ = false;  // scene teardown: contacts end without events
   std::unordered_map<uint32_t, Collider*> live_;
   std::unordered_map<uint32_t, Handle<Collider>> removed_;  // left during this dispatch
+  // The pair whose entry or stay is being delivered: if the first side's handler ends it,
+  // the second side still hears that entry first, then the exit.
+  const ContactPair* delivering_ = nullptr;
+  bool delivering_ended_ = false;
+  ContactPoint delivering_exit_point_{};
   std::vector<Rigidbody*> bodies_;                          // registration order
   std::vector<Collider*> polled_;                           // static and transform-moved colliders
   std::vector<Handle<Collider>> dirty_colliders_;

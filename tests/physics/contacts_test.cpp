@@ -203,8 +203,8 @@ TEST_F(PhysicsScene, TriggerThatDeactivatesItselfInsideItsEntry) {
   listen(mover);
   step();
   // The coin's log sits after VanishOnEnter, so it is already inactive and hears nothing;
-  // the mover hears the exit at once and never the entry of a pair that has ended.
-  EXPECT_EQ(take_log(), "Mover Texit Coin; ");
+  // the mover still hears the entry it was due (a pickup must reach the vehicle), then the exit.
+  EXPECT_EQ(take_log(), "Mover Tenter Coin; Mover Texit Coin; ");
   step();
   EXPECT_EQ(take_log(), "");
 }

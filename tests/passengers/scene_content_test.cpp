@@ -1,0 +1,65 @@
+// The game's own gameplay scene: what the passengers, the rickshaw's seat and the
+// door-side trip need from it.
+#include "gameplay/Taxi_Handler.h"
+#include "passengers/MovePosition.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/physics/rigidbody.h"
+#include "tests/passengers/game_fixture.h"
+
+namespace zorvo::test {
+namespace {
+
+class GameScene : public GameTest {
+ protected:
+  void load_game(int mode, int level) {
+    zr::settings().write_int("Mode", mode);
+    zr::settings().write_int("CurrentLevel", level);
+    zr::use_scene_files(engine);
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
+    engine.frame_seconds(kFrame);
+  }
+};
+
+TEST_F(GameScene, RickshawCarriesSeatDummiesDoorsAndMarker) {
+  load_game(0, 0);
+  zr::Object* vehicle = engine.find_with_tag("Player");
+  ASSERT_NE(vehicle, nullptr);
+  auto* taxi = vehicle->get<Taxi_Handler>();
+  ASSERT_NE(taxi, nullptr);
+  ASSERT_NE(taxi->SitPoint.get(), nullptr);
+  EXPECT_EQ(taxi->SitPoint->parent(), vehicle);
+  ASSERT_EQ(taxi->Dummy_Passengers.size(), 2u);
+  for (const auto& d : taxi->Dummy_Passengers) {
+    ASSERT_NE(d.get(), nullptr);
+    EXPECT_EQ(d->parent(), vehicle) << "dummies ride in the copy";
+    EXPECT_FALSE(d->active_self());
+  }
+  EXPECT_EQ(engine.find<MovePosition>()->object().parent(), nullptr);
+  EXPECT_EQ(&engine.find<MovePosition>()->object(), vehicle);
+  for (const char* door : {"LeftDoor", "RightDoor"}) {
+    zr::Object* d = engine.find_with_tag(door);
+    ASSERT_NE(d, nullptr) << door;
+    EXPECT_EQ(d->parent(), vehicle);
+    ASSERT_NE(d->get<zr::Rigidbody>(), nullptr) << "a body of its own keeps its contacts off the taxi handler";
+  }
+}
+
+// Every waiting place and drop-off of the level records lies on the baked pavement.
+TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
+  load_game(0, 0);
+  const zr::NavMesh* mesh = nav->nav_mesh();
+  ASSERT_NE(mesh, nullptr) << nav->last_error();
+  for (const char* place : {"Places/L0/Wait0", "Places/L0/Pick0", "Places/L0/Drop0", "Places/L1/Wait0", "Places/L1/Wait1",
+                            "Places/L1/Pick0", "Places/L1/Pick1", "Places/L1/Drop0", "Places/L1/Drop1", "Places/F0/Wait",
+                            "Places/F0/Pick", "Places/F1/Wait", "Places/F1/Pick", "Places/F1/Drop"}) {
+    zr::Object* o = obj(place);
+    ASSERT_NE(o, nullptr);
+    const auto on_mesh = mesh->nearest_point(o->position(), zr::Vec3(0.5f, 2, 0.5f));
+    ASSERT_TRUE(on_mesh.has_value()) << place;
+    EXPECT_LT(glm::distance(on_mesh->position, o->position()), 0.1f) << place;
+  }
+}
+
+}  // namespace
+}  // namespace zorvo::test

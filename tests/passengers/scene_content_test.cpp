@@ -2,6 +2,7 @@
 // door-side trip need from it.
 #include "gameplay/Taxi_Handler.h"
 #include "passengers/MovePosition.h"
+#include "passengers/PassangerController.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/passengers/game_fixture.h"
@@ -59,6 +60,34 @@ TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
     ASSERT_TRUE(on_mesh.has_value()) << place;
     EXPECT_LT(glm::distance(on_mesh->position, o->position()), 0.1f) << place;
   }
+}
+
+// The first career fare, with the rickshaw put into each zone by hand: the passenger walks
+// over the pavement into the rickshaw, sits, rides and gets off.
+TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
+  load_game(0, 0);
+  zr::Handle<zr::Object> vehicle = engine.find_with_tag("Player");
+  zr::Handle<zr::Object> passenger = obj("Passengers/L0_P0");
+  ASSERT_TRUE(vehicle && passenger);
+  ASSERT_TRUE(passenger->active_self());
+  auto* pc = passenger->get<PassangerController>();
+  auto* anim = passenger->get<zr::Animator>();
+  auto* fade = obj("Canvas/FaidInPannel");
+
+  vehicle->set_position(obj("Places/L0/Pick0")->position() + zr::Vec3(0, 0.3f, 0));
+  ASSERT_TRUE(run_until([&] { return fade->active_self(); }, 5.0)) << "never parked";
+  const double t0 = now();
+  ASSERT_TRUE(run_until([&] { return anim->get_bool("SitCar"); }, 3.4)) << "did not reach the seat";
+  EXPECT_LT(now() - t0, 3.5);
+  EXPECT_TRUE(anim->get_bool("SitCar"));
+  run_to(t0 + 6.1);
+  EXPECT_EQ(passenger->parent(), vehicle->get<Taxi_Handler>()->SitPoint.get());
+  EXPECT_TRUE(zr::log().has_line("taxi1"));
+  EXPECT_TRUE(vehicle->find("DummyPassenger0")->active_self()) << "level 0 shows its dummy rider";
+  EXPECT_NE(engine.find_with_tag("DropPoint"), nullptr);
+  // Riding: still hailing distance, but no second hail.
+  EXPECT_TRUE(anim->get_bool("HandCall"));
+  EXPECT_FALSE(pc->hail_armed());
 }
 
 }  // namespace

@@ -24,16 +24,14 @@ function(zr_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  set(env "ZR_ASSETS=${CMAKE_SOURCE_DIR}/assets")
-  # Suites that open a GL context load Mesa's driver in-process and unload it at exit; its
-  # allocations cannot be traced back once it is gone, so leak reports there are noise.
+  # Suites that open a GL context turn leak reports off (see the file for why).
   foreach(gl_dep zr_render zr_window zr_input)
     if(gl_dep IN_LIST ARG_DEPS)
-      set(env "${env};ASAN_OPTIONS=detect_leaks=0")
+      target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/gl_driver_leaks.cpp)
       break()
     endif()
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${env}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZR_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 
 # zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable (not a test).

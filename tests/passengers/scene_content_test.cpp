@@ -3,6 +3,8 @@
 #include "gameplay/Taxi_Handler.h"
 #include "passengers/MovePosition.h"
 #include "passengers/PassangerController.h"
+#include "passengers/startrun.h"
+#include "presentation/LookAtRickshaw.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/passengers/game_fixture.h"
@@ -88,6 +90,34 @@ TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
   // Riding: still hailing distance, but no second hail.
   EXPECT_TRUE(anim->get_bool("HandCall"));
   EXPECT_FALSE(pc->hail_armed());
+}
+
+// The scene-laid trip: stopping at the pick-up marker sends the door-side passenger
+// running to the rickshaw's near door; half a second after climbing in the rickshaw is free.
+TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
+  load_game(0, 0);
+  run(0.2);
+  zr::Handle<zr::Object> vehicle = engine.find_with_tag("Player");
+  zr::Handle<zr::Object> walker = obj("Trip/TripPassenger");
+  ASSERT_TRUE(vehicle && walker);
+  EXPECT_EQ(walker->get<LookAtRickshaw>()->target.get(), vehicle.get());
+  EXPECT_LT(zr::angle_degrees(walker->forward(), vehicle->position() - walker->position()), 1.0f) << "watches the rickshaw";
+
+  // Along the road, heading east, into the marker.
+  vehicle->set_rotation(zr::euler_degrees(zr::Vec3(0, 90, 0)));
+  vehicle->set_position(zr::Vec3(98, 0.3f, -59));
+  ASSERT_TRUE(run_until([&] { return walker->get<startrun>()->enabled(); }, 2.0)) << "the marker never caught the rickshaw";
+  EXPECT_TRUE(vehicle->get<zr::Rigidbody>()->is_kinematic);
+  EXPECT_FALSE(walker->get<LookAtRickshaw>()->enabled());
+  auto* anim = walker->get<zr::Animator>();
+  ASSERT_TRUE(run_until([&] { return anim->current_state() == "EnterRickshawL"; }, 4.0)) << "never reached the near door";
+  EXPECT_EQ(walker->parent(), vehicle.get());
+  const double contact = now();
+  run_to(contact + 0.55);
+  EXPECT_FALSE(walker->active_self());
+  EXPECT_TRUE(obj("Canvas/PassengerInfo")->active_self());
+  EXPECT_FALSE(vehicle->get<zr::Rigidbody>()->is_kinematic);
+  EXPECT_TRUE(obj("Trip/TripDestination")->active_self());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The small boarding companions: the seat trigger and seat snap of the scene-called
 // handler, the seating step and the door sounds.
+#include "passengers/PassangerController.h"
 #include "passengers/PassangerHandler.h"
 #include "passengers/door_sound.h"
 #include "passengers/move_towards.h"
@@ -99,6 +100,26 @@ TEST_F(GameTest, DoorSoundsOpenAndClose) {
   EXPECT_FALSE(closing->active_self());
   sounds->door_close();
   EXPECT_TRUE(closing->active_self());
+}
+
+// A free-mode passenger comes back when the ring of fares wraps; its start has run long
+// ago, yet the taxi handler seats "the current passenger" through the stored instance.
+TEST_F(GameTest, ReactivatedPassengerBecomesTheCurrentOne) {
+  load(R"json({"objects": [
+    {"name": "First", "components": [{"type": "PassangerController"}]},
+    {"name": "Second", "active": false, "components": [{"type": "PassangerController"}]}]})json");
+  engine.frame_seconds(kFrame);
+  zr::Object* first = obj("First");
+  zr::Object* second = obj("Second");
+  EXPECT_EQ(PassangerController::instance.get(), first->get<PassangerController>());
+  first->set_active(false);
+  second->set_active(true);
+  engine.frame_seconds(kFrame);
+  EXPECT_EQ(PassangerController::instance.get(), second->get<PassangerController>());
+  second->set_active(false);
+  first->set_active(true);
+  engine.frame_seconds(kFrame);
+  EXPECT_EQ(PassangerController::instance.get(), first->get<PassangerController>());
 }
 
 }  // namespace

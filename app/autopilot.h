@@ -1,0 +1,119 @@
+#pragma once
+// The autopilot: plays the game the way a player does. It reads where the guidance arrow
+// points (or, without an arrow, the current pick-up or drop-off zone), plans a route over
+// the streets, and drives the player's vehicle by pressing and releasing the on-screen
+// driving buttons: pure pursuit for the steering, a speed plan that slows for corners and
+// for the stop inside the zone. In the zone it lets go of everything and waits until the
+// game moves the arrow on. It also presses the start button and answers the phone when the
+// game shows them. Call tick() once per frame.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/route_planner.h"
+#include "platform/core/component.h"
+
+namespace zr {
+
+class Engine;
+class VehicleController;
+class DrivingControls;
+
+struct AutopilotSettings {
+  float cruise_speed = 12.0f;    // m/s on a straight street
+  float corner_speed = 4.5f;     // m/s through a right-angle turn
+  float creep_speed = 1.2f;      // m/s for the last metres into a zone
+  float brake_decel = 2.5f;      // m/s^2 the speed plan allows for slowing down
+  float lookahead_min = 3.5f;    // m
+  float lookahead_per_mps = 0.45f;
+  float lookahead_max = 12.0f;
+  float steer_band = 0.07f;      // steering input within this of the wanted value is left alone
+  float stop_speed = 0.7f;       // m/s: slower than this counts as stopped (below 2 km/h the brake reverses)
+  float off_route = 5.0f;        // m from the route before it plans again
+  float stuck_seconds = 1.6f;    // scaled seconds on the gas without moving before it backs off
+  float reverse_seconds = 1.4f;
+  RouteSettings route;
+};
+
+class Autopilot {
+ public:
+  enum class Phase { Waiting, Driving, Stopping, Parked, Held, Backing };
+
+  explicit Autopilot(Engine& engine, AutopilotSettings settings = {});
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  // Looks at the game and presses or lets go of buttons. Once per frame, between frames.
+  void tick();
+  // Lets go of every driving button it holds.
+  void release_all();
+
+  Phase phase() const { return phase_; }
+  static const char* phase_name(Phase p);
+  const std::vector<Vec3>& route() const { return route_; }
+  int plans() const { return plans_; }
+  int failed_plans() const { return failed_plans_; }
+  // The zone it drives to now, or none.
+  Object* zone() const { return zone_.get(); }
+  // Taps it made on the start and phone buttons.
+  int start_taps() const { return start_taps_; }
+  int phone_taps() const { return phone_taps_; }
+  // Whether the vehicle's centre is inside the zone's floor area (shrunk by margin metres).
+  static bool inside_zone(const Object& zone, Vec3 point, float margin = 0.3f);
+
+ private:
+  enum Button { kGas, kBrake, kLeft, kRight, kHandbrake, kButtonCount };
+  struct Held {
+    Handle<Object> object;
+    bool down = false;
+    double since = 0;
+  };
+
+  void tap_game_buttons();
+  bool find_vehicle();
+  Object* arrow_target();
+  Object* find_zone(Object* target);
+  void hold(Button b, bool down);
+  void bind_buttons(DrivingControls& controls);
+  float input_of(Button b) const;
+  void drive(Object& zone);
+  void stop_here(float speed);
+  void steer_towards(float wanted);
+  void follow(float speed, float wanted_speed, float steer);
+  bool plan_to(Object& zone);
+  float wheelbase() const;
+  double now() const;
+
+  Engine& engine_;
+  AutopilotSettings settings_;
+  std::unique_ptr<RoutePlanner> planner_;
+  std::string scene_;  // the scene the cached handles belong to
+  Phase phase_ = Phase::Waiting;
+
+  Handle<Object> vehicle_;
+  Handle<VehicleController> controller_;
+  Handle<Component> arrow_;
+  Handle<Component> manager_;
+  Handle<DrivingControls> controls_;
+  Held buttons_[kButtonCount];
+
+  Handle<Object> zone_;
+  Vec3 zone_at_{0};
+  std::vector<Vec3> route_;
+  size_t progress_ = 0;  // index of the route leg being driven
+  int plans_ = 0;
+  int failed_plans_ = 0;
+  double next_plan_ = 0;
+
+  double stuck_since_ = -1;
+  double backing_until_ = 0;
+  float backing_steer_ = 0;
+
+  double next_tap_ = 0;  // real seconds
+  int start_taps_ = 0;
+  int phone_taps_ = 0;
+};
+
+}  // namespace zr

@@ -1,0 +1,207 @@
+#include "app/demo.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/game_fields.h"
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
+#include "platform/store/settings.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+
+namespace zr {
+
+namespace {
+
+// Watches one scene load of the gameplay scene and turns changes of its state into events.
+class Watch {
+ public:
+  Watch(Engine& engine, DemoResult& result, std::ostream* out, double t0)
+      : engine_(engine), result_(result), out_(out), t0_(t0) {}
+
+  void reset_level() {
+    manager_ = {};
+    panels_ = {};
+    had_pick_ = had_drop_ = false;
+    complete_ = failed_ = false;
+    passengers_ = -1;
+    free_record_ = -1;
+    fare_ = 0;
+  }
+
+  void poll(const Autopilot& pilot) {
+    bind();
+    if (pilot.start_taps() != start_taps_) {
+      start_taps_ = pilot.start_taps();
+      say("start pressed");
+    }
+    if (pilot.phone_taps() != phone_taps_) {
+      phone_taps_ = pilot.phone_taps();
+      say("call answered");
+    }
+    const bool pick = engine_.find_with_tag("PickPoint") != nullptr;
+    const bool drop = engine_.find_with_tag("DropPoint") != nullptr;
+    if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");
+    if (!pick && had_pick_ && !drop) say("fare " + std::to_string(fare_ + 1) + " parked at the pick-up");
+    if (drop && !had_drop_) {
+      ++fare_;
+      ++result_.fares_picked;
+      say("fare " + std::to_string(fare_) + " picked up");
+    }
+    if (!drop && had_drop_) say("fare " + std::to_string(fare_) + " parked at the drop-off");
+    had_pick_ = pick;
+    had_drop_ = drop;
+
+    Component* m = manager_.get();
+    if (auto* count = game_field<int32_t>(m, "PassangerCount")) {
+      if (passengers_ >= 0 && *count > passengers_) {
+        ++result_.fares_dropped;
+        say("fare " + std::to_string(*count) + " dropped");
+      }
+      passengers_ = *count;
+    }
+    if (auto* record = game_field<int32_t>(m, "FreeModeCount")) {
+      if (free_record_ >= 0 && *record != free_record_) {
+        ++result_.fares_dropped;
+        say("fare " + std::to_string(fare_) + " dropped, next free-mode record " + std::to_string(*record));
+      }
+      free_record_ = *record;
+    }
+    const int32_t coins = settings().read_int("Coins", 0);
+    if (coins != coins_) {
+      if (coins_ != kUnknown) say("coins " + std::to_string(coins));
+      coins_ = coins;
+    }
+    Component* p = panels_.get();
+    if (!complete_ && shown(game_object_field(p, "Complete_Pannel"))) {
+      complete_ = true;
+      ++result_.levels_completed;
+      say("level complete");
+    }
+    if (!failed_ && shown(game_object_field(p, "Fail_Pannel"))) {
+      failed_ = true;
+      result_.failed = true;
+      say("level failed");
+    }
+  }
+
+  void say(const std::string& what) {
+    result_.events.push_back(what);
+    if (!out_) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%8.2f s] ", engine_.time().time - t0_);
+    *out_ << stamp << what << '\n' << std::flush;
+  }
+
+  bool complete() const { return complete_; }
+  bool failed() const { return failed_; }
+  Component* panels() const { return panels_.get(); }
+  void start_coins() { coins_ = settings().read_int("Coins", 0); }
+
+ private:
+  static constexpr int32_t kUnknown = INT32_MIN;
+  static bool shown(const Object* o) { return o && o->active(); }
+
+  void bind() {
+    if (!manager_) manager_ = Handle<Component>(find_game_component(engine_, "Zorvo_GameManager"));
+    if (!panels_) panels_ = Handle<Component>(find_game_component(engine_, "Zorvo_GamePannels"));
+  }
+
+  Engine& engine_;
+  DemoResult& result_;
+  std::ostream* out_;
+  double t0_;
+  Handle<Component> manager_, panels_;
+  bool had_pick_ = false, had_drop_ = false;
+  bool complete_ = false, failed_ = false;
+  int32_t passengers_ = -1, free_record_ = -1;
+  int32_t coins_ = kUnknown;
+  int fare_ = 0;
+  int start_taps_ = 0, phone_taps_ = 0;
+};
+
+// The complete panel's button that leads to the next level: the one whose click calls Next.
+Object* next_button(Object* panel) {
+  if (!panel) return nullptr;
+  if (const Button* b = panel->get<Button>())
+    for (const EventCall& call : b->on_click.calls())
+      if (call.op && call.op->name == "Next") return panel;
+  for (size_t i = 0; i < panel->child_count(); ++i)
+    if (Object* o = next_button(panel->child(i))) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* out) {
+  DemoResult result;
+  const auto wall0 = std::chrono::steady_clock::now();
+  settings().write_int("Mode", options.mode);
+  if (options.level >= 0) settings().write_int("CurrentLevel", options.level);
+  if (!engine.load_scene_now(options.scene, &result.error)) {
+    if (out) *out << "demo: " << result.error << '\n';
+    return result;
+  }
+  const double t0 = engine.time().time;
+  const double real0 = engine.time().real_time;
+  const long frame0 = engine.time().frame_count;
+  Autopilot pilot(engine, options.autopilot);
+  Watch watch(engine, result, out, t0);
+  watch.reset_level();
+  watch.start_coins();
+  if (options.mode == 0) {
+    watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1));
+  } else {
+    watch.say("free mode");
+  }
+
+  while (true) {
+    engine.frame_seconds(options.frame_seconds);
+    pilot.tick();
+    watch.poll(pilot);
+    if (watch.failed()) break;
+    if (options.mode == 1 && options.fares > 0 && result.fares_dropped >= options.fares) {
+      result.exit_code = 0;
+      break;
+    }
+    if (watch.complete()) {
+      if (result.levels_completed >= options.levels) {
+        result.exit_code = 0;
+        break;
+      }
+      // On to the next level the way a player goes: the panel's NEXT button.
+      Object* next = next_button(game_object_field(watch.panels(), "Complete_Pannel"));
+      if (!next) {
+        watch.say("no NEXT button on the complete panel");
+        break;
+      }
+      pilot.release_all();
+      ui::press(*next);
+      engine.frame_seconds(options.frame_seconds);  // the reload happens at the end of this frame
+      watch.reset_level();
+      watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1));
+    }
+    if (engine.time().real_time - real0 > options.time_limit) {
+      result.timed_out = true;
+      watch.say("time limit reached");
+      break;
+    }
+  }
+  pilot.release_all();
+  result.frames = engine.time().frame_count - frame0;
+  result.game_seconds = engine.time().time - t0;
+  result.real_seconds = engine.time().real_time - real0;
+  result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  return result;
+}
+
+std::string demo_speed_line(const DemoResult& r) {
+  char line[200];
+  const double x = r.wall_seconds > 0 ? r.real_seconds / r.wall_seconds : 0;
+  std::snprintf(line, sizeof line, "simulated %.1f s (%.1f s of game time, %ld frames) in %.2f s: %.0fx real time",
+                r.real_seconds, r.game_seconds, r.frames, r.wall_seconds, x);
+  return line;
+}
+
+}  // namespace zr

@@ -15,6 +15,7 @@
 #include "platform/physics/character_collider.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
@@ -145,6 +146,11 @@ void Taxi_Handler::on_trigger_stay(zr::Collider& other) {
   if (!img) return;
   img->set_enabled(true);
   set_kinematic(true);
+  // One fill per physics step: a vehicle whose several colliders touch the zone hears one
+  // stay per collider, and the gauge must still take 2 s.
+  const uint64_t physics_step = zr::PhysicsWorld::of(engine()).steps();
+  if (physics_step == gauge_filled_step_) return;
+  gauge_filled_step_ = physics_step;
   const float step = engine().time().fixed_delta_time;
   img->set_fill_amount(std::min(1.0f, img->fill_amount() + step * kGaugeRate));
   if (img->fill_amount() != 1.0f) return;

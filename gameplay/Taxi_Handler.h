@@ -62,6 +62,7 @@ class Taxi_Handler : public zr::Component {
   float _speed = 0;
   static zr::Handle<Taxi_Handler> _Instanc;
   zr::Handle<zr::Object> newother;
+  uint64_t gauge_filled_step_ = 0;  // the physics step that last filled the gauge (steps count from 1)
 };
 
 }  // namespace zorvo

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "passengers/PassangerController.h"
 #include "platform/physics/character_collider.h"
@@ -12,33 +13,59 @@ namespace {
 
 constexpr double kTick = 0.1;  // chained waits resume on frame boundaries
 
+// The same rickshaw with a second solid box (a roof) that also lies inside a parked-in
+// zone: two contacts with the zone on every physics step.
+std::string two_collider_level() {
+  std::string text = kCareerLevel;
+  const std::string last_child = R"({"name": "Dummy1", "active": false}]},)";
+  const auto at = text.find(last_child);
+  if (at == std::string::npos) return {};
+  text.replace(at, last_child.size(),
+               R"({"name": "Dummy1", "active": false},
+       {"name": "Roof", "position": [0, 1.1, 0], "components": [
+          {"type": "BoxCollider", "fields": {"size": [1.2, 0.4, 1.6]}}]}]},)");
+  return text;
+}
+
+// The gauge fills at 0.5 per second however many of the vehicle's colliders touch the zone.
 TEST_F(TaxiScene, GaugeFillsInTwoSecondsInAZoneAndEmptiesOnLeaving) {
-  load(kCareerLevel);
-  ASSERT_NE(vehicle(), nullptr);
-  ASSERT_NE(zone_with_tag("PickPoint"), nullptr) << "the manager made the pick-up zone";
-  EXPECT_EQ(Taxi_Handler::instance(), taxi());
+  const std::string two_colliders = two_collider_level();
+  ASSERT_FALSE(two_colliders.empty()) << "the fixture changed: no place for the roof";
+  struct Case {
+    const char* name;
+    const char* scene;
+  };
+  const Case cases[] = {{"one collider", kCareerLevel}, {"two colliders in the zone", two_colliders.c_str()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.unload_scene();
+    load(c.scene);
+    ASSERT_NE(vehicle(), nullptr);
+    ASSERT_NE(zone_with_tag("PickPoint"), nullptr) << "the manager made the pick-up zone";
+    EXPECT_EQ(Taxi_Handler::instance(), taxi());
 
-  put_vehicle_at("Places/Pick0");
-  frame(50);  // one second inside
-  EXPECT_TRUE(gauge()->enabled());
-  EXPECT_NEAR(gauge()->fill_amount(), 0.5f, 0.02f);
-  EXPECT_TRUE(kinematic()) << "the zone holds the vehicle";
+    put_vehicle_at("Places/Pick0");
+    frame(50);  // one second inside
+    EXPECT_TRUE(gauge()->enabled());
+    EXPECT_NEAR(gauge()->fill_amount(), 0.5f, 0.02f);
+    EXPECT_TRUE(kinematic()) << "the zone holds the vehicle";
 
-  put_vehicle({0, 0, -10});
-  frame(2);
-  EXPECT_EQ(gauge()->fill_amount(), 0.0f) << "leaving empties the gauge";
-  EXPECT_FALSE(gauge()->enabled());
-  EXPECT_FALSE(shown("Canvas/Fade"));
+    put_vehicle({0, 0, -10});
+    frame(2);
+    EXPECT_EQ(gauge()->fill_amount(), 0.0f) << "leaving empties the gauge";
+    EXPECT_FALSE(gauge()->enabled());
+    EXPECT_FALSE(shown("Canvas/Fade"));
 
-  // Back in: it fills from 0 again and takes the whole 2 s.
-  put_vehicle_at("Places/Pick0");
-  const double full = until([&] { return shown("Canvas/Fade"); }, 3);
-  EXPECT_NEAR(full, 2.0, 0.05);
-  EXPECT_EQ(gauge()->fill_amount(), 0.0f);
-  EXPECT_FALSE(gauge()->enabled());
-  EXPECT_TRUE(at("Controls")->get<zr::Animator>()->get_bool("Reverse"));
-  zr::Object* zone = zone_with_tag("PickPoint");
-  EXPECT_EQ(zone, nullptr) << "the zone is hidden at once";
+    // Back in: it fills from 0 again and takes the whole 2 s.
+    put_vehicle_at("Places/Pick0");
+    const double full = until([&] { return shown("Canvas/Fade"); }, 3);
+    EXPECT_NEAR(full, 2.0, 0.05);
+    EXPECT_EQ(gauge()->fill_amount(), 0.0f);
+    EXPECT_FALSE(gauge()->enabled());
+    EXPECT_TRUE(at("Controls")->get<zr::Animator>()->get_bool("Reverse"));
+    zr::Object* zone = zone_with_tag("PickPoint");
+    EXPECT_EQ(zone, nullptr) << "the zone is hidden at once";
+  }
 }
 
 // Two fares of a career level, with the real passenger controllers: the boarding

@@ -144,11 +144,17 @@ void Autopilot::tap_game_buttons() {
       return;
     }
   }
+  // The phone stays on screen after the call; it rings while the game stands frozen, and
+  // one answer per ring is enough (another would start the call over).
+  if (engine_.time_scale() > 0.0f) {
+    answered_ = false;
+    return;
+  }
   Object* phone = game_object_field(m, "Phonebtn");
-  if (tappable(phone)) {
+  if (!answered_ && tappable(phone) && !shown(game_object_field(m, "clientcall"))) {
     ui::press(*phone);
     ++phone_taps_;
-    next_tap_ = real + 0.5;
+    answered_ = true;
   }
 }
 

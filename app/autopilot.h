@@ -114,6 +114,7 @@ class Autopilot {
   double next_tap_ = 0;  // real seconds
   int start_taps_ = 0;
   int phone_taps_ = 0;
+  bool answered_ = false;  // the phone was answered during this freeze
 };
 
 }  // namespace zr

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 
 #include "app/game_fields.h"
+#include "app/options.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/store/settings.h"
@@ -202,6 +204,17 @@ std::string demo_speed_line(const DemoResult& r) {
   std::snprintf(line, sizeof line, "simulated %.1f s (%.1f s of game time, %ld frames) in %.2f s: %.0fx real time",
                 r.real_seconds, r.game_seconds, r.frames, r.wall_seconds, x);
   return line;
+}
+
+int run_demo_command(Engine& engine, const Options& options) {
+  if (!options.data_dir) settings().open_in_memory();
+  DemoOptions demo;
+  demo.frame_seconds = options.frame_seconds;
+  if (options.frames >= 0) demo.time_limit = static_cast<double>(options.frames) * options.frame_seconds;
+  const DemoResult r = run_demo(engine, demo, &std::cout);
+  if (!r.error.empty()) return 1;
+  std::cout << demo_speed_line(r) << '\n';
+  return r.exit_code;
 }
 
 }  // namespace zr

@@ -47,4 +47,10 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
 // The closing line: simulated against wall time.
 std::string demo_speed_line(const DemoResult& r);
 
+struct Options;
+// `zorvo --headless --demo`: a career level on a fresh in-memory store (so a demo never
+// touches the player's progress) unless --data-dir names one; --frames caps its length.
+// Returns the exit status: 0 on level complete, 1 on a fail or the time limit.
+int run_demo_command(Engine& engine, const Options& options);
+
 }  // namespace zr

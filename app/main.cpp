@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/console.h"
+#include "app/demo.h"
 #include "app/options.h"
 #include "app/setup.h"
 #include "platform/core/engine.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
   zr::register_all_components();
   zr::Engine engine;
   zr::install_systems(engine, !opt.headless);
+  if (opt.demo && opt.headless) return zr::run_demo_command(engine, opt);
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "app/setup.h"
 #include "gameplay/Zorvo_GameManager.h"
@@ -59,6 +60,18 @@ class GameFixture : public ::testing::Test {
   // A tap on a control, as a touch or the console gives it.
   void tap(const std::string& path) {
     if (zr::Object* o = at(path)) zr::ui::press(*o);
+  }
+
+  // Log lines equal to text, and lines holding part.
+  static int lines_equal(std::string_view text) {
+    int n = 0;
+    for (const std::string& line : zr::log().lines()) n += line == text;
+    return n;
+  }
+  static int lines_holding(std::string_view part) {
+    int n = 0;
+    for (const std::string& line : zr::log().lines()) n += line.find(part) != std::string::npos;
+    return n;
   }
 
   Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }

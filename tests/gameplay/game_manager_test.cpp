@@ -17,7 +17,7 @@ TEST_F(LevelStart, FreshInstallPlaysCareerLevelZeroWithVehicleZero) {
   EXPECT_EQ(m->ModeCount, 0);
   EXPECT_EQ(m->LevelCount, 0);
   EXPECT_EQ(m->VehiclesCount, 0);
-  EXPECT_TRUE(zr::log().has_line("0"));
+  EXPECT_EQ(lines_equal("0"), 1) << "the mode number";
   EXPECT_FALSE(zr::log().has_line("is used")) << "nothing to mend on a fresh install";
 
   zr::Object* car = engine.find_with_tag("Player");
@@ -42,6 +42,18 @@ TEST_F(LevelStart, FreshInstallPlaysCareerLevelZeroWithVehicleZero) {
   EXPECT_FALSE(active("UI/Desc")) << "the instruction routine of the start was stopped";
 }
 
+TEST_F(LevelStart, InstanceIsTheManagerOfTheLoadedScene) {
+  load();
+  frames(1);
+  const zr::Handle<Zorvo_GameManager> first = manager();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.get(), engine.find<Zorvo_GameManager>());
+  load();  // a reload destroys the stored one
+  EXPECT_FALSE(first);
+  ASSERT_NE(manager(), nullptr);
+  EXPECT_EQ(manager(), engine.find<Zorvo_GameManager>());
+}
+
 TEST_F(LevelStart, SelectedVehicleIsPlaced) {
   zr::settings().write_int("SelectedWeapon", 1);
   load();
@@ -49,6 +61,32 @@ TEST_F(LevelStart, SelectedVehicleIsPlaced) {
   ASSERT_NE(engine.find_with_tag("Player"), nullptr);
   EXPECT_EQ(engine.find_with_tag("Player")->name(), "Car2");
   EXPECT_EQ(manager()->VehiclesCount, 1);
+}
+
+struct ModeRow {
+  int32_t mode;
+  const char* logged;  // the line the level start writes; nullptr: none
+  bool placed;         // a vehicle and the start button at once
+};
+
+TEST_F(LevelStart, ModeNumberIsLoggedAndOtherModesStartNothing) {
+  const ModeRow rows[] = {{0, "0", true}, {1, "1", true}, {2, "2", false}, {3, nullptr, false}, {-1, nullptr, false}};
+  for (const ModeRow& row : rows) {
+    SCOPED_TRACE("mode " + std::to_string(row.mode));
+    zr::settings().open_in_memory();
+    zr::log().clear();
+    load_mode(row.mode);
+    frames(2);
+    for (const char* line : {"0", "1", "2", "3", "-1"})
+      EXPECT_EQ(lines_equal(line), row.logged && std::string(row.logged) == line ? 1 : 0) << line;
+    EXPECT_EQ(engine.find_with_tag("Player") != nullptr, row.placed);
+    EXPECT_EQ(active("UI/StartScreen/Start"), row.placed);
+    if (!row.logged) {
+      for (const char* idle : {"Cam", "UI/Distance", "UI/DragValue", "Intro0", "Intro1", "Course0"})
+        EXPECT_FALSE(active(idle)) << idle;
+      EXPECT_EQ(engine.find_with_tag("PickPoint"), nullptr);
+    }
+  }
 }
 
 struct WeatherRow {
@@ -150,7 +188,7 @@ TEST_F(LevelStart, FreeModeRingsToo) {
   frames(1);
   Zorvo_GameManager* m = manager();
   EXPECT_EQ(m->ModeCount, 1);
-  EXPECT_TRUE(zr::log().has_line("1"));
+  EXPECT_EQ(lines_equal("1"), 1);
   ASSERT_NE(engine.find_with_tag("Player"), nullptr);
   EXPECT_NEAR(glm::distance(engine.find_with_tag("Player")->position(), zr::Vec3(0, 0, 100)), 0, 1e-4);
   EXPECT_TRUE(active("Passengers/F0P"));

@@ -35,6 +35,7 @@ struct Unmatched {
   const char* key;  // nullptr: the scene's starting FreeModeCount
   int32_t value;
   const char* logged;
+  double wait = 0.1;  // until the vehicle is there: the stunt vehicle comes after its intro
 };
 
 TEST_F(SavedValues, UnmatchedNumbersPlayRecordZero) {
@@ -43,7 +44,8 @@ TEST_F(SavedValues, UnmatchedNumbersPlayRecordZero) {
       {"negative vehicle", 0, "SelectedWeapon", -1, "SelectedWeapon -1 has no vehicle template"},
       {"career level past the records", 0, "CurrentLevel", 7, "CurrentLevel 7 has no level record"},
       {"negative career level", 0, "CurrentLevel", -3, "CurrentLevel -3 has no level record"},
-      {"stunt level past the records", 2, "CurrentLevel2", 3, "CurrentLevel2 3 has no stunt record"},
+      {"stunt level past the records", 2, "CurrentLevel2", 3, "CurrentLevel2 3 has no stunt record", 5.2},  // short intro
+      {"stunt vehicle past the templates", 2, "SelectedWeapon", 4, "SelectedWeapon 4 has no vehicle template", 11.7},
       {"free-mode start past the records", 1, nullptr, 5, "FreeModeCount 5 has no free-mode record"},
   };
   for (const Unmatched& c : cases) {
@@ -57,10 +59,11 @@ TEST_F(SavedValues, UnmatchedNumbersPlayRecordZero) {
     else
       manager_fields(scene)["FreeModeCount"] = c.value;
     load();
-    seconds(c.mode == 2 ? 5.2 : 0.1);  // stunt level 3 has the short intro
+    seconds(c.wait);
     Zorvo_GameManager* m = manager();
     ASSERT_NE(m, nullptr);
-    EXPECT_TRUE(zr::log().has_line(c.logged));
+    EXPECT_EQ(lines_holding(c.logged), 1) << "one line";
+    EXPECT_EQ(lines_holding("is used"), 1) << "and nothing else mended";
     if (c.key) {
       EXPECT_EQ(zr::settings().read_int(c.key), c.value) << "the stored value is kept";
     }

@@ -45,7 +45,9 @@ void startrun::start() {
 
 void startrun::fixed_update() {
   if (!walking) return;
-  if (auto* a = animator()) a->play("Walk");
+  // Played again every step, but a walk already playing strides on: restarting it each
+  // step would freeze the figure in its first stride.
+  if (auto* a = animator(); a && !a->is_in_state("Walk")) a->play("Walk");
   zr::Object* walker = startpoint.get();
   if (!walker) return;
   if (zr::Object* t = target.get()) walker->look_at(t->position());

@@ -3,6 +3,8 @@
 // Door-side walkers: both walk while the shared flag is up, the first door contact stops
 // them all, the walker climbs in through that door and half a second later hands the
 // rickshaw back to the player.
+#include <algorithm>
+
 #include "passengers/startrun.h"
 #include "platform/physics/rigidbody.h"
 #include "tests/passengers/game_fixture.h"
@@ -43,14 +45,14 @@ std::string door_scene(float walker_x) {
   {"name": "WalkerA", "position": [)json" +
          std::to_string(walker_x) + R"json(, 0, 0],
    "components": [
-     {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+     {"type": "Animator", "fields": {"controller": "animators/door_passenger.json"}},
      {"type": "CharacterCollider"},
      {"type": "startrun", "fields": {"startpoint": "WalkerA", "speed": 2, "walkrun": true,
        "parkingtrigger": "Marker", "Passengerinfopanel": "InfoPanel"}},
      {"type": "StateProbe"}]},
   {"name": "WalkerB", "position": [-9, 0, 0.2],
    "components": [
-     {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
+     {"type": "Animator", "fields": {"controller": "animators/door_passenger.json"}},
      {"type": "CharacterCollider"},
      {"type": "startrun", "fields": {"startpoint": "WalkerB", "speed": 2, "walkrun": false}}]}
 ]})json";
@@ -118,6 +120,28 @@ TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
 INSTANTIATE_TEST_SUITE_P(Doors, DoorWalk,
                          ::testing::Values(DoorCase{-6, "EnterRickshawL"}, DoorCase{6, "EnterRickshawR"}),
                          [](const auto& info) { return info.param.walker_x < 0 ? "Left" : "Right"; });
+
+// What the player sees between physics steps: at 60 frames a second some frames have no
+// step at all, and the animator runs after every frame. The walker must stay in its walk
+// and stride on, not drop back to the idle pose or restart the stride every step.
+TEST_F(GameTest, WalkerStridesInTheWalkUntilTheDoor) {
+  zr::Registry::global().add<StateProbe>();
+  load(door_scene(-6));
+  zr::Object* walker = obj("WalkerA");
+  zr::Animator* anim = animator_of(walker);
+  ASSERT_TRUE(run_until([&] { return anim->current_state() == "Walk"; }, 0.1)) << "the first step starts the walk";
+  float furthest = 0;
+  int frames = 0;
+  while (frames < 240) {
+    engine.frame_seconds(1.0 / 60);
+    if (!startrun::walking) break;  // at the door
+    ++frames;
+    EXPECT_EQ(anim->current_state(), "Walk") << "frame " << frames;
+    furthest = std::max(furthest, anim->state_time());
+  }
+  EXPECT_GT(frames, 30) << "walked for a while before the door";
+  EXPECT_GT(furthest, 0.4f) << "the stride runs on instead of restarting every step";
+}
 
 TEST_F(GameTest, WalkersStandStillWhileNoWalkerRaisesTheFlag) {
   zr::Registry::global().add<StateProbe>();

@@ -110,7 +110,19 @@ TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
   EXPECT_TRUE(vehicle->get<zr::Rigidbody>()->is_kinematic);
   EXPECT_FALSE(walker->get<LookAtRickshaw>()->enabled());
   auto* anim = walker->get<zr::Animator>();
-  ASSERT_TRUE(run_until([&] { return anim->current_state() == "EnterRickshawL"; }, 4.0)) << "never reached the near door";
+  // Seen after every frame, the walker is in its walk from its first step to the door.
+  int walking_frames = 0;
+  ASSERT_TRUE(run_until(
+      [&] {
+        if (!startrun::walking) return true;
+        if (anim->current_state() == "Walk") ++walking_frames;
+        else if (walking_frames > 0) ADD_FAILURE() << "in " << anim->current_state() << " while walking";
+        return false;
+      },
+      4.0))
+      << "never reached a door";
+  EXPECT_GT(walking_frames, 10);
+  EXPECT_EQ(anim->current_state(), "EnterRickshawL") << "the near door";
   EXPECT_EQ(walker->parent(), vehicle.get());
   const double contact = now();
   run_to(contact + 0.55);

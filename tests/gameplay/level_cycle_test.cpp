@@ -136,8 +136,12 @@ TEST_F(LevelCycle, TwoFareCareerLevelRunsPickDropAndNextFare) {
 
 TEST_F(LevelCycle, FreeModeDropAndNextFare) {
   load_mode(1);
-  frames(1);
+  frames(2);
   Zorvo_GameManager* m = manager();
+  ASSERT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u) << "pickPoint2, a frame after the start";
+  EXPECT_NEAR(engine.find_with_tag("PickPoint")->position().z, 120, 1e-4);
+  EXPECT_EQ(arrow_target(), at("Places/F0Pick"));
+  EXPECT_NEAR(glm::distance(at("Passengers/F0P")->position(), zr::Vec3(0, 0, 110)), 0, 1e-4);
   m->DropPassanger();
   EXPECT_EQ(description(), "free drop 0");
   EXPECT_EQ(arrow_target(), at("Places/F0Drop"));
@@ -146,8 +150,10 @@ TEST_F(LevelCycle, FreeModeDropAndNextFare) {
   m->FreeModeCount = 1;
   m->NextPassanger();
   EXPECT_TRUE(active("Passengers/F1P"));
+  EXPECT_NEAR(glm::distance(at("Passengers/F1P")->position(), zr::Vec3(0, 0, 210)), 0, 1e-4);
   EXPECT_EQ(description(), "free pick 1");
   EXPECT_EQ(arrow_target(), at("Places/F1Pick"));
+  EXPECT_NEAR(engine.find_all_with_tag("PickPoint").back()->position().z, 220, 1e-4);
 }
 
 TEST_F(LevelCycle, ResetPositionReturnsToTheFareSpawnExceptInStunts) {

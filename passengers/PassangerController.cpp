@@ -1,5 +1,7 @@
 #include "passengers/PassangerController.h"
 
+#include <algorithm>
+
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "passengers/fare_links.h"
@@ -113,7 +115,9 @@ void PassangerController::facetarget() {
   dir.y = 0;
   if (glm::length(dir) < 1e-6f) return;
   const zr::Quat look = glm::quatLookAtLH(glm::normalize(dir), zr::Vec3(0, 1, 0));
-  object().set_rotation(glm::slerp(object().rotation(), look, engine().delta_time() * 5.0f));
+  // A long frame arrives at the look rotation; it never swings past it.
+  const float t = std::clamp(engine().delta_time() * 5.0f, 0.0f, 1.0f);
+  object().set_rotation(glm::slerp(object().rotation(), look, t));
 }
 
 }  // namespace zorvo

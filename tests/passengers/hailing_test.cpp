@@ -138,5 +138,29 @@ TEST_F(PassengerTest, ChildPointBeforeArrivalParentsWhereItStands) {
   ASSERT_TRUE(run_until([&] { return anim->get_bool("SitCar"); }, 1.9)) << "sits once it arrives";
 }
 
+// facetarget eases towards the seat about the vertical only, by frame time x 5 of the
+// way; a long frame gets there and stops, it never swings past the seat.
+struct FaceCase {
+  double frame;
+  float share;  // of the 90 degree turn done by one call
+};
+
+class FaceTarget : public PassengerTest, public ::testing::WithParamInterface<FaceCase> {};
+
+TEST_P(FaceTarget, TurnsTowardsTheSeatAboutTheVertical) {
+  seat->set_position(home + zr::Vec3(15, 4, 0));  // to the right and up; out of hailing reach
+  engine.frame_seconds(GetParam().frame);
+  ASSERT_FLOAT_EQ(engine.delta_time(), static_cast<float>(GetParam().frame));
+  pc->facetarget();
+  const zr::Vec3 e = zr::to_euler_degrees(figure->rotation());
+  EXPECT_NEAR(e.x, 0, 1e-3f);
+  EXPECT_NEAR(e.z, 0, 1e-3f);
+  EXPECT_NEAR(e.y, 90 * GetParam().share, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FaceTarget,
+                         ::testing::Values(FaceCase{0.02, 0.1f}, FaceCase{0.1, 0.5f}, FaceCase{0.2, 1.0f},
+                                           FaceCase{0.3, 1.0f}));
+
 }  // namespace
 }  // namespace zorvo::test

@@ -42,19 +42,6 @@ class Watch {
       phone_taps_ = pilot.phone_taps();
       say("call answered");
     }
-    const bool pick = engine_.find_with_tag("PickPoint") != nullptr;
-    const bool drop = engine_.find_with_tag("DropPoint") != nullptr;
-    if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");
-    if (!pick && had_pick_ && !drop) say("fare " + std::to_string(fare_ + 1) + " parked at the pick-up");
-    if (drop && !had_drop_) {
-      ++fare_;
-      ++result_.fares_picked;
-      say("fare " + std::to_string(fare_) + " picked up");
-    }
-    if (!drop && had_drop_) say("fare " + std::to_string(fare_) + " parked at the drop-off");
-    had_pick_ = pick;
-    had_drop_ = drop;
-
     Component* m = manager_.get();
     if (auto* count = game_field<int32_t>(m, "PassangerCount")) {
       if (passengers_ >= 0 && *count > passengers_) {
@@ -70,6 +57,19 @@ class Watch {
       }
       free_record_ = *record;
     }
+    const bool pick = engine_.find_with_tag("PickPoint") != nullptr;
+    const bool drop = engine_.find_with_tag("DropPoint") != nullptr;
+    if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");
+    if (!pick && had_pick_ && !drop) say("fare " + std::to_string(fare_ + 1) + " parked at the pick-up");
+    if (drop && !had_drop_) {
+      ++fare_;
+      ++result_.fares_picked;
+      say("fare " + std::to_string(fare_) + " picked up");
+    }
+    if (!drop && had_drop_) say("fare " + std::to_string(fare_) + " parked at the drop-off");
+    had_pick_ = pick;
+    had_drop_ = drop;
+
     const int32_t coins = settings().read_int("Coins", 0);
     if (coins != coins_) {
       if (coins_ != kUnknown) say("coins " + std::to_string(coins));

@@ -12,6 +12,10 @@
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 
+#ifdef ZR_HAVE_WINDOWED
+#include "app/windowed.h"
+#endif
+
 namespace {
 
 int run_headless(zr::Engine& engine, const zr::Options& opt) {
@@ -41,10 +45,27 @@ int main(int argc, char** argv) {
     std::puts("zorvo 0.1.0");
     return 0;
   }
-  zr::open_user_data(zr::default_data_dir(opt.data_dir ? std::optional<std::string_view>(*opt.data_dir) : std::nullopt));
+  const auto data_dir =
+      zr::default_data_dir(opt.data_dir ? std::optional<std::string_view>(*opt.data_dir) : std::nullopt);
+  zr::open_user_data(data_dir);
   zr::register_all_components();
+#ifdef ZR_HAVE_WINDOWED
+  zr::WindowedGame game;  // before the engine: the renderer needs the window's GL context until it goes
+#endif
   zr::Engine engine;
-  zr::install_systems(engine, !opt.headless);
+  bool windowed = false;
+#ifdef ZR_HAVE_WINDOWED
+  // Scripts are tests: they stay headless. Everything else plays in a window if it can.
+  if (!opt.headless && !opt.script) {
+    windowed = game.open(engine, opt, data_dir, &error);
+    if (!windowed && opt.screenshot) {
+      std::fprintf(stderr, "zorvo: cannot render the screenshot: %s\n", error.c_str());
+      return 1;
+    }
+    if (!windowed) std::fprintf(stderr, "zorvo: no window (%s); running headless\n", error.c_str());
+  }
+#endif
+  zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.demo && opt.headless) return zr::run_demo_command(engine, opt);
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
@@ -54,5 +75,8 @@ int main(int argc, char** argv) {
   } else if (!opt.script && !engine.build_list().empty()) {
     engine.load_scene_now(engine.build_list().front(), &error);
   }
+#ifdef ZR_HAVE_WINDOWED
+  if (windowed) return game.run();
+#endif
   return run_headless(engine, opt);
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdlib>
 
 namespace zr {
 
@@ -21,6 +22,9 @@ std::string usage_text() {
          "  --seed N             seed for random numbers (default 1)\n"
          "  --data-dir DIR       keep settings and the log in DIR (default: $ZORVO_DATA_DIR or XDG data home)\n"
          "  --windowed | --fullscreen | --size WxH   window options\n"
+         "  --no-vsync           pace frames by the frame cap instead of the display\n"
+         "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
+         "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --help, --version\n";
 }
@@ -43,7 +47,25 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
     else if (a == "--version") o->version = true;
     else if (a == "--windowed") o->windowed = true;
     else if (a == "--fullscreen") o->fullscreen = true;
-    else if (a == "--script") {
+    else if (a == "--no-vsync") o->vsync = false;
+    else if (a == "--fps-cap") {
+      long n = 0;
+      if (!value(&v)) return false;
+      if (!to_long(v, &n) || n < 0 || n > 1000) {
+        *error = "--fps-cap needs frames per second (0..1000)";
+        return false;
+      }
+      o->frame_cap = static_cast<double>(n);
+    } else if (a == "--render-scale") {
+      if (!value(&v)) return false;
+      char* end = nullptr;
+      const float f = std::strtof(v.c_str(), &end);
+      if (v.empty() || end != v.c_str() + v.size() || !(f >= 0.25f && f <= 1.0f)) {
+        *error = "--render-scale needs a number from 0.25 to 1";
+        return false;
+      }
+      o->render_scale = f;
+    } else if (a == "--script") {
       if (!value(&v)) return false;
       o->script = v;
     } else if (a == "--scene") {
@@ -84,6 +106,10 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       *error = "unknown option " + a;
       return false;
     }
+  }
+  if (o->screenshot && (o->headless || o->script)) {
+    *error = "--screenshot draws the game, so it cannot be used with --headless or --script";
+    return false;
   }
   if (o->windowed && o->fullscreen) {
     *error = "--windowed and --fullscreen cannot both be given";

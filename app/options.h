@@ -14,6 +14,9 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool vsync = true;                      // --no-vsync: the frame cap paces frames instead
+  double frame_cap = 120;                 // frames per second when vsync is off or refused
+  float render_scale = 1;                 // 3D scene resolution against the window's (UI stays sharp)
   std::optional<std::string> script;
   std::optional<std::string> data_dir;
   std::optional<std::string> scene;       // start here instead of build index 0

@@ -1,7 +1,8 @@
 // Frame cost of a city of 2,000 box buildings with the vehicle and the driving HUD at
 // 1280x720, on whatever GL the machine has (Mesa llvmpipe in CI: LP_NUM_THREADS=2), plus
 // the time from process start to the first drawn frame and the peak memory.
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_render_bench
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_render_bench [--scale F] [--shot FILE]
+// --scale draws the 3D scene at F of the window's resolution (the game's --render-scale).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -168,6 +170,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   city.render = city.engine->add_system(std::move(rs));
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--scale") city.render->set_render_scale(std::strtof(argv[i + 1], nullptr));
   build_city(*city.engine);
   city.vehicle = city.engine->find_path("Rickshaw");
   city.engine->frame_seconds(1.0 / 60);

@@ -129,6 +129,36 @@ bool is_primitive_name(std::string_view n) {
          n == "wedge";
 }
 
+MeshData subdivided(const MeshData& mesh, int levels) {
+  MeshData out = mesh;
+  auto mid = [](const MeshVertex& a, const MeshVertex& b) {
+    return MeshVertex{(a.position + b.position) * 0.5f, glm::normalize(a.normal + b.normal + Vec3(1e-6f)),
+                      (a.color + b.color) * 0.5f, (a.uv + b.uv) * 0.5f};
+  };
+  for (int level = 0; level < levels; ++level) {
+    MeshData next;
+    next.vertices.reserve(out.indices.size() * 4);
+    next.indices.reserve(out.indices.size() * 4);
+    for (size_t t = 0; t + 2 < out.indices.size(); t += 3) {
+      const MeshVertex& a = out.vertices[out.indices[t]];
+      const MeshVertex& b = out.vertices[out.indices[t + 1]];
+      const MeshVertex& c = out.vertices[out.indices[t + 2]];
+      const MeshVertex ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+      const MeshVertex* tris[4][3] = {{&a, &ab, &ca}, {&ab, &b, &bc}, {&ca, &bc, &c}, {&ab, &bc, &ca}};
+      for (const auto& tri : tris)
+        for (const MeshVertex* v : tri) {
+          next.indices.push_back(static_cast<uint32_t>(next.vertices.size()));
+          next.vertices.push_back(*v);
+        }
+    }
+    out.vertices = std::move(next.vertices);
+    out.indices = std::move(next.indices);
+  }
+  out.bounds_min = mesh.bounds_min;
+  out.bounds_max = mesh.bounds_max;
+  return out;
+}
+
 std::optional<MeshData> make_primitive(std::string_view n) {
   MeshData m;
   if (n == "box") m = box();

@@ -28,6 +28,10 @@ struct MeshData {
   float bounding_radius() const;
 };
 
+// Every triangle split into four, `levels` times over (same shape, finer vertices), for
+// meshes stretched over hundreds of metres whose per-vertex fog needs closer vertices.
+MeshData subdivided(const MeshData& mesh, int levels);
+
 // "box", "sphere", "cylinder", "capsule", "plane", "cone", "wedge"; nullopt for other names.
 std::optional<MeshData> make_primitive(std::string_view name);
 bool is_primitive_name(std::string_view name);

@@ -33,6 +33,9 @@ class RenderSystem : public EngineSystem {
   void toggle_overlay() { overlay_ = !overlay_; }
   void set_overlay(bool on) { overlay_ = on; }
   bool overlay_visible() const { return overlay_; }
+  // The 3D scene's resolution against the window's (0.25..1); the UI stays at full size.
+  void set_render_scale(float scale) { renderer_->set_scene_scale(scale); }
+  float render_scale() const { return renderer_->scene_scale(); }
   // Swap buffers after drawing (off for tests that read the frame back).
   void set_present(bool on) { present_ = on; }
 

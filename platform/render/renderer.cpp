@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/render/frustum.h"
@@ -55,6 +56,54 @@ Renderer::~Renderer() {
   glDeleteBuffers(8, bufs);
   GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
   glDeleteVertexArrays(4, vaos);
+  if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
+  GLuint rbs[] = {scene_color_, scene_depth_};
+  glDeleteRenderbuffers(2, rbs);
+}
+
+void Renderer::set_scene_scale(float scale) { scene_scale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
+
+bool Renderer::bind_scene_target() {
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * scene_scale_)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scene_scale_)));
+  if (!scene_fbo_) {
+    glGenFramebuffers(1, &scene_fbo_);
+    glGenRenderbuffers(1, &scene_color_);
+    glGenRenderbuffers(1, &scene_depth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+  if (w != scene_w_ || h != scene_h_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+    scene_w_ = w;
+    scene_h_ = h;
+  }
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Draw at full size rather than not at all.
+    static bool logged = false;
+    if (!logged) log_line("render: no scaled scene framebuffer on this driver; drawing at full size");
+    logged = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    scene_scale_ = 1;
+    return false;
+  }
+  glViewport(0, 0, w, h);
+  return true;
+}
+
+void Renderer::resolve_scene() {
+  if (!in_scene_target_) return;
+  in_scene_target_ = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, scene_w_, scene_h_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
 }
 
 bool Renderer::init(std::string* error) {
@@ -64,7 +113,12 @@ bool Renderer::init(std::string* error) {
     if (error) *error = std::string(name) + " " + why;
     return false;
   };
-  if (!build(mesh_prog_, shaders::kMeshVs, shaders::kMeshFs, "mesh") ||
+  const std::string plain_vs = std::string(shaders::kMeshHeader) + shaders::kMeshVs;
+  const std::string plain_fs = std::string(shaders::kMeshHeader) + shaders::kMeshFs;
+  const std::string pattern_vs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshVs;
+  const std::string pattern_fs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshFs;
+  if (!build(mesh_prog_[0], plain_vs.c_str(), plain_fs.c_str(), "mesh") ||
+      !build(mesh_prog_[1], pattern_vs.c_str(), pattern_fs.c_str(), "patterned mesh") ||
       !build(sky_prog_, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
       !build(shadow_prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow") ||
       !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
@@ -170,6 +224,25 @@ void Renderer::build_sky_dome() {
 
 MeshId Renderer::add_mesh(std::string name, const MeshData& data) {
   if (auto it = mesh_names_.find(name); it != mesh_names_.end()) return it->second;
+  const MeshId id = upload(data);
+  if (data.indices.size() <= 3 * 512) meshes_[id].source = std::make_shared<const MeshData>(data);
+  mesh_names_.emplace(std::move(name), id);
+  return id;
+}
+
+MeshId Renderer::fine_mesh(MeshId id) {
+  GpuMesh& g = meshes_[id];
+  if (g.fine != kNoMesh) return g.fine;
+  if (!g.source) return id;
+  // Three splits: a 240 m ground box gets vertices every 30 m.
+  const MeshId fine = upload(subdivided(*g.source, 3));
+  meshes_[id].fine = fine;
+  meshes_[id].source.reset();
+  meshes_[fine].fine = fine;
+  return fine;
+}
+
+MeshId Renderer::upload(const MeshData& data) {
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
   glGenBuffers(1, &g.vbo);
@@ -203,7 +276,6 @@ MeshId Renderer::add_mesh(std::string name, const MeshData& data) {
   g.bounds_max = data.bounds_max;
   const auto id = static_cast<MeshId>(meshes_.size());
   meshes_.push_back(g);
-  mesh_names_.emplace(std::move(name), id);
   return id;
 }
 
@@ -227,15 +299,22 @@ void Renderer::begin_frame(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   stats_ = FrameStats{};
+  in_scene_target_ = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
+  if (scene_scale_ < 1.0f && bind_scene_target()) {
+    // The scene target is cleared; the window's own buffer is covered by the blit.
+    in_scene_target_ = true;
+  }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Keep the atlas from filling up over a long session of changing texts.
   if (atlas_->fullness() > 0.9f) atlas_->reset();
 }
 
 void Renderer::draw_scene(const DrawList& list) {
+  // The aspect of the frame, not of the rounded scene target, so nothing stretches.
   const float aspect = float(width_) / float(height_);
   const Mat4 view_proj = projection_matrix(list.camera, aspect) * view_matrix(list.camera);
   // Meshes first, then the sky where the depth buffer is still empty: no pixel is shaded twice.
@@ -243,6 +322,7 @@ void Renderer::draw_scene(const DrawList& list) {
   draw_sky(list, view_proj);
   draw_shadows(list, view_proj);
   draw_particles(list, view_proj);
+  resolve_scene();
 }
 
 void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
@@ -271,33 +351,51 @@ void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
 
 void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   const Frustum frustum(view_proj);
-  per_mesh_.resize(meshes_.size());
-  for (auto& v : per_mesh_) v.clear();
-  for (const auto& in : list.instances) {
+  const Vec3 eye = list.camera.position;
+  const float density = list.fog ? list.sky.fog_density : 0.0f;
+  // The view distance: past where the fog leaves under 1/256 of a colour (exp(-x^2) with
+  // x^2 > ln 256), anything is drawn in the fog colour over the fog-coloured horizon.
+  const float view_distance = density > 0 ? std::sqrt(std::log(256.0f)) / density : std::numeric_limits<float>::max();
+  batches_.resize(meshes_.size() * 2);
+  for (auto& b : batches_) b.items.clear();
+  for (uint32_t i = 0; i < list.instances.size(); ++i) {
+    const DrawInstance& in = list.instances[i];
     if (in.mesh >= meshes_.size()) continue;
     const GpuMesh& g = meshes_[in.mesh];
     const Vec3 center = in.model * Vec4((g.bounds_min + g.bounds_max) * 0.5f, 1);
     const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
                                   glm::length(Vec3(in.model[2]))});
     const float radius = glm::length(g.bounds_max - g.bounds_min) * 0.5f * scale;
-    if (!frustum.sphere_visible(center, radius)) {
+    const float distance = glm::length(center - eye);
+    if (distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
       ++stats_.instances_culled;
       continue;
     }
-    per_mesh_[in.mesh].push_back({in.model, Vec4(in.color.r, in.color.g, in.color.b, in.color.a),
-                                  Vec4(in.texture_offset, static_cast<float>(in.pattern), in.pattern_scale)});
+    // Near and small first, so early depth rejection skips hidden pixels; ground and road
+    // slabs, whose far side is far away, come last as they hide almost nothing.
+    const bool patterned = in.pattern != SurfacePattern::Plain;
+    const MeshId drawn = radius > kFineMeshRadius ? fine_mesh(in.mesh) : in.mesh;
+    if (batches_.size() < meshes_.size() * 2) batches_.resize(meshes_.size() * 2);
+    batches_[drawn * 2 + (patterned ? 1 : 0)].items.push_back({distance + radius, i});
   }
-  // Near to far, so early depth rejection skips hidden buildings' pixels.
-  const Vec3 eye = list.camera.position;
-  for (auto& v : per_mesh_)
-    if (v.size() > 1)
-      std::sort(v.begin(), v.end(), [&](const InstanceGpu& a, const InstanceGpu& b) {
-        const Vec3 da = Vec3(a.model[3]) - eye, db = Vec3(b.model[3]) - eye;
-        return glm::dot(da, da) < glm::dot(db, db);
-      });
+  batch_order_.clear();
+  for (uint32_t b = 0; b < batches_.size(); ++b) {
+    auto& items = batches_[b].items;
+    if (items.empty()) continue;
+    std::sort(items.begin(), items.end(), [](const SortedInstance& a, const SortedInstance& c) { return a.key < c.key; });
+    batches_[b].first_key = items.front().key;
+    batch_order_.push_back(b);
+  }
+  if (batch_order_.empty()) return;
+  std::sort(batch_order_.begin(), batch_order_.end(),
+            [&](uint32_t a, uint32_t b) { return batches_[a].first_key < batches_[b].first_key; });
   instance_scratch_.clear();
-  for (const auto& v : per_mesh_) instance_scratch_.insert(instance_scratch_.end(), v.begin(), v.end());
-  if (instance_scratch_.empty()) return;
+  for (uint32_t b : batch_order_)
+    for (const SortedInstance& s : batches_[b].items) {
+      const DrawInstance& in = list.instances[s.index];
+      instance_scratch_.push_back({in.model, Vec4(in.color.r, in.color.g, in.color.b, in.color.a),
+                                   Vec4(in.texture_offset, static_cast<float>(in.pattern), in.pattern_scale)});
+    }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -306,27 +404,34 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the left-handed view mirrors the outward-facing winding
-  mesh_prog_.use();
-  glUniformMatrix4fv(mesh_prog_.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
   const Vec3 to_light = -glm::normalize(list.light.direction);
   const Vec3 light = rgb(list.light.color) * rgb(list.sky.sun_tint) * list.light.intensity;
   const Vec3 ambient = rgb(list.light.ambient);
   const Vec3 fog = rgb(list.sky.fog_color);
-  glUniform3fv(mesh_prog_.uniform("u_to_light"), 1, &to_light[0]);
-  glUniform3fv(mesh_prog_.uniform("u_light_color"), 1, &light[0]);
-  glUniform3fv(mesh_prog_.uniform("u_ambient"), 1, &ambient[0]);
-  glUniform3fv(mesh_prog_.uniform("u_fog_color"), 1, &fog[0]);
-  glUniform1f(mesh_prog_.uniform("u_fog_density"), list.fog ? list.sky.fog_density : 0.0f);
-  glUniform3fv(mesh_prog_.uniform("u_camera"), 1, &list.camera.position[0]);
+  for (GlProgram& prog : mesh_prog_) {
+    prog.use();
+    glUniformMatrix4fv(prog.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform3fv(prog.uniform("u_to_light"), 1, &to_light[0]);
+    glUniform3fv(prog.uniform("u_light_color"), 1, &light[0]);
+    glUniform3fv(prog.uniform("u_ambient"), 1, &ambient[0]);
+    glUniform3fv(prog.uniform("u_fog_color"), 1, &fog[0]);
+    glUniform1f(prog.uniform("u_fog_density"), density);
+    glUniform3fv(prog.uniform("u_camera"), 1, &eye[0]);
+  }
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(InstanceGpu)),
                instance_scratch_.data(), GL_STREAM_DRAW);
   size_t first = 0;
-  for (size_t id = 0; id < per_mesh_.size(); ++id) {
-    const size_t count = per_mesh_[id].size();
-    if (count == 0) continue;
-    const GpuMesh& g = meshes_[id];
+  int bound = -1;
+  for (uint32_t b : batch_order_) {
+    const size_t count = batches_[b].items.size();
+    const GpuMesh& g = meshes_[b / 2];
+    const int program = static_cast<int>(b % 2);
+    if (program != bound) {
+      mesh_prog_[program].use();
+      bound = program;
+    }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const size_t base = first * sizeof(InstanceGpu);

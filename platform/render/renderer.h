@@ -52,6 +52,12 @@ class Renderer {
   Vec3 mesh_bounds_min(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_min : Vec3(0); }
   Vec3 mesh_bounds_max(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_max : Vec3(0); }
 
+  // The 3D scene's resolution against the frame's (0.25..1). Below 1 the scene is drawn into
+  // a smaller framebuffer and scaled up; the UI is always drawn at full resolution. Fill
+  // rate is what a software renderer runs short of, and the UI is where sharpness shows.
+  void set_scene_scale(float scale);
+  float scene_scale() const { return scene_scale_; }
+
   // Starts a frame on the default framebuffer of the given pixel size.
   void begin_frame(int width, int height);
   void draw_scene(const DrawList& list);
@@ -78,13 +84,23 @@ class Renderer {
   void draw_meshes(const DrawList& list, const Mat4& view_proj);
   void draw_shadows(const DrawList& list, const Mat4& view_proj);
   void draw_particles(const DrawList& list, const Mat4& view_proj);
+  // The smaller scene framebuffer: made or resized for this frame's size.
+  bool bind_scene_target();
+  // Scales the scene up into the default framebuffer (once per frame).
+  void resolve_scene();
 
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     float radius = 0;
     Vec3 bounds_min{0}, bounds_max{0};
+    std::shared_ptr<const MeshData> source;  // small meshes keep theirs for the fine copy
+    MeshId fine = kNoMesh;                   // the subdivided copy, made on first need
   };
+  // Instances larger than this (bounding radius, metres) are drawn from the fine copy.
+  static constexpr float kFineMeshRadius = 60.0f;
+  MeshId upload(const MeshData& data);
+  MeshId fine_mesh(MeshId id);
   struct InstanceGpu {  // matches the instance attributes of the mesh shader
     Mat4 model;
     Vec4 color;
@@ -95,12 +111,23 @@ class Renderer {
   std::vector<GpuMesh> meshes_;
   std::unordered_map<std::string, MeshId> mesh_names_;
 
-  GlProgram mesh_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  // Mesh programs: [0] plain, [1] with surface patterns.
+  GlProgram mesh_prog_[2], sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
          sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
+  // One batch per mesh and program, drawn nearest first.
+  struct SortedInstance {
+    float key;  // far side of the bounding sphere from the eye
+    uint32_t index;  // into the draw list's instances
+  };
+  struct Batch {
+    std::vector<SortedInstance> items;
+    float first_key = 0;
+  };
   std::vector<InstanceGpu> instance_scratch_;
-  std::vector<std::vector<InstanceGpu>> per_mesh_;
+  std::vector<Batch> batches_;           // mesh id * 2 + patterned
+  std::vector<uint32_t> batch_order_;
   std::vector<float> scratch_;
 
   std::unique_ptr<Font> regular_, bold_;
@@ -108,6 +135,10 @@ class Renderer {
   UiBatch ui_;
   FrameStats stats_;
   int width_ = 0, height_ = 0;
+  float scene_scale_ = 1;
+  GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
+  int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size
+  bool in_scene_target_ = false;    // drawing into it right now
 };
 
 }  // namespace zr

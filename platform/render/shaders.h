@@ -2,7 +2,15 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 namespace zr::shaders {
 
-inline constexpr const char* kMeshVs = R"(#version 300 es
+// Meshes come in two programs built from one source: plain (almost every draw) and
+// patterned (stripes, checker). On a software renderer every varying and every fragment
+// instruction costs across the whole screen, so the plain one passes one colour, already
+// lit and fogged per vertex. Meshes stretched over hundreds of metres are drawn from a
+// subdivided copy so the fog has vertices close enough to follow the distance.
+// kMeshHeader, then "#define PATTERN 1" for the patterned one, then kMeshVs / kMeshFs.
+inline constexpr const char* kMeshHeader = "#version 300 es\n";
+
+inline constexpr const char* kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
@@ -17,14 +25,17 @@ uniform mat4 u_view_proj;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec3 u_camera;
+#ifdef PATTERN
 out vec3 v_lit;
-out vec2 v_uv;
 out float v_fog;
+out vec2 v_uv;
 flat out float v_pattern;
-// Lighting and fog per vertex: the faces are flat, so this looks the same as per pixel and
-// keeps the fragment work tiny on software renderers and phones.
+#else
+out vec3 v_color;
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 w = m * vec4(a_pos, 1.0);
@@ -32,31 +43,41 @@ void main() {
   vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
   vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
   float d = max(dot(n, u_to_light), 0.0);
-  v_lit = a_color * i_color.rgb * (u_ambient + u_light_color * d);
+  vec3 lit = a_color * i_color.rgb * (u_ambient + u_light_color * d);
   float f = length(w.xyz - u_camera) * u_fog_density;
-  v_fog = clamp(exp(-f * f), 0.0, 1.0);
+  float fog = clamp(exp(-f * f), 0.0, 1.0);
+#ifdef PATTERN
+  v_lit = lit;
+  v_fog = fog;
   v_uv = a_uv * i_tex.w + i_tex.xy;
   v_pattern = i_tex.z;
+#else
+  v_color = mix(u_fog_color, lit, fog);
+#endif
   gl_Position = u_view_proj * w;
 }
 )";
 
-inline constexpr const char* kMeshFs = R"(#version 300 es
+inline constexpr const char* kMeshFs = R"(
 precision mediump float;
+#ifdef PATTERN
 in vec3 v_lit;
-in vec2 v_uv;
 in float v_fog;
+in vec2 v_uv;
 flat in float v_pattern;
-uniform vec3 u_fog_color;
+uniform highp vec3 u_fog_color;  // shared with the vertex stage, so the same precision
+#else
+in vec3 v_color;
+#endif
 out vec4 o_color;
 void main() {
-  vec3 c = v_lit;
-  if (v_pattern > 0.5) {
-    vec2 f = fract(v_uv);
-    float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
-    c *= mix(0.55, 1.0, t);
-  }
-  o_color = vec4(mix(u_fog_color, c, v_fog), 1.0);
+#ifdef PATTERN
+  vec2 f = fract(v_uv);
+  float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
+  o_color = vec4(mix(u_fog_color, v_lit * mix(0.55, 1.0, t), v_fog), 1.0);
+#else
+  o_color = vec4(v_color, 1.0);
+#endif
 }
 )";
 

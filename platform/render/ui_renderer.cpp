@@ -35,6 +35,7 @@ Vec2 Renderer::measure_text(std::string_view utf8, float pixel_height, bool bold
 }
 
 void Renderer::flush_ui() {
+  resolve_scene();  // the UI goes on top of the scaled-up scene, at full resolution
   if (ui_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

@@ -1,0 +1,220 @@
+#include "app/windowed.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/console.h"
+#include "app/options.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/assets.h"
+#include "platform/services/quit.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/window.h"
+
+#ifdef ZR_HAVE_AUDIO
+#include "platform/audio/audio_system.h"
+#endif
+
+namespace zr {
+
+namespace {
+
+// Seconds since the kernel started this process (start-up time, for the log).
+double seconds_since_process_start() {
+  std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+  const std::string s((std::istreambuf_iterator<char>(stat)), {});
+  const auto close = s.rfind(')');
+  if (close == std::string::npos || close + 2 > s.size()) return -1;
+  std::istringstream rest(s.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22; ++i) rest >> field;  // field 22 is the start time in clock ticks
+  double start_ticks = 0, uptime = 0;
+  if (!(rest >> start_ticks) || !(up >> uptime)) return -1;
+  return uptime - start_ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+Component* first_component(Engine& engine, const char* class_name, const ClassInfo** cls) {
+  *cls = Registry::global().find(class_name);
+  return *cls ? engine.find_component(**cls) : nullptr;
+}
+
+}  // namespace
+
+bool level_timer_running(Engine& engine) {
+  const ClassInfo* cls = nullptr;
+  Component* manager = first_component(engine, "Zorvo_GameManager", &cls);
+  if (!manager) return false;
+  const FieldInfo* f = cls->field("TimeCount");
+  if (!f || f->codec != CodecFor<bool>::get()) return false;
+  return *static_cast<const bool*>(f->address(static_cast<void*>(manager)));
+}
+
+bool open_gameplay_pause(Engine& engine) {
+  const ClassInfo* cls = nullptr;
+  Component* panels = first_component(engine, "Zorvo_GamePannels", &cls);
+  if (!panels) return false;
+  const OpInfo* op = cls->op("GamePause");
+  return op && call_operation(panels->object(), *cls, *op, Arg{});
+}
+
+void FocusPause::focus_lost() {
+  if (away_) return;
+  away_ = true;
+  paused_gameplay_ = level_timer_running(engine_) && open_gameplay_pause(engine_);
+  if (!paused_gameplay_) {
+    stopped_time_ = true;
+    saved_time_scale_ = engine_.time_scale();
+    engine_.set_time_scale(0);
+  }
+#ifdef ZR_HAVE_AUDIO
+  if (AudioSystem* audio = engine_.system<AudioSystem>()) {
+    muted_ = true;
+    saved_music_ = audio->music_volume();
+    saved_effects_ = audio->effects_volume();
+    audio->set_music_volume(0);
+    audio->set_effects_volume(0);
+  }
+#endif
+}
+
+void FocusPause::focus_gained() {
+  if (!away_) return;
+  away_ = false;
+  // The pause panel stays up: the player resumes from it, as after pressing pause.
+  if (stopped_time_) {
+    stopped_time_ = false;
+    engine_.set_time_scale(saved_time_scale_);
+  }
+#ifdef ZR_HAVE_AUDIO
+  if (AudioSystem* audio = engine_.system<AudioSystem>(); audio && muted_) {
+    audio->set_music_volume(saved_music_);
+    audio->set_effects_volume(saved_effects_);
+  }
+#endif
+  muted_ = false;
+}
+
+TerminalConsole::TerminalConsole(Engine& engine, int fd) : console_(std::make_unique<Console>(engine)) {
+  if (fd >= 0 && isatty(fd)) fd_ = fd;
+}
+
+TerminalConsole::~TerminalConsole() = default;
+
+void TerminalConsole::poll() {
+  if (fd_ < 0) return;
+  for (;;) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP))) break;
+    char buf[1024];
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n <= 0) {  // end of input (Ctrl-D) or a closed terminal: stop listening
+      fd_ = -1;
+      break;
+    }
+    pending_.append(buf, static_cast<size_t>(n));
+  }
+  for (size_t nl; (nl = pending_.find('\n')) != std::string::npos;) {
+    const std::string line = pending_.substr(0, nl);
+    pending_.erase(0, nl + 1);
+    const ConsoleResult r = console_->run(line);
+    if (!r.output.empty()) std::fprintf(stdout, "%s%s", r.output.c_str(), r.output.back() == '\n' ? "" : "\n");
+    if (!r.ok) std::fprintf(stderr, "console: %s\n", r.error.c_str());
+    std::fflush(stdout);
+  }
+}
+
+WindowedGame::WindowedGame() = default;
+WindowedGame::~WindowedGame() = default;
+
+bool WindowedGame::open(Engine& engine, const Options& options, const std::optional<std::filesystem::path>& data_dir,
+                        std::string* error) {
+  engine_ = &engine;
+  options_ = &options;
+  const bool shot = options.screenshot.has_value();
+  // A screenshot run needs no display; a player's choice of driver is kept.
+  if (shot) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowConfig cfg;
+  cfg.width = options.width;
+  cfg.height = options.height;
+  cfg.fullscreen = options.fullscreen && !shot;
+  cfg.vsync = options.vsync && !shot;
+  cfg.hidden = shot;
+  cfg.resizable = !shot;
+  cfg.high_dpi = !shot;  // the picture is exactly the size asked for
+  window_ = Window::open(cfg, error);
+  if (!window_) return false;
+  auto rs = RenderSystem::create(engine, *window_, assets_dir().string(), error);
+  if (!rs) {
+    window_.reset();
+    return false;
+  }
+  rs->set_render_scale(options.render_scale);
+  rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
+  rs->set_present(!shot);
+  render_ = engine.add_system(std::move(rs));
+  if (!shot) input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
+  focus_ = std::make_unique<FocusPause>(engine);
+  WindowCallbacks& cb = window_->callbacks();
+  cb.on_event = [this](const SDL_Event& e) {
+    if (input_) input_->handle_event(e);
+  };
+  cb.on_focus_lost = [this] {
+    if (!options_->screenshot) focus_->focus_lost();
+  };
+  cb.on_focus_gained = [this] {
+    if (!options_->screenshot) focus_->focus_gained();
+  };
+  log_line("window: " + std::to_string(window_->pixel_width()) + "x" + std::to_string(window_->pixel_height()) +
+           " on " + window_->gl_renderer() + (window_->vsync() ? ", vsync" : ", frame cap"));
+  return true;
+}
+
+void WindowedGame::note_first_frame() {
+  if (first_frame_noted_) return;
+  first_frame_noted_ = true;
+  char line[96];
+  std::snprintf(line, sizeof line, "first frame drawn %.0f ms after start", seconds_since_process_start() * 1000.0);
+  log_line(line);
+}
+
+int WindowedGame::run_screenshot() {
+  const long frames = options_->frames >= 0 ? options_->frames : 1;
+  for (long i = 0; i < frames && !quit_requested(); ++i) {
+    window_->pump_events();
+    engine_->frame_seconds(options_->frame_seconds);
+    note_first_frame();
+  }
+  std::string error;
+  if (!render_->render_to_png(*options_->screenshot, &error)) {
+    std::fprintf(stderr, "zorvo: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int WindowedGame::run() {
+  if (!window_) return 1;
+  if (options_->screenshot) return run_screenshot();
+  TerminalConsole console(*engine_, STDIN_FILENO);
+  if (console.enabled()) std::puts("console: type commands here ('help' lists them)");
+  FramePacer pacer(options_->frame_cap);
+  long frame = 0;
+  while (window_->pump_events() && !quit_requested()) {
+    engine_->frame_seconds(pacer.tick());
+    note_first_frame();
+    console.poll();
+    if (options_->frames >= 0 && ++frame >= options_->frames) break;
+    pacer.wait(window_->vsync());
+  }
+  return 0;
+}
+
+}  // namespace zr

@@ -1,0 +1,43 @@
+// The headless demo's speed on the gameplay scene: the autopilot plays career level 1 and,
+// through NEXT, the two-fare level 2, start to complete panel, on one thread. The figure is
+// sim_x: simulated seconds per wall second (the game's real clock runs at the fixed frame).
+// Run pinned to one core: taskset -c 0 build/bench/demo/zr_demo_bench
+#include <benchmark/benchmark.h>
+
+#include "app/demo.h"
+#include "app/setup.h"
+#include "platform/core/engine.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+
+namespace {
+
+void BM_DemoCareerLevels(benchmark::State& state) {
+  zr::route_engine_log();
+  zr::log().set_echo_to_stderr(false);
+  zr::register_all_components();
+  double simulated = 0, game = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    zr::settings().open_in_memory();
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    zr::DemoOptions options;
+    options.levels = 2;
+    const zr::DemoResult r = zr::run_demo(engine, options, nullptr);
+    if (r.exit_code != 0) {
+      state.SkipWithError("the autopilot did not complete the levels");
+      break;
+    }
+    simulated += r.real_seconds;
+    game += r.game_seconds;
+    frames += r.frames;
+  }
+  state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["game_x"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DemoCareerLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
 #endif
   zr::install_systems(engine, windowed && !opt.screenshot);
-  if (opt.demo && opt.headless) return zr::run_demo_command(engine, opt);
+  if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());

@@ -78,6 +78,10 @@ bool Animator::has_parameter(std::string_view name) const {
 void Animator::play(std::string_view state, float normalized_time) {
   auto* m = machine();
   if (!m) return;
+  if (normalized_time == kKeepTime) {
+    if (m->state_name() == state) return;
+    normalized_time = 0;
+  }
   if (!m->play(state, normalized_time))
     log_line("Animator on " + object().path() + " (" + controller + "): no state \"" + std::string(state) + "\"");
 }

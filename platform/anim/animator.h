@@ -6,6 +6,7 @@
 // the animator idle. Enabling the component (again) starts from the default state with
 // every parameter at its default.
 #include <memory>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,10 @@ class Animator final : public Component {
   bool has_parameter(std::string_view name) const;
 
   // Jumps to a state by name; an unknown name is logged.
-  void play(std::string_view state, float normalized_time = 0);
+  // Without a time: starts the state from its beginning unless it is already playing, in
+  // which case it carries on. With a time (0..1 of the state): jumps there.
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+  void play(std::string_view state, float normalized_time = kKeepTime);
 
   // Empty while no controller is loaded.
   std::string current_state() const;

@@ -118,6 +118,18 @@ TEST_F(AnimatorTest, MirrorSwapsTheWalk) {
   EXPECT_NEAR(signed_x(*part("RightLeg")), left, 1e-3);
 }
 
+TEST_F(AnimatorTest, PlayingTheStateAlreadyPlayingCarriesOnUnlessATimeIsGiven) {
+  frames(1);
+  anim->play("EnterRickshawR");
+  frames(6);
+  const float t = anim->normalized_time();
+  ASSERT_GT(t, 0.0f);
+  anim->play("EnterRickshawR");
+  EXPECT_FLOAT_EQ(anim->normalized_time(), t);
+  anim->play("EnterRickshawR", 0);
+  EXPECT_FLOAT_EQ(anim->normalized_time(), 0);
+}
+
 TEST_F(AnimatorTest, PlayByNameRunsTheDoorEntry) {
   frames(1);
   anim->play("EnterRickshawR");

@@ -1,6 +1,7 @@
 // The autopilot on the fixture town: it drives to the zone through the driving buttons,
 // stops inside it and lets go, waits while the game holds the vehicle, follows the arrow
 // rather than the first zone it sees, and sets off again when the zone moves on.
+#include "platform/physics/box_collider.h"
 #include "presentation/ArrowDirection.h"
 #include "presentation/register.h"
 #include "tests/autopilot/autopilot_fixture.h"
@@ -87,6 +88,26 @@ TEST_F(AutopilotTest, WaitsWhileTheGameHoldsTheVehicleThenFollowsTheZoneOn) {
   zone()->set_active(true);
   const double took = drive_until(pilot, [&] { return parked(pilot); }, 30);
   EXPECT_GE(took, 0);
+  EXPECT_GE(pilot.plans(), 2);
+}
+
+TEST_F(AutopilotTest, BacksOffAndPlansAgainWhenTheStreetIsBlockedAfterPlanning) {
+  load();
+  Autopilot pilot(engine);
+  drive_until(pilot, [&] { return !pilot.route().empty(); }, 1);
+  ASSERT_EQ(pilot.route().size(), 2u) << "straight ahead";
+  // A wall across the street, put up after the route was laid (the planner's ground is cached).
+  Object* wall = engine.create_object("Wall");
+  wall->set_position({0, 1, 6});
+  wall->add<BoxCollider>()->size = {9, 2, 0.6f};
+  bool backed = false;
+  const double took = drive_until(pilot, [&] {
+    backed = backed || pilot.phase() == Autopilot::Phase::Backing;
+    return parked(pilot);
+  }, 60);
+  EXPECT_TRUE(backed);
+  ASSERT_GE(took, 0) << "phase " << Autopilot::phase_name(pilot.phase()) << " at " << car()->position().x << ", "
+                     << car()->position().z;
   EXPECT_GE(pilot.plans(), 2);
 }
 

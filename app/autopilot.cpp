@@ -82,10 +82,18 @@ void Autopilot::bind_buttons(DrivingControls& controls) {
     Held& h = buttons_[i];
     if (h.object.get() != refs[i]->get()) {
       if (h.down && h.object) ui::press_up(*h.object.get(), PointerEvent{i + 1, Vec2(0)});
-      h = Held{*refs[i], false, 0};
+      h = Held{*refs[i], false, false, 0};
     }
-    // A hidden button forgets it was held (its pedal lets go when disabled).
-    if (h.down && !shown(h.object.get())) h.down = false;
+    // A hidden button forgets it was held (its pedal lets go when disabled), but a pedal
+    // burns fuel until it hears the finger lift, so lift it once the button is back.
+    if (h.down && !shown(h.object.get())) {
+      h.down = false;
+      h.lost = true;
+    }
+    if (h.lost && !h.down && shown(h.object.get())) {
+      ui::press_up(*h.object.get(), PointerEvent{i + 1, Vec2(0)});
+      h.lost = false;
+    }
   }
 }
 
@@ -255,7 +263,10 @@ void Autopilot::tick() {
   DrivingControls* controls = engine_.find<DrivingControls>();
   if (!controls) {
     // The driving screen is hidden (before the start, in a cut scene): nothing to hold.
-    for (Held& h : buttons_) h.down = false;
+    for (Held& h : buttons_) {
+      h.lost = h.lost || h.down;
+      h.down = false;
+    }
     phase_ = Phase::Waiting;
     return;
   }

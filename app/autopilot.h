@@ -68,6 +68,7 @@ class Autopilot {
   struct Held {
     Handle<Object> object;
     bool down = false;
+    bool lost = false;  // hidden while held: lift the finger once it shows again
     double since = 0;
   };
 

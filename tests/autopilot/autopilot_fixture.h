@@ -28,11 +28,12 @@ class TestPedal final : public Component, public DrivingButton {
   ZR_COMPONENT(TestPedal);
   bool pressing = false;
   float value = 0;
-  int presses = 0;
+  int presses = 0, releases = 0;
   float input() const override { return value; }
   void on_press(bool down) override {
     pressing = down;
     presses += down ? 1 : 0;
+    releases += down ? 0 : 1;
   }
   void update() override {
     const VehicleSettings& s = vehicle_settings();

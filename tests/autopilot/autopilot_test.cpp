@@ -111,6 +111,22 @@ TEST_F(AutopilotTest, BacksOffAndPlansAgainWhenTheStreetIsBlockedAfterPlanning) 
   EXPECT_GE(pilot.plans(), 2);
 }
 
+TEST_F(AutopilotTest, ButtonsHiddenWhileHeldAreLetGoOnceShownAgain) {
+  // The game's pedals burn fuel until they hear the finger lift, even after being hidden.
+  load();
+  zone()->set_position({0, 0, 52});
+  Autopilot pilot(engine);
+  ASSERT_GE(drive_until(pilot, [&] { return pedal("Gas")->pressing; }, 2), 0);
+  at("Controls")->set_active(false);  // a cut scene takes the driving screen away
+  drive_until(pilot, [] { return false; }, 0.5);
+  EXPECT_EQ(pilot.phase(), Autopilot::Phase::Waiting);
+  const int releases = pedal("Gas")->releases;
+  at("Controls")->set_active(true);
+  pilot.tick();
+  EXPECT_EQ(pedal("Gas")->releases, releases + 1);
+  EXPECT_GE(drive_until(pilot, [&] { return parked(pilot); }, 40), 0) << "and drives on";
+}
+
 TEST_F(AutopilotTest, FollowsTheArrowRatherThanTheFirstZone) {
   register_presentation_components();
   std::string scene = town_scene();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/console.h"
 #include "app/options.h"
@@ -213,6 +214,9 @@ int WindowedGame::run() {
     console.poll();
     if (options_->frames >= 0 && ++frame >= options_->frames) break;
     pacer.wait(window_->vsync());
+    // In the background the game stands still: a few frames a second keep it responsive
+    // without spending a phone's battery (a minimised window's swap does not wait).
+    if (!window_->focused()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return 0;
 }

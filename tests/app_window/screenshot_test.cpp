@@ -127,6 +127,10 @@ TEST_F(Screenshot, FixtureSceneShowsSkyBoxGaugeAndText) {
     // The red box in the middle of the screen, against the grey ground and the sky.
     EXPECT_GT(share(p, 600, 340, 680, 440, [](int r, int g, int b) { return r > 150 && g < 70 && b < 70; }), 0.95f);
     EXPECT_LT(share(p, 0, 400, 400, 600, [](int r, int g, int b) { return r > 150 && g < 70 && b < 70; }), 0.01f);
+    // The 240 m ground box keeps its own dark grey near the camera: fog follows the distance
+    // across a large slab instead of washing it all in the fog's pale blue.
+    EXPECT_GT(share(p, 560, 560, 720, 620, [](int r, int g, int b) { return r < 120 && b < 120 && std::abs(b - r) < 20; }),
+              0.95f);
     // The fuel gauge (40..440 x 640..680) filled to one half: green left, its dark back right.
     const auto green = [](int r, int g, int b) { return g > 170 && r < 80 && b < 100; };
     EXPECT_GT(share(p, 44, 644, 236, 676, green), 0.95f);

@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else if (!opt.script && !engine.build_list().empty()) {
-    engine.load_scene_now(engine.build_list().front(), &error);
+    if (!engine.load_scene_now(engine.build_list().front(), &error)) {
+      std::fprintf(stderr, "zorvo: %s\n", error.c_str());
+      return 1;
+    }
   }
 #ifdef ZR_HAVE_WINDOWED
   if (windowed) return game.run();

@@ -1,4 +1,5 @@
 #include "platform/services/open_url.h"
+#include "platform/core/text.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -25,20 +26,6 @@ UrlLauncher& launcher() {
 }
 
 // The address may be anything; keep its log line one readable line.
-std::string printable(std::string_view s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 bool starts_with_nocase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {

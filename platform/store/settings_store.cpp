@@ -1,4 +1,5 @@
 #include "platform/store/settings_store.h"
+#include "platform/core/text.h"
 
 #include <sqlite3.h>
 
@@ -27,23 +28,6 @@ bool is_damage(int rc) {
 }
 
 // Keys and reasons go into log lines; keep those lines single and readable.
-std::string printable(std::string_view s) {
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '"';
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  return out;
-}
-
 std::string utc_stamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};

@@ -177,7 +177,9 @@ bool Autopilot::find_vehicle() {
       vehicle_ = Handle<Object>(found);
       controller_ = Handle<VehicleController>(found ? found->get<VehicleController>() : nullptr);
       arrow_ = {};
+      arrow_target_ = nullptr;
       zone_ = {};
+      next_zone_search_ = 0;
       route_.clear();
       // A new vehicle comes with a new scene load: the city may differ (level props).
       planner_->clear();
@@ -198,10 +200,9 @@ Object* Autopilot::arrow_target() {
       if (!a) a = engine_.find_component(*cls);
     }
     arrow_ = Handle<Component>(a);
+    arrow_target_ = game_field<Handle<Object>>(a, "target");
   }
-  if (!a) return nullptr;
-  auto* target = game_field<Handle<Object>>(a, "target");
-  return target ? target->get() : nullptr;
+  return a && arrow_target_ ? arrow_target_->get() : nullptr;
 }
 
 Object* Autopilot::find_zone(Object* target) {
@@ -221,7 +222,9 @@ Object* Autopilot::find_zone(Object* target) {
   };
   if (live && near_target(z)) return z;
   // The zone copy is laid at the arrow's target; until it exists (or after its parking is
-  // done) there is nothing to drive to.
+  // done) there is nothing to drive to. Looking a few times a second is enough.
+  if (now() < next_zone_search_) return nullptr;
+  next_zone_search_ = now() + 0.1;
   Object* best = nullptr;
   float best_d = kZoneReach * kZoneReach;
   for (const char* tag : {"PickPoint", "DropPoint"})

@@ -96,11 +96,13 @@ class Autopilot {
   Handle<Object> vehicle_;
   Handle<VehicleController> controller_;
   Handle<Component> arrow_;
+  Handle<Object>* arrow_target_ = nullptr;  // the arrow's "target" field, valid while arrow_ lives
   Handle<Component> manager_;
   Handle<DrivingControls> controls_;
   Held buttons_[kButtonCount];
 
   Handle<Object> zone_;
+  double next_zone_search_ = 0;
   Vec3 zone_at_{0};
   std::vector<Vec3> route_;
   size_t progress_ = 0;  // index of the route leg being driven

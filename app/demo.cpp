@@ -42,15 +42,14 @@ class Watch {
       phone_taps_ = pilot.phone_taps();
       say("call answered");
     }
-    Component* m = manager_.get();
-    if (auto* count = game_field<int32_t>(m, "PassangerCount")) {
+    if (int32_t* count = manager_ ? passenger_count_ : nullptr) {
       if (passengers_ >= 0 && *count > passengers_) {
         ++result_.fares_dropped;
         say("fare " + std::to_string(*count) + " dropped");
       }
       passengers_ = *count;
     }
-    if (auto* record = game_field<int32_t>(m, "FreeModeCount")) {
+    if (int32_t* record = manager_ ? free_record_ptr_ : nullptr) {
       if (free_record_ >= 0 && *record != free_record_) {
         ++result_.fares_dropped;
         say("fare " + std::to_string(fare_) + " dropped, next free-mode record " + std::to_string(*record));
@@ -75,13 +74,12 @@ class Watch {
       if (coins_ != kUnknown) say("coins " + std::to_string(coins));
       coins_ = coins;
     }
-    Component* p = panels_.get();
-    if (!complete_ && shown(game_object_field(p, "Complete_Pannel"))) {
+    if (!complete_ && shown(complete_panel_.get())) {
       complete_ = true;
       ++result_.levels_completed;
       say("level complete");
     }
-    if (!failed_ && shown(game_object_field(p, "Fail_Pannel"))) {
+    if (!failed_ && shown(fail_panel_.get())) {
       failed_ = true;
       result_.failed = true;
       say("level failed");
@@ -98,16 +96,28 @@ class Watch {
 
   bool complete() const { return complete_; }
   bool failed() const { return failed_; }
-  Component* panels() const { return panels_.get(); }
+  Object* complete_panel() const { return complete_panel_.get(); }
   void start_coins() { coins_ = settings().read_int("Coins", 0); }
 
  private:
   static constexpr int32_t kUnknown = INT32_MIN;
   static bool shown(const Object* o) { return o && o->active(); }
 
+  // Fields are looked up by name once per scene load, then read through the pointers
+  // (valid while their component lives, which the handles check).
   void bind() {
-    if (!manager_) manager_ = Handle<Component>(find_game_component(engine_, "Zorvo_GameManager"));
-    if (!panels_) panels_ = Handle<Component>(find_game_component(engine_, "Zorvo_GamePannels"));
+    if (!manager_) {
+      Component* m = find_game_component(engine_, "Zorvo_GameManager");
+      manager_ = Handle<Component>(m);
+      passenger_count_ = game_field<int32_t>(m, "PassangerCount");
+      free_record_ptr_ = game_field<int32_t>(m, "FreeModeCount");
+    }
+    if (!panels_) {
+      Component* p = find_game_component(engine_, "Zorvo_GamePannels");
+      panels_ = Handle<Component>(p);
+      complete_panel_ = Handle<Object>(game_object_field(p, "Complete_Pannel"));
+      fail_panel_ = Handle<Object>(game_object_field(p, "Fail_Pannel"));
+    }
   }
 
   Engine& engine_;
@@ -115,6 +125,9 @@ class Watch {
   std::ostream* out_;
   double t0_;
   Handle<Component> manager_, panels_;
+  int32_t* passenger_count_ = nullptr;
+  int32_t* free_record_ptr_ = nullptr;
+  Handle<Object> complete_panel_, fail_panel_;
   bool had_pick_ = false, had_drop_ = false;
   bool complete_ = false, failed_ = false;
   int32_t passengers_ = -1, free_record_ = -1;
@@ -173,7 +186,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
         break;
       }
       // On to the next level the way a player goes: the panel's NEXT button.
-      Object* next = next_button(game_object_field(watch.panels(), "Complete_Pannel"));
+      Object* next = next_button(watch.complete_panel());
       if (!next) {
         watch.say("no NEXT button on the complete panel");
         break;

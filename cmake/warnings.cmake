@@ -3,6 +3,12 @@ add_library(zr_options INTERFACE)
 target_compile_options(zr_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(ZR_WERROR)
   target_compile_options(zr_options INTERFACE -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports impossible overlaps and overflows inside inlined std::string and
+    # std::vector code (its own known false positives); they stay warnings, not errors.
+    target_compile_options(zr_options INTERFACE -Wno-error=restrict -Wno-error=stringop-overflow
+                                                -Wno-error=array-bounds -Wno-error=stringop-overread)
+  endif()
 endif()
 if(ZR_SANITIZE)
   target_compile_options(zr_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -135,20 +135,32 @@ Object* Object::find(std::string_view path) const {
 }
 
 std::string Object::path() const {
-  const auto& list = sibling_list();
+  // Same-named siblings are told apart by occurrence: "Wheel", "Wheel#1", ...
   int occurrence = 0;
   bool duplicate = false;
-  for (const auto& o : list) {
-    if (o.get() == this) continue;
-    if (o->name_ == name_) {
-      duplicate = true;
-      if (o->sibling_index() < sibling_index()) ++occurrence;
+  bool before = true;
+  for (const auto& o : sibling_list()) {
+    if (o.get() == this) {
+      before = false;
+      continue;
     }
+    if (o->name_ != name_) continue;
+    duplicate = true;
+    if (before) ++occurrence;
   }
-  std::string part = name_;
-  if (duplicate) part += "#" + std::to_string(occurrence);
-  if (parent_) return parent_->path() + "/" + part;
-  return (place_ == ObjectPlace::Template ? "@" : "") + part;
+  std::string out;
+  if (parent_) {
+    out = parent_->path();
+    out += '/';
+  } else if (place_ == ObjectPlace::Template) {
+    out.push_back('@');
+  }
+  out += name_;
+  if (duplicate) {
+    out += '#';
+    out += std::to_string(occurrence);
+  }
+  return out;
 }
 
 Mat4 Object::local_matrix() const {

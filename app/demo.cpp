@@ -173,6 +173,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
 
   while (true) {
     engine.frame_seconds(options.frame_seconds);
+    if (options.after_frame && !options.after_frame()) break;
     pilot.tick();
     watch.poll(pilot);
     if (watch.failed()) break;
@@ -219,9 +220,10 @@ std::string demo_speed_line(const DemoResult& r) {
   return line;
 }
 
-int run_demo_command(Engine& engine, const Options& options) {
+int run_demo_command(Engine& engine, const Options& options, std::function<bool()> after_frame) {
   if (!options.data_dir) settings().open_in_memory();
   DemoOptions demo;
+  demo.after_frame = std::move(after_frame);
   demo.frame_seconds = options.frame_seconds;
   if (options.frames >= 0) demo.time_limit = static_cast<double>(options.frames) * options.frame_seconds;
   const DemoResult r = run_demo(engine, demo, &std::cout);

@@ -4,6 +4,7 @@
 // read off the game's state: the manager's fare counters, the zones laid out, the result
 // panels and the coin balance in the settings store.
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct DemoOptions {
   double time_limit = 900;  // simulated real seconds before the demo gives up
   std::string scene = "Zorvo_Lastscene";
   AutopilotSettings autopilot;
+  // Called after every frame the demo runs (a window pumps its events and keeps pace);
+  // returning false stops the demo (the window was closed).
+  std::function<bool()> after_frame;
 };
 
 struct DemoResult {
@@ -51,6 +55,6 @@ struct Options;
 // `zorvo --headless --demo`: a career level on a fresh in-memory store (so a demo never
 // touches the player's progress) unless --data-dir names one; --frames caps its length.
 // Returns the exit status: 0 on level complete, 1 on a fail or the time limit.
-int run_demo_command(Engine& engine, const Options& options);
+int run_demo_command(Engine& engine, const Options& options, std::function<bool()> after_frame = {});
 
 }  // namespace zr

@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
 #endif
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
+#ifdef ZR_HAVE_WINDOWED
+  // In a window the demo plays at the speed of the eye, drawing every frame.
+  if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
+#endif
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());

@@ -202,6 +202,18 @@ int WindowedGame::run_screenshot() {
   return 0;
 }
 
+bool WindowedGame::pump() {
+  if (!window_) return false;
+  note_first_frame();
+  // Keep to the frame time the demo steps by, so it plays at the speed of the eye.
+  const auto now = std::chrono::steady_clock::now();
+  const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(options_->frame_seconds));
+  if (next_pump_ > now) std::this_thread::sleep_until(next_pump_);
+  next_pump_ = std::max(now, next_pump_) + step;
+  return window_->pump_events() && !quit_requested();
+}
+
 int WindowedGame::run() {
   if (!window_) return 1;
   if (options_->screenshot) return run_screenshot();

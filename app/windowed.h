@@ -3,6 +3,7 @@
 // the real-time loop (vsync, or a frame cap without it), F12 / F3, the developer console
 // on a terminal's stdin, and what losing focus does. Also the --screenshot run: a hidden
 // window on SDL's offscreen driver, N fixed frames, the last one written as a PNG.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -78,6 +79,14 @@ class WindowedGame {
 
   // Runs until the window closes, a quit is requested or --frames are done; the exit status.
   int run();
+  // One frame's window work for a loop run elsewhere (the demo): events, pacing. False once
+  // the window was closed or a quit requested.
+  bool pump();
+
+ private:
+  std::chrono::steady_clock::time_point next_pump_{};
+
+ public:
 
   Window* window() const { return window_.get(); }
   RenderSystem* render() const { return render_; }

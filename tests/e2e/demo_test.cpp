@@ -149,5 +149,16 @@ TEST_F(DemoTest, FailAndTimeLimitExitWithOne) {
   }
 }
 
+TEST_F(DemoTest, AClosedWindowStopsTheDemoAfterTheFrameItWasClosedIn) {
+  zr::DemoOptions options;
+  int frames_seen = 0;
+  options.after_frame = [&] { return ++frames_seen < 30; };
+  const zr::DemoResult r = play(options);
+  EXPECT_EQ(frames_seen, 30);
+  EXPECT_EQ(r.frames, 30);
+  EXPECT_EQ(r.exit_code, 1) << "a demo cut short did not complete its level";
+  EXPECT_EQ(r.levels_completed, 0);
+}
+
 }  // namespace
 }  // namespace zorvo::test

@@ -17,9 +17,8 @@ std::string usage_text() {
          "  --headless           run without a window or sound (tests, benchmarks, servers)\n"
          "  --demo               let the autopilot play a career level\n"
          "  --script FILE        run developer-console commands from FILE; exit 1 on the first failure\n"
-         "  --scene NAME         start in scene NAME instead of the splash screen\n"
+         "  --scene NAME         start in scene NAME instead of the first scene of the build list\n"
          "  --frames N           stop after N frames\n"
-         "  --seed N             seed for random numbers (default 1)\n"
          "  --data-dir DIR       keep settings and the log in DIR (default: $ZORVO_DATA_DIR or XDG data home)\n"
          "  --windowed | --fullscreen | --size WxH   window options\n"
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
@@ -83,14 +82,6 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
         *error = "--frames needs a count";
         return false;
       }
-    } else if (a == "--seed") {
-      long s = 0;
-      if (!value(&v)) return false;
-      if (!to_long(v, &s) || s < 0) {
-        *error = "--seed needs a whole number";
-        return false;
-      }
-      o->seed = static_cast<unsigned long long>(s);
     } else if (a == "--size") {
       if (!value(&v)) return false;
       const auto x = v.find('x');

@@ -22,7 +22,6 @@ struct Options {
   std::optional<std::string> scene;       // start here instead of build index 0
   std::optional<std::string> screenshot;  // render offscreen and write the last frame
   long frames = -1;                       // stop after this many frames (-1: run on)
-  unsigned long long seed = 1;
   double frame_seconds = 1.0 / 60;        // headless fixed frame time
 };
 

@@ -64,6 +64,20 @@ std::vector<int16_t> to_pcm16(const std::vector<float>& s) {
 
 namespace {
 
+// A part of a sound, faded in and out.
+std::vector<float> shaped(std::vector<float> s, float attack, float release) {
+  envelope(s, attack, release);
+  return s;
+}
+
+// Two parts one after the other, the second starting `second_at` seconds in.
+std::vector<float> in_turn(const std::vector<float>& first, const std::vector<float>& second, float second_at) {
+  std::vector<float> out;
+  mix_into(out, first, 0);
+  mix_into(out, second, second_at);
+  return out;
+}
+
 std::vector<float> two_tone(float a, float b, float seconds) {
   auto s = sine(a, seconds, 0.3f);
   mix_into(s, sine(b, seconds, 0.3f), 0);
@@ -114,37 +128,22 @@ std::vector<float> engine_hum() {
 
 // Door: a latch click followed by a thud.
 std::vector<float> door() {
-  auto click = noise(0.03f, 0.6f, 3);
-  envelope(click, 0.001f, 0.02f);
-  auto thud = chirp(140, 60, 0.25f, 0.6f);
-  envelope(thud, 0.005f, 0.2f);
-  std::vector<float> out;
-  mix_into(out, click, 0);
-  mix_into(out, thud, 0.05f);
-  return out;
+  const auto click = shaped(noise(0.03f, 0.6f, 3), 0.001f, 0.02f);
+  const auto thud = shaped(chirp(140, 60, 0.25f, 0.6f), 0.005f, 0.2f);
+  return in_turn(click, thud, 0.05f);
 }
 
 std::vector<float> coin() {
-  auto a = sine(988, 0.08f, 0.4f);
-  auto b = sine(1319, 0.3f, 0.4f);
-  envelope(a, 0.002f, 0.01f);
-  envelope(b, 0.002f, 0.25f);
-  std::vector<float> out;
-  mix_into(out, a, 0);
-  mix_into(out, b, 0.08f);
-  return out;
+  const auto a = shaped(sine(988, 0.08f, 0.4f), 0.002f, 0.01f);
+  const auto b = shaped(sine(1319, 0.3f, 0.4f), 0.002f, 0.25f);
+  return in_turn(a, b, 0.08f);
 }
 
 // A passenger's "taxi!" call, as a rising then falling whistle.
 std::vector<float> hail() {
-  auto up = chirp(900, 1500, 0.25f, 0.4f);
-  auto down = chirp(1500, 1100, 0.35f, 0.4f);
-  envelope(up, 0.02f, 0.0f);
-  envelope(down, 0.0f, 0.15f);
-  std::vector<float> out;
-  mix_into(out, up, 0);
-  mix_into(out, down, 0.25f);
-  return out;
+  const auto up = shaped(chirp(900, 1500, 0.25f, 0.4f), 0.02f, 0.0f);
+  const auto down = shaped(chirp(1500, 1100, 0.35f, 0.4f), 0.0f, 0.15f);
+  return in_turn(up, down, 0.25f);
 }
 
 std::vector<float> click() {

@@ -5,6 +5,16 @@
 namespace zr {
 
 namespace {
+// A shader's or a program's info log; the two getters say which kind `id` is.
+template <class GetIv, class GetLog>
+std::string info_log(GLuint id, GetIv get_iv, GetLog get_log) {
+  GLint len = 0;
+  get_iv(id, GL_INFO_LOG_LENGTH, &len);
+  std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+  get_log(id, len, nullptr, log.data());
+  return log.data();
+}
+
 GLuint compile(GLenum kind, const char* src, std::string* error) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
@@ -12,11 +22,8 @@ GLuint compile(GLenum kind, const char* src, std::string* error) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetShaderInfoLog(s, len, nullptr, log.data());
-    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    const std::string log = info_log(s, glGetShaderiv, glGetShaderInfoLog);
+    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     glDeleteShader(s);
     return 0;
   }
@@ -45,11 +52,8 @@ bool GlProgram::build(const char* vertex_src, const char* fragment_src, std::str
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint len = 0;
-    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
-    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-    glGetProgramInfoLog(p, len, nullptr, log.data());
-    if (error) *error = std::string("link: ") + log.data();
+    const std::string log = info_log(p, glGetProgramiv, glGetProgramInfoLog);
+    if (error) *error = "link: " + log;
     glDeleteProgram(p);
     return false;
   }

@@ -17,13 +17,12 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "presentation/ArrowDirection.h"
+#include "tests/support/scene_driver.h"
 
 namespace zorvo::test {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public zr::test::SceneDriver {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
-
   GameFixture() {
     zr::settings().open_in_memory();
     zr::route_engine_log();
@@ -42,17 +41,6 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
-  }
-  // Frames of real time; scaled time follows the time scale.
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
-
-  zr::Object* at(const std::string& path) {
-    zr::Object* o = engine.find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
   bool active(const std::string& path) {
     zr::Object* o = at(path);
     return o && o->active();
@@ -80,8 +68,6 @@ class GameFixture : public ::testing::Test {
     auto* p = panels();
     return p && p->Timer ? p->Timer->text : std::string("<no timer label>");
   }
-
-  zr::Engine engine;
 };
 
 }  // namespace zorvo::test

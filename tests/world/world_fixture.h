@@ -14,6 +14,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_settings.h"
+#include "tests/support/scene_driver.h"
 #include "world/PedalButton.h"
 
 namespace zorvo::test {
@@ -42,10 +43,8 @@ inline const char* kDrivingScreen = R"({"objects": [
     "Complete_Pannel": "Canvas/Complete", "Fail_Pannel": "Canvas/Fail"}}]}
 ]})";
 
-class WorldFixture : public ::testing::Test {
+class WorldFixture : public zr::test::SceneDriver {
  protected:
-  static constexpr double kFrame = 1.0 / 60;
-
   WorldFixture() {
     zr::settings().open_in_memory();
     zr::register_all_components();
@@ -59,16 +58,6 @@ class WorldFixture : public ::testing::Test {
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
     frames(1);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
-
-  zr::Object* at(const std::string& path) {
-    zr::Object* o = engine.find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
   bool shown(const std::string& path) {
     zr::Object* o = engine.find_path(path);
     return o && o->active();
@@ -81,8 +70,6 @@ class WorldFixture : public ::testing::Test {
   float fill() { return gauge()->fill_amount(); }
   Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
   Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance.get(); }
-
-  zr::Engine engine;
 
  private:
   zr::VehicleSettings saved_rates_;

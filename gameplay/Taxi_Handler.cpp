@@ -77,6 +77,13 @@ void set_agent_enabled(zr::Object& p, bool on) {
   if (agent) agent->set_enabled(on);
 }
 
+// The passenger gets out: off the seat, back on the walking mesh, standing.
+void step_out(zr::Object& p) {
+  p.set_parent(nullptr);
+  set_agent_enabled(p, true);
+  set_sit_car(p, false);
+}
+
 }  // namespace
 
 void Taxi_Handler::describe(zr::ClassBuilder<Taxi_Handler>& c) {
@@ -244,9 +251,7 @@ zr::Routine Taxi_Handler::dropfadinout() {
     co_await zr::wait_seconds(1.0);
     if (!(gm = manager())) co_return;
     if (auto* passenger = current_passenger(*gm)) {
-      passenger->set_parent(nullptr);
-      set_agent_enabled(*passenger, true);
-      set_sit_car(*passenger, false);
+      step_out(*passenger);
       set_agent_enabled(*passenger, false);
       if (auto* pc = passenger->get<PassangerController>()) pc->set_enabled(false);
     }
@@ -287,11 +292,7 @@ zr::Routine Taxi_Handler::dropfadinout() {
 
     co_await zr::wait_seconds(1.0);
     if (!(gm = manager())) co_return;
-    if (auto* passenger = current_passenger(*gm)) {
-      passenger->set_parent(nullptr);
-      set_agent_enabled(*passenger, true);
-      set_sit_car(*passenger, false);
-    }
+    if (auto* passenger = current_passenger(*gm)) step_out(*passenger);
 
     co_await zr::wait_seconds(10.0);
     if (!(gm = manager())) co_return;

@@ -5,6 +5,13 @@
 namespace zr::test {
 namespace {
 
+// Settles the rig on its wheels, then drives with the gas held down for `seconds`.
+void drive_up(Rig& r, double seconds) {
+  r.seconds(1);
+  r.gas->value = 1;
+  r.seconds(seconds);
+}
+
 TEST(Vehicle, SettlesOnItsWheels) {
   for (bool four : {false, true}) {
     Rig r(four);
@@ -38,9 +45,7 @@ TEST(Vehicle, AcceleratesToSpeedAndStaysUnderTopSpeed) {
 
 TEST(Vehicle, BrakeStopsThenReverses) {
   Rig r;
-  r.seconds(1);
-  r.gas->value = 1;
-  r.seconds(4);
+  drive_up(r, 4);
   const float z_before = r.car->position().z;
   ASSERT_GT(r.controller->forward_speed_kmh(), 30);
   r.gas->value = 0;
@@ -81,9 +86,7 @@ TEST(Vehicle, TurnsLeftAndRightWithoutTipping) {
 
 TEST(Vehicle, HandbrakeStops) {
   Rig r;
-  r.seconds(1);
-  r.gas->value = 1;
-  r.seconds(4);
+  drive_up(r, 4);
   r.gas->value = 0;
   r.handbrake->value = 1;
   EXPECT_GT(r.until(6, [&] { return r.controller->speed_kmh() < 1; }), 0);
@@ -92,9 +95,7 @@ TEST(Vehicle, HandbrakeStops) {
 
 TEST(Vehicle, MydriftWithdrawsControlAndHoldsTheVehicle) {
   Rig r;
-  r.seconds(1);
-  r.gas->value = 1;
-  r.seconds(3);
+  drive_up(r, 3);
   ASSERT_GT(r.controller->speed_kmh(), 20);
   VehicleController::mydrift = true;
   r.engine.frame_seconds(1.0 / 60);

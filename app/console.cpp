@@ -423,6 +423,13 @@ const std::map<std::string, Console::Command>& table() {
                         o->set_active(false);
                         return ok();
                       }}},
+      {"screenshot", {"screenshot FILE", "draws the scene as it is now into a PNG file (in a window only)",
+                      [](Console& con, const A& a) {
+                        NEED(2, "screenshot FILE");
+                        std::string error;
+                        if (!con.screenshot(a[1], &error)) return fail(error);
+                        return ok("saved " + a[1]);
+                      }}},
       {"tree", {"tree [PATH]", "prints the object tree (inactive objects in brackets)",
                 [](Console& con, const A& a) {
                   std::string out;
@@ -538,6 +545,19 @@ Object* Console::find(const std::string& path, std::string* error) {
     o = engine_.find_path(path);
   if (!o && error) *error = "no object at '" + path + "'";
   return o;
+}
+
+bool Console::screenshot(const std::string& path, std::string* error) {
+  if (!screenshot_) {
+    if (error) *error = "screenshot needs the game in a window; headless there is nothing drawn";
+    return false;
+  }
+  std::string why;
+  if (!screenshot_(path, &why)) {
+    if (error) *error = why.empty() ? path + ": cannot write the screenshot" : why;
+    return false;
+  }
+  return true;
 }
 
 void Console::advance_frames(long n) {

@@ -35,6 +35,11 @@ class Console {
   void set_frame_seconds(double s) { frame_seconds_ = s; }
   // Called after every frame the console advances (the app draws or the demo reports).
   void set_after_frame(std::function<void()> f) { after_frame_ = std::move(f); }
+  // Draws the scene as it is now into a PNG; set by the windowed game (headless there is
+  // nothing to draw). Returns false with the reason.
+  using ScreenshotHook = std::function<bool(const std::string& path, std::string* error)>;
+  void set_screenshot(ScreenshotHook f) { screenshot_ = std::move(f); }
+  bool screenshot(const std::string& path, std::string* error);
 
   using Args = std::vector<std::string>;
   struct Command {
@@ -56,6 +61,7 @@ class Console {
   Engine& engine_;
   double frame_seconds_ = 1.0 / 60;
   std::function<void()> after_frame_;
+  ScreenshotHook screenshot_;
 };
 
 // Splits a line into words; double quotes group words ("Main Camera"), \" escapes a quote.

@@ -218,6 +218,8 @@ int WindowedGame::run() {
   if (!window_) return 1;
   if (options_->screenshot) return run_screenshot();
   TerminalConsole console(*engine_, STDIN_FILENO);
+  console.console().set_screenshot(
+      [this](const std::string& path, std::string* error) { return render_->render_to_png(path, error); });
   if (console.enabled()) std::puts("console: type commands here ('help' lists them)");
   FramePacer pacer(options_->frame_cap);
   long frame = 0;

@@ -56,6 +56,7 @@ class TerminalConsole {
   ~TerminalConsole();
   void poll();
   bool enabled() const { return fd_ >= 0; }
+  Console& console() { return *console_; }
 
  private:
   std::unique_ptr<Console> console_;

@@ -104,11 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"bad_value", "set Counter.Recorder.count many\n", 1, "expected an integer"},
         FailCase{"frozen_time", "timescale 0\nseconds 1\n", 2, "frozen"},
         FailCase{"log_line_missing", "log-has no such line anywhere 42\n", 1, "no log line"},
-        FailCase{"bad_scene", "load Missing_Scene_For_Test\n", 1, "cannot read"}),
+        FailCase{"bad_scene", "load Missing_Scene_For_Test\n", 1, "cannot read"},
+        FailCase{"screenshot_headless", "frames 1\nscreenshot /tmp/zorvo-console-shot.png\n", 2,
+                 "screenshot needs the game in a window"},
+        FailCase{"screenshot_no_file", "screenshot\n", 1, "usage: screenshot FILE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConsoleScripts, HoldForSecondsHoldsThenReleases) {
   EXPECT_EQ(run("hold Canvas/Plus 0.5\nexpect get Counter.Recorder.count == 2\n"), 0) << err.str();
+}
+
+TEST_F(ConsoleScripts, ScreenshotGoesThroughTheWindowsHookAndReportsItsError) {
+  std::vector<std::string> asked;
+  console.set_screenshot([&](const std::string& path, std::string* error) {
+    asked.push_back(path);
+    if (path.find("readonly") == std::string::npos) return true;
+    *error = path + ": cannot write the PNG";
+    return false;
+  });
+  EXPECT_EQ(run("screenshot \"shots/start screen.png\"\n"), 0) << err.str();
+  EXPECT_NE(out.str().find("saved shots/start screen.png"), std::string::npos) << out.str();
+  EXPECT_EQ(run("screenshot /readonly/a.png\nprint unreachable\n"), 1);
+  EXPECT_EQ(err.str(), "test.zs:1: /readonly/a.png: cannot write the PNG\n");
+  EXPECT_EQ(asked, (std::vector<std::string>{"shots/start screen.png", "/readonly/a.png"}));
 }
 
 TEST_F(ConsoleScripts, LogHasSeesEngineLines) {

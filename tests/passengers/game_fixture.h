@@ -12,6 +12,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/nav/navigation.h"
 #include "platform/nav/register.h"
 #include "platform/physics/physics_world.h"
@@ -36,6 +37,7 @@ inline void register_everything() {
   zr::register_anim_components();
   zr::register_audio_components();
   zr::register_render_components();
+  zr::register_input_components();  // the gameplay scene binds keys to its controls
   register_gameplay_components();
   register_world_components();
   register_passengers_components();

@@ -15,6 +15,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_system.h"
 #include "platform/nav/register.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
@@ -38,6 +39,7 @@ inline void register_everything() {
   zr::register_anim_components();
   zr::register_audio_components();
   zr::register_render_components();
+  zr::register_input_components();  // the gameplay scene binds keys to its controls
   zr::register_vehicle_components();
   zr::register_nav_components();
   register_gameplay_components();

@@ -99,18 +99,18 @@ struct FieldRef {
   std::string op;    // for call: the operation name
 };
 
-bool split_target(Console& con, const std::string& spec, bool want_op, FieldRef* out, std::string* error) {
+bool split_target(Console& con, const std::string& text, bool want_op, FieldRef* out, std::string* error) {
   std::vector<std::string> parts;
   size_t start = 0;
   // Dots inside brackets belong to the field expression.
-  for (size_t i = 0; i <= spec.size(); ++i) {
-    if (i == spec.size() || spec[i] == '.') {
-      parts.push_back(spec.substr(start, i - start));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '.') {
+      parts.push_back(text.substr(start, i - start));
       start = i + 1;
     }
   }
   if (parts.size() < 3) {
-    *error = "expected PATH.Component." + std::string(want_op ? "Operation" : "field") + ", got '" + spec + "'";
+    *error = "expected PATH.Component." + std::string(want_op ? "Operation" : "field") + ", got '" + text + "'";
     return false;
   }
   for (size_t k = parts.size() - 2; k >= 1; --k) {
@@ -149,7 +149,7 @@ bool split_target(Console& con, const std::string& spec, bool want_op, FieldRef*
     }
     return true;
   }
-  *error = "no object for '" + spec + "'";
+  *error = "no object for '" + text + "'";
   return false;
 }
 

@@ -5,6 +5,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
+  libegl-mesa0 libgles2 libglx-mesa0
   libbullet-dev librecast-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -133,7 +133,7 @@ class SceneBuilder final : public SceneJob {
       }
       if (next_root_ < objects.size()) return false;
       ctx_->run_deferred();
-      for (Object* o : made_) validate(*o);
+      validate();
       done_ = true;
       return true;
     } catch (const SceneError& e) {
@@ -213,7 +213,6 @@ class SceneBuilder final : public SceneJob {
 
   void build_templates(Engine& engine, const json& list, const std::string& file) {
     if (!list.is_array()) throw SceneError(file + ": \"templates\" must be an array");
-    std::string saved = file_;
     for (const auto& t : list) {
       const size_t before = engine.template_roots().size();
       build_object(engine, t, nullptr, ObjectPlace::Template, "@");
@@ -247,7 +246,7 @@ class SceneBuilder final : public SceneJob {
     } else {
       o = engine.create_object(name, parent, place);
     }
-    if (!parent) (place == ObjectPlace::Template ? made_template_roots_ : made_roots_).push_back(o);
+    if (!parent && place != ObjectPlace::Template) made_roots_.push_back(o);
 
     bool active = true;
     if (j.contains("active")) {
@@ -320,11 +319,10 @@ class SceneBuilder final : public SceneJob {
       ctx_->set_object(where);
     }
     o->set_active(active);
-    made_.push_back(o);
     return made;
   }
 
-  void validate(Object&) {
+  void validate() {
     for (auto& h : made_components_)
       if (Component* c = h.get()) c->on_validate();
     made_components_.clear();
@@ -337,9 +335,7 @@ class SceneBuilder final : public SceneJob {
   size_t next_root_ = 0;
   bool failed_ = false, done_ = false;
   std::string error_;
-  std::vector<Object*> made_;
   std::vector<Object*> made_roots_;
-  std::vector<Object*> made_template_roots_;
   std::vector<Handle<Object>> made_templates_;
   std::vector<Handle<Component>> made_components_;
   std::vector<Object*> keep_;

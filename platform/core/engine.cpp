@@ -650,35 +650,21 @@ void Engine::schedule_invoke(Component& c, const OpInfo& op, float delay, float 
 }
 
 void Engine::cancel_invokes(const Component& c, const OpInfo* op) {
-  std::vector<Entry> keep;
-  while (!scaled_queue_.empty()) {
-    Entry e = scaled_queue_.top();
-    scaled_queue_.pop();
-    const bool match = e.kind == Entry::Kind::Invoke && e.component.get() == &c && (!op || e.op == op);
-    if (!match) keep.push_back(e);
-  }
-  for (auto& e : keep) scaled_queue_.push(e);
+  scaled_queue_.remove_if([&](const Entry& e) {
+    return e.kind == Entry::Kind::Invoke && e.component.get() == &c && (!op || e.op == op);
+  });
 }
 
 bool Engine::has_invoke(const Component& c, const OpInfo& op) const {
-  Queue copy = scaled_queue_;
-  while (!copy.empty()) {
-    const Entry& e = copy.top();
-    if (e.kind == Entry::Kind::Invoke && e.component.get() == &c && e.op == &op) return true;
-    copy.pop();
-  }
-  return false;
+  return std::any_of(scaled_queue_.heap.begin(), scaled_queue_.heap.end(), [&](const Entry& e) {
+    return e.kind == Entry::Kind::Invoke && e.component.get() == &c && e.op == &op;
+  });
 }
 
 size_t Engine::pending_invokes() const {
-  size_t n = 0;
-  Queue copy = scaled_queue_;
-  while (!copy.empty()) {
-    const Entry& e = copy.top();
-    if (e.kind == Entry::Kind::Invoke && e.component.get()) ++n;
-    copy.pop();
-  }
-  return n;
+  return static_cast<size_t>(std::count_if(scaled_queue_.heap.begin(), scaled_queue_.heap.end(), [](const Entry& e) {
+    return e.kind == Entry::Kind::Invoke && e.component.get();
+  }));
 }
 
 // ---- scenes --------------------------------------------------------------------------
@@ -719,7 +705,7 @@ std::shared_ptr<const SceneLoad> Engine::load_scene_async(std::string_view name)
     job_status_->error = "replaced by a newer load";
     clear_staging();
   }
-  start_job(scene_source_(*this, status->scene), status, true);
+  start_job(scene_source_(*this, status->scene), status);
   return status;
 }
 
@@ -735,12 +721,11 @@ std::shared_ptr<const SceneLoad> Engine::load_scene_async(int build_index) {
   return load_scene_async(name);
 }
 
-void Engine::start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status, bool background) {
+void Engine::start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status) {
   job_template_mark_ = templates_.size();
   job_ = std::move(job);
   job_status_ = std::move(status);
   job_scene_ = job_status_->scene;
-  (void)background;
 }
 
 void Engine::finish_job() {
@@ -803,14 +788,6 @@ void Engine::unload_previous(size_t old_templates) {
   destroy_list_.clear();
   destroy_components_.clear();
   // Queue entries of destroyed components and routines are dead handles; drop them now.
-  auto prune = [](Queue& q, auto keep) {
-    std::vector<Entry> live;
-    while (!q.empty()) {
-      if (keep(q.top())) live.push_back(q.top());
-      q.pop();
-    }
-    for (auto& e : live) q.push(e);
-  };
   auto alive = [this](const Entry& e) {
     switch (e.kind) {
       case Entry::Kind::Resume: return routines_.count(e.record) > 0;
@@ -818,9 +795,10 @@ void Engine::unload_previous(size_t old_templates) {
       default: return static_cast<bool>(e.object);
     }
   };
-  prune(scaled_queue_, alive);
-  prune(real_queue_, alive);
-  std::erase_if(next_frame_, [&](const Entry& e) { return !alive(e); });
+  auto dead = [&](const Entry& e) { return !alive(e); };
+  scaled_queue_.remove_if(dead);
+  real_queue_.remove_if(dead);
+  std::erase_if(next_frame_, dead);
 }
 
 }  // namespace zr

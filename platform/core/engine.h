@@ -9,7 +9,7 @@
 //   6. after-frame calls; systems after_late_update (drawing)
 //   7. end of frame: destruction, scene switch or background load step
 #include <memory>
-#include <queue>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -173,7 +173,25 @@ class Engine {
     Handle<Object> object;
     bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
   };
-  using Queue = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>;
+  // Earliest due first; a plain heap so it can also be scanned and filtered in place.
+  struct Queue {
+    std::vector<Entry> heap;
+    bool empty() const { return heap.empty(); }
+    const Entry& top() const { return heap.front(); }
+    void push(const Entry& e) {
+      heap.push_back(e);
+      std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());
+    }
+    void pop() {
+      std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
+      heap.pop_back();
+    }
+    template <class Pred>
+    void remove_if(Pred pred) {
+      std::erase_if(heap, pred);
+      std::make_heap(heap.begin(), heap.end(), std::greater<Entry>());
+    }
+  };
   struct RoutineRecord {
     std::coroutine_handle<Routine::promise_type> top;
     std::coroutine_handle<> leaf;
@@ -208,7 +226,7 @@ class Engine {
   void index_component(Component& c);
   void unindex_component(Component& c);
   void unload_previous(size_t old_templates);
-  void start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status, bool background);
+  void start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status);
   void finish_job();
   std::string scene_for_index(int index) const;
   void copy_tree(const Object& src, Object* dst_parent, ObjectPlace place, CopyMap& map,

@@ -202,6 +202,14 @@ ConsoleResult need(const Console::Args& a, size_t n, const std::string& usage) {
 
 Object* need_object(Console& con, const std::string& path, std::string* error) { return con.find(path, error); }
 
+// get / active / pos / rot: the query's value, printed.
+ConsoleResult print_query(Console& con, const Console::Args& a) {
+  json v;
+  std::string error;
+  if (!con.query(a, &v, &error)) return fail(error);
+  return ok(show(v));
+}
+
 ConsoleResult press_cmd(Console& con, const Console::Args& a, int mode) {
   std::string error;
   Object* o = need_object(con, a[1], &error);
@@ -296,13 +304,7 @@ const std::map<std::string, Console::Command>& table() {
                      return ok();
                    }}},
       {"get", {"get PATH.Component.field", "prints a field's value",
-               [](Console& con, const A& a) {
-                 NEED(2, "get PATH.Component.field");
-                 json v;
-                 std::string error;
-                 if (!con.query(a, &v, &error)) return fail(error);
-                 return ok(show(v));
-               }}},
+               print_query}},
       {"set", {"set PATH.Component.field VALUE", "sets a field (JSON value, or words)",
                [](Console& con, const A& a) {
                  NEED(3, "set PATH.Component.field VALUE");
@@ -361,29 +363,11 @@ const std::map<std::string, Console::Command>& table() {
                   return ok();
                 }}},
       {"active", {"active PATH", "prints whether an object is active in the scene",
-                  [](Console& con, const A& a) {
-                    NEED(2, "active PATH");
-                    json v;
-                    std::string error;
-                    if (!con.query(a, &v, &error)) return fail(error);
-                    return ok(show(v));
-                  }}},
+               print_query}},
       {"pos", {"pos PATH", "prints an object's world position",
-               [](Console& con, const A& a) {
-                 NEED(2, "pos PATH");
-                 json v;
-                 std::string error;
-                 if (!con.query(a, &v, &error)) return fail(error);
-                 return ok(show(v));
-               }}},
+               print_query}},
       {"rot", {"rot PATH", "prints an object's world rotation (Euler degrees)",
-               [](Console& con, const A& a) {
-                 NEED(2, "rot PATH");
-                 json v;
-                 std::string error;
-                 if (!con.query(a, &v, &error)) return fail(error);
-                 return ok(show(v));
-               }}},
+               print_query}},
       {"move", {"move PATH X Y Z | move PATH onto PATH2", "moves an object to a position or onto another object",
                 [](Console& con, const A& a) {
                   NEED(3, "move PATH X Y Z | move PATH onto PATH2");

@@ -33,7 +33,7 @@ Vec3 to_euler_degrees(Quat q) {
   Vec3 deg = glm::degrees(Vec3(x, y, z));
   for (int i = 0; i < 3; ++i) {
     if (deg[i] < 0) deg[i] += 360.0f;
-    if (deg[i] >= 359.9995f) deg[i] = 0;
+    if (deg[i] >= 359.9995f || deg[i] == 0) deg[i] = 0;  // also turns -0 into 0
   }
   return deg;
 }

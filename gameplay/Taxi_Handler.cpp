@@ -50,18 +50,21 @@ std::string float_text(float v) {
   return std::string(buf, r.ptr);
 }
 
+// Fare i's passenger of a career level, or nullptr past its list.
+zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
+  if (fare < 0 || static_cast<size_t>(fare) >= level.Passangers.size()) return nullptr;
+  return level.Passangers[static_cast<size_t>(fare)].get();
+}
+
 // The current fare's passenger: career fare PassangerCount, or the current free-mode record's.
-zr::Object* current_passenger(const Zorvo_GameManager& gm) {
+zr::Object* current_passenger(Zorvo_GameManager& gm) {
   if (gm.ModeCount == 0) {
-    if (gm.LevelCount < 0 || static_cast<size_t>(gm.LevelCount) >= gm._levelHandler.size()) return nullptr;
-    const auto& fares = gm._levelHandler[static_cast<size_t>(gm.LevelCount)].Passangers;
-    if (gm.PassangerCount < 0 || static_cast<size_t>(gm.PassangerCount) >= fares.size()) return nullptr;
-    return fares[static_cast<size_t>(gm.PassangerCount)].get();
+    const LevelHandler* level = gm.current_level();
+    return level ? fare_passenger(*level, gm.PassangerCount) : nullptr;
   }
   if (gm.ModeCount == 1) {
-    if (gm.FreeModeCount < 0 || static_cast<size_t>(gm.FreeModeCount) >= gm._freeModeLevelHandlers.size())
-      return nullptr;
-    return gm._freeModeLevelHandlers[static_cast<size_t>(gm.FreeModeCount)].Passanger.get();
+    const FreeModeLevelHandler* fare = gm.current_free_fare();
+    return fare ? fare->Passanger.get() : nullptr;
   }
   return nullptr;
 }
@@ -264,9 +267,8 @@ zr::Routine Taxi_Handler::dropfadinout() {
     set_reverse(false);
     release_pedals();
     gm->PassangerCount += 1;
-    const size_t fares = static_cast<size_t>(gm->LevelCount) < gm->_levelHandler.size() && gm->LevelCount >= 0
-                             ? gm->_levelHandler[static_cast<size_t>(gm->LevelCount)].Passangers.size()
-                             : 0;
+    const LevelHandler* record = gm->current_level();
+    const size_t fares = record ? record->Passangers.size() : 0;
     if (static_cast<size_t>(gm->PassangerCount) == fares) {
       if (auto* p = pannels()) p->Completed();
     } else {
@@ -276,11 +278,8 @@ zr::Routine Taxi_Handler::dropfadinout() {
     co_await zr::wait_seconds(10.0);
     if (!(gm = manager())) co_return;
     // The fare just served: the counter has moved on by one since.
-    const int32_t served = gm->PassangerCount - 1;
-    if (gm->LevelCount >= 0 && static_cast<size_t>(gm->LevelCount) < gm->_levelHandler.size()) {
-      const auto& fares_list = gm->_levelHandler[static_cast<size_t>(gm->LevelCount)].Passangers;
-      if (served >= 0 && static_cast<size_t>(served) < fares_list.size()) set_active(fares_list[served], false);
-    }
+    if (const LevelHandler* r = gm->current_level())
+      if (zr::Object* served = fare_passenger(*r, gm->PassangerCount - 1)) served->set_active(false);
     co_return;
   }
 

@@ -342,13 +342,11 @@ void Zorvo_GameManager::MUSIC() {
 
 zr::Object* Zorvo_GameManager::vehicle_template() const { return object_at(Vehicles, VehiclesCount); }
 
-void Zorvo_GameManager::copy_at(const zr::Handle<zr::Object>& tpl, const zr::Object* at) {
-  if (const zr::Object* original = tpl.get(); original && at) engine().instantiate(*original, at->position(), at->rotation());
+void Zorvo_GameManager::copy_at(const zr::Object* tpl, const zr::Object* at) {
+  if (tpl && at) engine().instantiate(*tpl, at->position(), at->rotation());
 }
 
-void Zorvo_GameManager::spawn_vehicle(const zr::Object* at) {
-  if (const zr::Object* tpl = vehicle_template(); tpl && at) engine().instantiate(*tpl, at->position(), at->rotation());
-}
+void Zorvo_GameManager::spawn_vehicle(const zr::Object* at) { copy_at(vehicle_template(), at); }
 
 void Zorvo_GameManager::point_arrow(zr::Object* place) {
   zr::Object* vehicle = Player.get();
@@ -391,11 +389,11 @@ void Zorvo_GameManager::GamePlay() {
 }
 
 void Zorvo_GameManager::pickPoint() {
-  if (LevelHandler* r = current_level()) copy_at(PickCollider, object_at(r->PickPoint, PassangerCount));
+  if (LevelHandler* r = current_level()) copy_at(PickCollider.get(), object_at(r->PickPoint, PassangerCount));
 }
 
 void Zorvo_GameManager::pickPoint2() {
-  if (FreeModeLevelHandler* r = current_free_fare()) copy_at(PickCollider, r->PickPoint.get());
+  if (FreeModeLevelHandler* r = current_free_fare()) copy_at(PickCollider.get(), r->PickPoint.get());
 }
 
 void Zorvo_GameManager::DropPassanger() {
@@ -404,12 +402,12 @@ void Zorvo_GameManager::DropPassanger() {
       const int32_t f = PassangerCount;
       zr::Object* drop = object_at(r->DropPoint, f);
       point_arrow(drop);
-      copy_at(DropCollider, drop);
+      copy_at(DropCollider.get(), drop);
       describe_fare(element(r->DropDescription, f));
     }
   } else if (ModeCount == 1) {
     if (FreeModeLevelHandler* r = current_free_fare()) {
-      copy_at(DropCollider, r->DropPoint.get());
+      copy_at(DropCollider.get(), r->DropPoint.get());
       point_arrow(r->DropPoint.get());
       describe_fare(&r->DropDescription);
     }
@@ -428,13 +426,13 @@ void Zorvo_GameManager::NextPassanger() {
       describe_fare(element(r->LevelDescription, f));
       zr::Object* pick = object_at(r->PickPoint, f);
       point_arrow(pick);
-      copy_at(PickCollider, pick);
+      copy_at(PickCollider.get(), pick);
       if (pick) pick->set_active(true);
     }
   } else if (ModeCount == 1) {
     if (FreeModeLevelHandler* r = current_free_fare()) {
       move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
-      copy_at(PickCollider, r->PickPoint.get());
+      copy_at(PickCollider.get(), r->PickPoint.get());
       set_active(r->Passanger, true);
       point_arrow(r->PickPoint.get());
       describe_fare(&r->PickDescription);

@@ -136,7 +136,7 @@ class Zorvo_GameManager : public zr::Component {
   void end_stunt_intro(size_t intro);
   zr::Object* vehicle_template() const;
   void spawn_vehicle(const zr::Object* at);
-  void copy_at(const zr::Handle<zr::Object>& tpl, const zr::Object* at);
+  void copy_at(const zr::Object* tpl, const zr::Object* at);
   void point_arrow(zr::Object* place);
   void describe_fare(const std::string* text);
   void run_timer(float& seconds_left);

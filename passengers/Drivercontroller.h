@@ -2,11 +2,6 @@
 // The walking driver of the cut-scene streets: stops on his route to take a phone call.
 #include "platform/core/component.h"
 
-namespace zr {
-class Animator;
-class WaypointMover;
-}  // namespace zr
-
 namespace zorvo {
 
 class Drivercontroller : public zr::Component {
@@ -25,7 +20,6 @@ class Drivercontroller : public zr::Component {
 
  private:
   zr::Routine waiting();
-  zr::Animator* animator() const;
 };
 
 }  // namespace zorvo

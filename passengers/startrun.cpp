@@ -29,9 +29,13 @@ void startrun::describe(zr::ClassBuilder<startrun>& c) {
   c.op("IdleSit", &startrun::IdleSit);
 }
 
-zr::Animator* startrun::animator() const {
-  if (auto* a = object().get<zr::Animator>()) return a;
-  return object().get_in_children<zr::Animator>();
+zr::Animator* startrun::animator() {
+  zr::Animator* a = anim_.get();
+  if (a && a->object().active()) return a;
+  a = object().get<zr::Animator>();
+  if (!a) a = object().get_in_children<zr::Animator>();
+  anim_ = a;
+  return a;
 }
 
 void startrun::start() {

@@ -38,7 +38,9 @@ class startrun : public zr::Component {
   void IdleSit();
 
  private:
-  zr::Animator* animator() const;
+  // The figure's animator; looked up again only once the one found is gone or hidden.
+  zr::Animator* animator();
+  zr::Handle<zr::Animator> anim_;
 };
 
 }  // namespace zorvo

@@ -6,9 +6,7 @@
 // for the stop inside the zone. In the zone it lets go of everything and waits until the
 // game moves the arrow on. It also presses the start button and answers the phone when the
 // game shows them. Call tick() once per frame.
-#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "app/route_planner.h"
@@ -90,7 +88,6 @@ class Autopilot {
   Engine& engine_;
   AutopilotSettings settings_;
   std::unique_ptr<RoutePlanner> planner_;
-  std::string scene_;  // the scene the cached handles belong to
   Phase phase_ = Phase::Waiting;
 
   Handle<Object> vehicle_;

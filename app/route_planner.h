@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/handle.h"
 #include "platform/core/math.h"
 
 namespace zr {

@@ -10,7 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_agent.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/store/settings.h"
 
 namespace zorvo {

@@ -39,7 +39,6 @@ class PassangerController : public zr::Component {
 
  private:
   bool sound = false;    // the hail has played since the rickshaw last came near
-  zr::Handle<zr::Object> otherobject;
 
  public:
   void on_enable() override;

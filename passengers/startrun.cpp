@@ -13,8 +13,6 @@
 namespace zorvo {
 
 bool startrun::walking = false;
-bool startrun::running = false;
-bool startrun::start_ = true;
 
 void startrun::describe(zr::ClassBuilder<startrun>& c) {
   c.field("target", &startrun::target)

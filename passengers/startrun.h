@@ -26,9 +26,6 @@ class startrun : public zr::Component {
   zr::Handle<zr::Object> Rickshaw;
   zr::Handle<ParkingTrigger> parkingtrigger;
   zr::Handle<zr::Object> Passengerinfopanel;
-  // Kept with their first values; nothing changes them, so they never alter the walk.
-  static bool running;
-  static bool start_;
   bool runaway = false;
 
   void start() override;

@@ -130,7 +130,7 @@ TextLayout layout_text(const Font& font, std::string_view utf8, float px, float 
     float w = 0;
     for (size_t k = line.first; k < end; ++k) {
       const auto& g = lay.glyphs[k];
-      if (g.codepoint != ' ') w = std::max(w, g.x + font.advance(g.codepoint, px));
+      if (g.codepoint != ' ') w = std::max(w, g.x + g.advance);
     }
     line.width = w;
     lay.lines.push_back(line);
@@ -161,7 +161,7 @@ TextLayout layout_text(const Font& font, std::string_view utf8, float px, float 
       pen_x -= shift;
       word_start = line.first;
     }
-    lay.glyphs.push_back({cp, pen_x, baseline(lay.lines.size())});
+    lay.glyphs.push_back({cp, pen_x, baseline(lay.lines.size()), adv});
     pen_x += adv;
     prev = cp;
   }

@@ -49,6 +49,7 @@ enum class TextVAlign { Top, Middle, Bottom };
 struct PlacedGlyph {
   uint32_t codepoint = 0;
   float x = 0, y = 0;  // pen position on the baseline, relative to the layout's top-left
+  float advance = 0;   // so line widths need not ask the font again
 };
 
 struct TextLine {

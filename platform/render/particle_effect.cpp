@@ -96,11 +96,12 @@ void ParticleEffect::update() {
   const float dt = engine().delta_time();
   if (dt <= 0) return;
   const Look& l = look();
+  const bool sway = preset == "snow";  // flakes sway
   for (auto& p : particles_) {
     p.age += dt;
     p.velocity.y += l.gravity * dt;
     Vec3 v = p.velocity;
-    if (preset == "snow") v.x += std::sin(p.phase + p.age * 1.3f) * 0.5f;  // flakes sway
+    if (sway) v.x += std::sin(p.phase + p.age * 1.3f) * 0.5f;
     p.position += v * dt;
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),

@@ -10,13 +10,12 @@ double FramePacer::tick() {
   if (started_) dt = std::chrono::duration<double>(now - last_).count();
   started_ = true;
   last_ = now;
-  frame_start_ = now;
   return dt;
 }
 
 void FramePacer::wait(bool vsync_active) {
   if (vsync_active || min_frame_ <= 0 || !started_) return;
-  const auto deadline = frame_start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(min_frame_));
+  const auto deadline = last_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(min_frame_));
   // Sleep most of the gap, spin the last bit: sleep granularity is coarse on some systems.
   const auto spin = std::chrono::microseconds(1500);
   auto now = Clock::now();

@@ -23,8 +23,7 @@ class FramePacer {
  private:
   double min_frame_ = 0;
   bool started_ = false;
-  Clock::time_point last_{};
-  Clock::time_point frame_start_{};
+  Clock::time_point last_{};  // the latest tick, where this frame's cap interval starts
 };
 
 }  // namespace zr

@@ -96,21 +96,22 @@ void Window::refresh_size() {
   }
 }
 
+void Window::set_focused(bool on) {
+  if (focused_ == on) return;
+  focused_ = on;
+  const auto& cb = on ? callbacks_.on_focus_gained : callbacks_.on_focus_lost;
+  if (cb) cb();
+}
+
 void Window::handle_window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-      if (focused_) {
-        focused_ = false;
-        if (callbacks_.on_focus_lost) callbacks_.on_focus_lost();
-      }
+      set_focused(false);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
-      if (!focused_) {
-        focused_ = true;
-        if (callbacks_.on_focus_gained) callbacks_.on_focus_gained();
-      }
+      set_focused(true);
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED: {
@@ -138,16 +139,10 @@ bool Window::pump_events() {
         break;
       // Phones send these when a call comes in or the app is switched away.
       case SDL_APP_WILLENTERBACKGROUND:
-        if (focused_) {
-          focused_ = false;
-          if (callbacks_.on_focus_lost) callbacks_.on_focus_lost();
-        }
+        set_focused(false);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        if (!focused_) {
-          focused_ = true;
-          if (callbacks_.on_focus_gained) callbacks_.on_focus_gained();
-        }
+        set_focused(true);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == SDL_GetWindowID(window_)) handle_window_event(e.window);

@@ -72,6 +72,8 @@ class Window {
   Window() = default;
   void refresh_size();
   void handle_window_event(const SDL_WindowEvent& e);
+  // Reports a change of focus once, whichever event brought it.
+  void set_focused(bool on);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;

@@ -29,16 +29,24 @@ class UiPainter {
 
   void draw(const Object& o) {
     if (!o.active()) return;
-    const Button* button = o.get<Button>();
-    if (const Image* img = o.get<Image>(); img && img->enabled()) image(o, *img, button);
-    if (const Slider* s = o.get<Slider>(); s && s->enabled() && !s->fill_rect.get()) default_slider(o, *s);
-    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty()) text(o, *t);
+    const Image* img = o.get<Image>();
+    if (img && !img->enabled()) img = nullptr;
+    const Slider* s = o.get<Slider>();
+    if (s && (!s->enabled() || s->fill_rect.get())) s = nullptr;
+    const Text* t = o.get<Text>();
+    if (t && (!t->enabled() || t->text.empty())) t = nullptr;
+    if (img || s || t) {
+      // One layout walk up the parents per element, shared by all it draws.
+      const UiRect rc = to_ui(ui::screen_rect(o, screen_));
+      if (img) image(o, rc, *img, o.get<Button>());
+      if (s) default_slider(rc, *s);
+      if (t) text(o, rc, *t);
+    }
     for (size_t i = 0; i < o.child_count(); ++i) draw(*o.child(i));
   }
 
  private:
-  void image(const Object& o, const Image& img, const Button* button) {
-    UiRect rc = to_ui(ui::screen_rect(o, screen_));
+  void image(const Object& o, UiRect rc, const Image& img, const Button* button) {
     Color c = img.color;
     if (button && button->enabled()) c = mul(c, button->tint());
     if (auto it = parts_.find(&o); it != parts_.end()) slider_part(rc, *it->second.slider, it->second.fill);
@@ -89,8 +97,7 @@ class UiPainter {
     }
   }
 
-  void default_slider(const Object& o, const Slider& s) {
-    const UiRect rc = to_ui(ui::screen_rect(o, screen_));
+  void default_slider(const UiRect& rc, const Slider& s) {
     const float t = std::clamp(s.normalized_value(), 0.0f, 1.0f);
     const float h = rc.h * 0.35f, y = rc.y + (rc.h - h) * 0.5f;
     const float alpha = s.interactable ? 1.0f : 0.5f;
@@ -99,10 +106,9 @@ class UiPainter {
     r_.ui().rect({rc.x + rc.w * t - rc.h * 0.5f, rc.y, rc.h, rc.h}, {1, 1, 1, alpha}, rc.h * 0.5f);
   }
 
-  void text(const Object& o, const Text& t) {
+  void text(const Object& o, const UiRect& rc, const Text& t) {
     const Canvas* canvas = ui::canvas_of(o);
     const float scale = canvas ? canvas->scale_for(screen_) : 1.0f;
-    const UiRect rc = to_ui(ui::screen_rect(o, screen_));
     TextStyle st;
     st.pixel_height = t.font_size * scale;
     st.color = t.color;

@@ -271,8 +271,7 @@ void InputSystem::apply(const Pending& p) {
       break;
     }
     case K::KeyDown: {
-      if (keys_.count(p.key)) break;
-      keys_[p.key] = true;
+      if (!keys_.insert(p.key).second) break;
       Object* target = bound_target(p.key);
       if (!target && (p.key == "return" || p.key == "pada")) target = focus_.get();
       if (target) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -76,7 +77,7 @@ class InputSystem : public EngineSystem {
   Window* window_;
   std::deque<Pending> queue_;
   std::map<int, Pointer> pointers_;
-  std::unordered_map<std::string, bool> keys_;       // held keys (normalized names)
+  std::unordered_set<std::string> keys_;            // held keys (normalized names)
   std::unordered_map<std::string, Handle<Object>> key_targets_;  // what each held key pressed
   std::map<uint64_t, int> holds_;  // press count per control (slot and generation) across devices
   std::map<SDL_FingerID, int> fingers_;

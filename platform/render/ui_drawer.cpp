@@ -127,11 +127,8 @@ class UiPainter {
 }  // namespace
 
 void draw_ui(Engine& engine, Renderer& renderer, Vec2 screen) {
-  auto canvases = engine.find_all<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   UiPainter painter(engine, renderer, screen);
-  for (Canvas* c : canvases) {
+  for (Canvas* c : ui::sorted_canvases(engine)) {
     if (!c->enabled()) continue;
     // A canvas nested in another is drawn with its parent.
     if (c->object().parent() && ui::canvas_of(*c->object().parent())) continue;

@@ -83,12 +83,16 @@ ScreenRect ui::screen_rect(const Object& o, Vec2 screen) {
   return {r.x * scale, screen.y - (r.y + r.h) * scale, r.w * scale, r.h * scale};
 }
 
-Object* ui::hit_test(Engine& engine, Vec2 point, Vec2 screen) {
+std::vector<Canvas*> ui::sorted_canvases(Engine& engine) {
   auto canvases = engine.find_all<Canvas>();
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  return canvases;
+}
+
+Object* ui::hit_test(Engine& engine, Vec2 point, Vec2 screen) {
   Object* best = nullptr;
-  for (Canvas* c : canvases) {
+  for (Canvas* c : sorted_canvases(engine)) {
     Object* hit = nullptr;
     collect_hits(c->object(), point, screen, hit);
     if (hit) best = hit;

@@ -48,6 +48,9 @@ void set_screen_size(Vec2 size);
 Canvas* canvas_of(const Object& o);
 // Pixel rectangle of a UI element for a screen of the given size.
 ScreenRect screen_rect(const Object& o, Vec2 screen);
+// Active canvases in draw order: lower sort order first, scene order among equals. Drawing
+// and hit testing both use it, so what is on top is what a touch reaches.
+std::vector<Canvas*> sorted_canvases(Engine& engine);
 // Topmost active element under the point that is a raycast target, in draw order
 // (later siblings draw over earlier ones; higher canvas sort order on top).
 Object* hit_test(Engine& engine, Vec2 point, Vec2 screen);

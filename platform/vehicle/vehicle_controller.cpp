@@ -87,7 +87,6 @@ bool VehicleController::ensure_vehicle() {
   rb->center_of_mass = tuning.center_of_mass;
   rb->drag = tuning.linear_drag;
   rb->angular_drag = tuning.angular_drag;
-  built_tuning_ = tuning;
 
   PhysicsWorld& world = PhysicsWorld::of(engine());
   auto rays = std::make_unique<WheelRays>();
@@ -102,7 +101,7 @@ bool VehicleController::ensure_vehicle() {
   const Object& self = object();
   const btTransform frame = to_bt(self.position() + self.rotation() * tuning.center_of_mass, self.rotation());
   const btTransform inv = frame.inverse();
-  const Wheel order[] = {{front_left, true, true}, {front_right, true, false}, {rear_left, false, true}, {rear_right, false, false}};
+  const Wheel order[] = {{front_left, true}, {front_right, true}, {rear_left, false}, {rear_right, false}};
   for (const Wheel& w : order) {
     Object* o = w.object.get();
     if (!o) continue;

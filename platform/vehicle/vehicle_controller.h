@@ -74,7 +74,6 @@ class VehicleController final : public Component, public StepListener {
   struct Wheel {
     Handle<Object> object;
     bool front = false;
-    bool left = false;
   };
   bool ensure_vehicle();
   void destroy_vehicle();
@@ -89,7 +88,6 @@ class VehicleController final : public Component, public StepListener {
   btRigidBody* chassis_ = nullptr;  // the body the vehicle was built on
   PhysicsWorld* world_ = nullptr;    // where it listens for steps
   std::vector<Wheel> wheels_;
-  VehicleTuning built_tuning_;
 };
 
 }  // namespace zr

@@ -19,23 +19,23 @@ void ContactTracker::finish_step(std::vector<ContactEvent>& out) {
                fresh_.end());
 
   // Merge the two sorted lists into the five groups.
-  std::vector<ContactEvent> groups[5];  // trigger enter, stay, exit; collision enter, exit
+  for (auto& g : groups_) g.clear();
   size_t i = 0, j = 0;
   while (i < live_.size() || j < fresh_.size()) {
     if (j == fresh_.size() || (i < live_.size() && live_[i].pair < fresh_[j].pair)) {
       const auto& e = live_[i++];
-      groups[e.pair.trigger ? 2 : 4].push_back({ContactPhase::Exit, e.pair, e.contact});
+      groups_[e.pair.trigger ? 2 : 4].push_back({ContactPhase::Exit, e.pair, e.contact});
     } else if (i == live_.size() || fresh_[j].pair < live_[i].pair) {
       const auto& e = fresh_[j++];
-      groups[e.pair.trigger ? 0 : 3].push_back({ContactPhase::Enter, e.pair, e.contact});
+      groups_[e.pair.trigger ? 0 : 3].push_back({ContactPhase::Enter, e.pair, e.contact});
     } else {
       const auto& e = fresh_[j++];
       ++i;
-      if (e.pair.trigger) groups[1].push_back({ContactPhase::Stay, e.pair, e.contact});
+      if (e.pair.trigger) groups_[1].push_back({ContactPhase::Stay, e.pair, e.contact});
     }
   }
   // The merge walks pairs in order, so each group is already sorted.
-  for (auto& g : groups) out.insert(out.end(), g.begin(), g.end());
+  for (auto& g : groups_) out.insert(out.end(), g.begin(), g.end());
   live_.swap(fresh_);
   fresh_.clear();
 }

@@ -50,6 +50,9 @@ class ContactTracker {
   };
   std::vector<Entry> live_;   // pairs after the last finished step, sorted
   std::vector<Entry> fresh_;  // pairs reported in this step
+  // finish_step's sorting buckets, kept so a step allocates nothing:
+  // trigger enter, stay, exit; collision enter, exit.
+  std::vector<ContactEvent> groups_[5];
 };
 
 }  // namespace zr

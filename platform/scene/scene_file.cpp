@@ -1,9 +1,11 @@
 #include "platform/scene/scene_file.h"
 
+#include <map>
 #include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/scene_include.h"
 
 namespace zr {
 
@@ -11,31 +13,27 @@ using nlohmann::json;
 
 namespace {
 
-struct SceneError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using SceneError = SceneFileError;
 
-// Line and column of a byte offset, for syntax errors.
-std::string where_in_text(const std::string& text, size_t byte) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      col = 1;
-    } else {
-      ++col;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
+// A list element a record put into a component's field, and the file that wrote it.
+struct RecordSource {
+  std::string field;
+  std::string index;  // "[2]", as the field path names it
+  std::string file;
+};
+using RecordSources = std::vector<RecordSource>;
 
 class LoadContext final : public SerialContext {
  public:
   LoadContext(Engine& engine, std::string file)
-      : engine_(engine), file_(std::move(file)), template_mark_(engine.template_roots().size()) {}
+      : engine_(engine), top_file_(file), file_(std::move(file)), template_mark_(engine.template_roots().size()) {}
 
   [[noreturn]] void fail(const std::string& problem) override {
     std::string msg = file_;
+    // A bad value inside an element a record added is that record's file's mistake.
+    if (records_ && fields_.size() >= 2)
+      for (const auto& r : *records_)
+        if (r.field == fields_[0] && r.index == fields_[1]) msg = r.file;
     if (!object_.empty()) msg += ": object '" + object_ + "'";
     if (!component_.empty()) msg += ": " + component_;
     if (!fields_.empty()) {
@@ -46,7 +44,7 @@ class LoadContext final : public SerialContext {
     throw SceneError(msg + ": " + problem);
   }
   void defer(std::function<void()> fixup) override {
-    deferred_.push_back({object_, component_, fields_, std::move(fixup)});
+    deferred_.push_back({file_, object_, component_, fields_, records_, std::move(fixup)});
   }
   Object* find_object(std::string_view path) override {
     if (!path.empty() && path[0] == '@') {
@@ -71,33 +69,40 @@ class LoadContext final : public SerialContext {
     if (!fields_.empty()) fields_.pop_back();
   }
 
+  void set_file(const std::string& file) { file_ = file; }
+  void set_records(const RecordSources* r) { records_ = r; }
   void set_object(std::string path) { object_ = std::move(path); }
   void set_component(std::string c) { component_ = std::move(c); }
   void run_deferred() {
     for (size_t i = 0; i < deferred_.size(); ++i) {  // a fixup may defer more
       auto d = std::move(deferred_[i]);
+      file_ = d.file;
+      records_ = d.records;
       object_ = d.object;
       component_ = d.component;
       fields_ = d.fields;
       d.fixup();
     }
     deferred_.clear();
+    file_ = top_file_;
+    records_ = nullptr;
     object_.clear();
     component_.clear();
     fields_.clear();
   }
   const std::vector<std::unique_ptr<Object>>& staged_roots() { return *staged_; }
   void set_staged(const std::vector<std::unique_ptr<Object>>* s) { staged_ = s; }
-  const std::string& file() const { return file_; }
 
  private:
   struct Deferred {
-    std::string object, component;
+    std::string file, object, component;
     std::vector<std::string> fields;
+    const RecordSources* records;
     std::function<void()> fixup;
   };
   Engine& engine_;
-  std::string file_;
+  std::string top_file_, file_;
+  const RecordSources* records_ = nullptr;
   std::string object_, component_;
   std::vector<std::string> fields_;
   std::vector<Deferred> deferred_;
@@ -128,7 +133,7 @@ class SceneBuilder final : public SceneJob {
       size_t built = 0;
       const auto& objects = doc_["objects"];
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
-        built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "");
+        built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
         ++next_root_;
       }
       if (next_root_ < objects.size()) return false;
@@ -171,57 +176,31 @@ class SceneBuilder final : public SceneJob {
 
   void parse(Engine& engine) {
     if (!text_) throw SceneError(file_ + ": cannot read the file");
-    try {
-      doc_ = json::parse(*text_);
-    } catch (const json::parse_error& e) {
-      throw SceneError(file_ + ": syntax error at " + where_in_text(*text_, e.byte > 0 ? e.byte - 1 : 0) + ": " +
-                       std::string(e.what()).substr(std::string(e.what()).find(':') + 2));
-    }
-    if (!doc_.is_object()) throw SceneError(file_ + ": a scene file is a JSON object");
-    for (auto it = doc_.begin(); it != doc_.end(); ++it)
-      if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "comment")
-        throw SceneError(file_ + ": unknown key '" + it.key() + "'");
-    if (!doc_.contains("objects")) doc_["objects"] = json::array();
-    if (!doc_["objects"].is_array()) throw SceneError(file_ + ": \"objects\" must be an array");
-    if (doc_.contains("include")) {
-      if (!doc_["include"].is_array()) throw SceneError(file_ + ": \"include\" must be an array of file names");
-      for (const auto& inc : doc_["include"]) {
-        if (!inc.is_string()) throw SceneError(file_ + ": \"include\" must be an array of file names");
-        include(engine, inc.get<std::string>());
-      }
-    }
-    if (doc_.contains("templates")) build_templates(engine, doc_["templates"], file_);
+    SceneAssembly scene = assemble_scene(file_, *text_);
+    doc_ = std::move(scene.doc);
+    // Errors name the file that wrote the entry, so map entries to files once they sit still.
+    for (const auto& [at, file] : scene.object_files) object_files_[&doc_.at(at)] = file;
+    for (const auto& r : scene.record_sources)
+      record_sources_[&doc_.at(r.component)].push_back({r.field, "[" + std::to_string(r.index) + "]", r.file});
+    build_templates(engine, doc_["templates"]);
     // Templates are complete before anything copies them.
     ctx_->run_deferred();
   }
 
-  void include(Engine& engine, const std::string& name) {
-    const auto path = asset_path(name);
-    if (!path) throw SceneError(file_ + ": include '" + name + "' must be a path inside assets/");
-    const auto text = read_text_file(*path);
-    if (!text) throw SceneError(file_ + ": cannot read include '" + name + "'");
-    json inc;
-    try {
-      inc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-      throw SceneError(name + ": syntax error at " + where_in_text(*text, e.byte > 0 ? e.byte - 1 : 0));
-    }
-    if (!inc.is_object() || !inc.contains("templates"))
-      throw SceneError(name + ": a template file holds {\"templates\": [...]}");
-    build_templates(engine, inc["templates"], name);
-  }
-
-  void build_templates(Engine& engine, const json& list, const std::string& file) {
-    if (!list.is_array()) throw SceneError(file + ": \"templates\" must be an array");
+  void build_templates(Engine& engine, const json& list) {
     for (const auto& t : list) {
       const size_t before = engine.template_roots().size();
-      build_object(engine, t, nullptr, ObjectPlace::Template, "@");
+      build_object(engine, t, nullptr, ObjectPlace::Template, "@", file_);
       if (engine.template_roots().size() > before) made_templates_.emplace_back(engine.template_roots().back().get());
     }
   }
 
   // Builds one object tree; returns how many objects it made.
-  size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix) {
+  size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix,
+                      const std::string& parent_file) {
+    const auto from_file = object_files_.find(&j);
+    const std::string& file = from_file != object_files_.end() ? from_file->second : parent_file;
+    ctx_->set_file(file);
     const std::string where = (parent ? parent->path() + "/" : prefix) + (j.is_object() ? j.value("name", std::string("?")) : "?");
     ctx_->set_object(where);
     ctx_->set_component("");
@@ -291,6 +270,8 @@ class SceneBuilder final : public SceneJob {
       size_t index = 0;
       for (const auto& c : j["components"]) {
         ctx_->set_object(where);
+        const auto records = record_sources_.find(&c);
+        ctx_->set_records(records != record_sources_.end() ? &records->second : nullptr);
         ctx_->set_component("component " + std::to_string(index++));
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           ctx_->fail("a component entry needs a \"type\"");
@@ -311,11 +292,13 @@ class SceneBuilder final : public SceneJob {
         if (c.contains("fields")) detail::read_fields(cls->fields, static_cast<Component*>(comp), c["fields"], *ctx_, type);
         made_components_.emplace_back(comp);
       }
+      ctx_->set_records(nullptr);
       ctx_->set_component("");
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
-      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix);
+      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file);
+      ctx_->set_file(file);
       ctx_->set_object(where);
     }
     o->set_active(active);
@@ -339,6 +322,8 @@ class SceneBuilder final : public SceneJob {
   std::vector<Handle<Object>> made_templates_;
   std::vector<Handle<Component>> made_components_;
   std::vector<Object*> keep_;
+  std::map<const json*, std::string> object_files_;
+  std::map<const json*, RecordSources> record_sources_;
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // Scene files: JSON under assets/scenes/<name>.json.
 //
-//   { "include": ["templates/vehicles.json"],          // more templates, from other files
+//   { "include": ["scenes/gameplay/hud.json"],       // other files' objects, templates, records
 //     "templates": [ <object>, ... ],                   // never active; copied at run time
 //     "objects":   [ <object>, ... ] }
+// How includes, "children_of" and "records" put one scene together from several files is
+// described in scene_include.h.
 //   <object> = { "name": "Car", "tag": "Player", "active": true, "keep": false,
 //                "position": [x,y,z], "rotation": [x,y,z] (degrees) or [x,y,z,w], "scale": [x,y,z],
 //                "from": "@Template"                    // start as a copy of a template

@@ -1,0 +1,305 @@
+#include "platform/scene/scene_include.h"
+
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/core/registry.h"
+#include "platform/scene/assets.h"
+
+namespace zr {
+
+namespace {
+
+using nlohmann::json;
+using Ptr = json::json_pointer;
+
+[[noreturn]] void fail(const std::string& message) { throw SceneFileError(message); }
+
+std::string normal_name(const std::string& name) {
+  return std::filesystem::path(name).lexically_normal().generic_string();
+}
+
+bool is_index(const json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
+
+// "Wheel#1" -> ("Wheel", 1), as object paths name same-named siblings.
+std::pair<std::string_view, int> split_occurrence(std::string_view part) {
+  const auto hash = part.rfind('#');
+  if (hash == std::string_view::npos || hash + 1 >= part.size()) return {part, 0};
+  int k = 0;
+  const auto tail = part.substr(hash + 1);
+  auto [p, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), k);
+  if (ec != std::errc() || p != tail.data() + tail.size()) return {part, 0};
+  return {part.substr(0, hash), k};
+}
+
+class Assembler {
+ public:
+  void gather(const std::string& file, json doc) {
+    if (!doc.is_object()) fail(file + ": a scene file is a JSON object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "children_of" &&
+          it.key() != "records" && it.key() != "comment")
+        fail(file + ": unknown key '" + it.key() + "'");
+    chain_.push_back(file);
+    if (doc.contains("include")) {
+      if (!doc["include"].is_array()) fail(file + ": \"include\" must be an array of file names");
+      for (const auto& inc : doc["include"]) {
+        if (!inc.is_string()) fail(file + ": \"include\" must be an array of file names");
+        include(file, inc.get<std::string>());
+      }
+    }
+    take_objects(file, doc, "templates");
+    take_objects(file, doc, "objects");
+    take_entries(file, doc, "children_of", children_of_);
+    take_entries(file, doc, "records", records_);
+    chain_.pop_back();
+  }
+
+  // Once every file is in: children first, since records may name objects they add.
+  SceneAssembly finish() {
+    for (auto& p : children_of_) add_children(p);
+    for (auto& p : records_) put_record(p);
+    for (auto& t : targets_) write_target(t);
+    return std::move(out_);
+  }
+
+  void start() {
+    out_.doc = {{"templates", json::array()}, {"objects", json::array()}};
+  }
+
+ private:
+  struct Pending {
+    std::string file;
+    std::string list;  // "children_of" or "records"
+    size_t n = 0;
+    json entry;
+    std::string at() const { return file + ": " + list + "[" + std::to_string(n) + "]"; }
+  };
+  struct Slot {
+    json value;
+    std::string file;
+    bool from_record = false;
+  };
+  // One list field that records add to.
+  struct Target {
+    Ptr component;
+    std::string field;
+    std::map<size_t, Slot> slots;
+    std::map<size_t, std::string> where;  // index -> the record's "file: records[n]: object ..." prefix
+  };
+
+  std::string chain_text() const {
+    std::string s;
+    for (const auto& f : chain_) s += (s.empty() ? "" : " -> ") + f;
+    return s;
+  }
+
+  void include(const std::string& file, const std::string& name) {
+    if (!asset_path(name)) fail(file + ": include '" + name + "' must be a path inside assets/");
+    const std::string norm = normal_name(name);
+    for (const auto& f : chain_)
+      if (f == norm) fail(chain_.front() + ": include cycle: " + chain_text() + " -> " + norm);
+    const auto text = read_text_file(*asset_path(norm));
+    if (!text) fail(chain_text() + ": cannot read include '" + name + "'");
+    json doc;
+    try {
+      doc = json::parse(*text);
+    } catch (const json::parse_error& e) {
+      fail(norm + ": " + syntax_error_text(*text, e));
+    }
+    gather(norm, std::move(doc));
+  }
+
+  void take_objects(const std::string& file, json& doc, const char* key) {
+    if (!doc.contains(key)) return;
+    if (!doc[key].is_array()) fail(file + ": \"" + key + "\" must be an array");
+    json& into = out_.doc[key];
+    for (auto& o : doc[key]) {
+      out_.object_files.emplace_back(Ptr("/" + std::string(key)) / into.size(), file);
+      into.push_back(std::move(o));
+    }
+  }
+
+  void take_entries(const std::string& file, json& doc, const char* key, std::vector<Pending>& into) {
+    if (!doc.contains(key)) return;
+    if (!doc[key].is_array()) fail(file + ": \"" + key + "\" must be an array");
+    size_t n = 0;
+    for (auto& e : doc[key]) into.push_back({file, key, n++, std::move(e)});
+  }
+
+  // The entry of the object at a scene path, as the assembled files say it.
+  std::optional<Ptr> find(std::string_view path) const {
+    Ptr list("/objects");
+    if (!path.empty() && path[0] == '@') {
+      list = Ptr("/templates");
+      path.remove_prefix(1);
+    }
+    while (!path.empty()) {
+      if (!out_.doc.contains(list) || !out_.doc.at(list).is_array()) return std::nullopt;
+      const json& entries = out_.doc.at(list);
+      const auto slash = path.find('/');
+      const std::string_view head = path.substr(0, slash);
+      const auto [name, occurrence] = split_occurrence(head);
+      std::optional<size_t> hit;
+      int seen = 0;
+      for (size_t i = 0; i < entries.size() && !hit; ++i) {
+        const json& e = entries[i];
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) continue;
+        const std::string& n = e["name"].get_ref<const std::string&>();
+        if (n == head || (n == name && seen++ == occurrence)) hit = i;
+      }
+      if (!hit) return std::nullopt;
+      if (slash == std::string_view::npos) return list / *hit;
+      list = list / *hit / "children";
+      path = path.substr(slash + 1);
+    }
+    return std::nullopt;
+  }
+
+  // The file that wrote the object at `p` (the deepest root or added child holding it).
+  std::string file_of(const Ptr& p) const {
+    const std::string s = p.to_string();
+    std::string best, file;
+    for (const auto& [q, f] : out_.object_files) {
+      const std::string qs = q.to_string();
+      if ((s == qs || s.rfind(qs + "/", 0) == 0) && qs.size() > best.size()) {
+        best = qs;
+        file = f;
+      }
+    }
+    return file;
+  }
+
+  static void keys_only(const Pending& p, std::initializer_list<const char*> keys) {
+    if (!p.entry.is_object()) fail(p.at() + ": an entry must be a JSON object");
+    for (auto it = p.entry.begin(); it != p.entry.end(); ++it) {
+      bool known = it.key() == "comment";
+      for (const char* k : keys) known = known || it.key() == k;
+      if (!known) fail(p.at() + ": unknown key '" + it.key() + "'");
+    }
+  }
+  static std::string text_key(const Pending& p, const char* key) {
+    if (!p.entry.contains(key) || !p.entry[key].is_string() || p.entry[key].get<std::string>().empty())
+      fail(p.at() + ": needs \"" + key + "\" (a name)");
+    return p.entry[key].get<std::string>();
+  }
+
+  void add_children(Pending& p) {
+    keys_only(p, {"object", "children"});
+    const std::string path = text_key(p, "object");
+    if (!p.entry.contains("children") || !p.entry["children"].is_array())
+      fail(p.at() + ": object '" + path + "': \"children\" must be an array");
+    const auto target = find(path);
+    if (!target) fail(p.at() + ": no object at path '" + path + "'");
+    json& t = out_.doc[*target];
+    if (!t.contains("children")) t["children"] = json::array();
+    if (!t["children"].is_array()) fail(file_of(*target) + ": object '" + path + "': \"children\" must be an array");
+    for (auto& child : p.entry["children"]) {
+      out_.object_files.emplace_back(*target / "children" / t["children"].size(), p.file);
+      t["children"].push_back(std::move(child));
+    }
+  }
+
+  void put_record(Pending& p) {
+    keys_only(p, {"object", "component", "field", "index", "value"});
+    const std::string path = text_key(p, "object");
+    const std::string type = text_key(p, "component");
+    const std::string field = text_key(p, "field");
+    const std::string at = p.at() + ": object '" + path + "'";
+    const std::string at_field = at + ": " + type + ": field '" + field + "'";
+    if (!p.entry.contains("value")) fail(at_field + ": needs a \"value\"");
+    if (p.entry.contains("index") && !is_index(p.entry["index"])) fail(at_field + ": \"index\" must be a whole number, 0 or more");
+
+    const auto object = find(path);
+    if (!object) fail(p.at() + ": no object at path '" + path + "'");
+    const ClassInfo* cls = Registry::global().find(type);
+    if (!cls || !cls->create) fail(at + ": unknown component '" + type + "'");
+    if (!cls->field(field)) fail(at + ": " + type + ": unknown field '" + field + "'");
+    const json& o = out_.doc[*object];
+    std::optional<Ptr> component;
+    if (o.contains("components") && o["components"].is_array())
+      for (size_t i = 0; i < o["components"].size() && !component; ++i) {
+        const json& c = o["components"][i];
+        if (c.is_object() && c.value("type", std::string()) == type) component = *object / "components" / i;
+      }
+    if (!component) fail(at + ": the object has no " + type + " in the scene files");
+
+    Target& t = target(*component, field, path, type);
+    const size_t index = p.entry.contains("index") ? p.entry["index"].get<size_t>()
+                                                   : (t.slots.empty() ? 0 : t.slots.rbegin()->first + 1);
+    if (auto it = t.slots.find(index); it != t.slots.end())
+      fail(at_field + ": index " + std::to_string(index) + " is already taken by " + it->second.file);
+    t.slots[index] = Slot{std::move(p.entry["value"]), p.file, true};
+    t.where[index] = at_field;
+  }
+
+  Target& target(const Ptr& component, const std::string& field, const std::string& path, const std::string& type) {
+    for (auto& t : targets_)
+      if (t.component == component && t.field == field) return t;
+    Target t{component, field, {}, {}};
+    json& c = out_.doc[component];
+    if (c.contains("fields") && !c["fields"].is_object())
+      fail(file_of(component) + ": object '" + path + "': " + type + ": \"fields\" must be an object");
+    if (c.contains("fields") && c["fields"].contains(field)) {
+      const json& own = c["fields"][field];
+      if (!own.is_array())
+        fail(file_of(component) + ": object '" + path + "': " + type + ": field '" + field +
+             "': records add to a list, and this field is not one");
+      for (size_t i = 0; i < own.size(); ++i) t.slots[i] = Slot{own[i], file_of(component), false};
+    }
+    targets_.push_back(std::move(t));
+    return targets_.back();
+  }
+
+  void write_target(Target& t) {
+    json list = json::array();
+    for (auto& [index, slot] : t.slots) {
+      if (index != list.size())
+        fail(t.where[index] + ": index " + std::to_string(index) + " leaves index " + std::to_string(list.size()) +
+             " empty");
+      if (slot.from_record) out_.record_sources.push_back({t.component, t.field, index, slot.file});
+      list.push_back(std::move(slot.value));
+    }
+    out_.doc[t.component]["fields"][t.field] = std::move(list);
+  }
+
+  SceneAssembly out_;
+  std::vector<std::string> chain_;
+  std::vector<Pending> children_of_, records_;
+  std::vector<Target> targets_;
+};
+
+}  // namespace
+
+std::string syntax_error_text(const std::string& text, const nlohmann::json::parse_error& e) {
+  const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  const std::string what = e.what();
+  return "syntax error at line " + std::to_string(line) + ", column " + std::to_string(col) + ": " +
+         what.substr(what.find(':') + 2);
+}
+
+SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    fail(file + ": " + syntax_error_text(text, e));
+  }
+  Assembler a;
+  a.start();
+  a.gather(normal_name(file), std::move(doc));
+  return a.finish();
+}
+
+}  // namespace zr

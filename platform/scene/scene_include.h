@@ -1,0 +1,55 @@
+#pragma once
+// Putting one scene together from several files, before anything is built.
+//
+// A scene file (and any file it includes) may hold:
+//   "include":     ["scenes/gameplay/hud.json", ...]   files, relative to assets/, taken in order
+//   "templates":   [ <object>, ... ]
+//   "objects":     [ <object>, ... ]
+//   "children_of": [ {"object": "Places", "children": [ <object>, ... ]}, ... ]
+//   "records":     [ {"object": "Manager", "component": "Zorvo_GameManager",
+//                     "field": "_levelHandler", "index": 0, "value": {...}}, ... ]
+// Order: each included file comes, whole and depth first, before the including file's own
+// templates and objects, so the root objects of the scene are those of the include list in
+// its order, then the file's own. After every file is read, "children_of" entries add
+// children to an object of any file (after its own children, in include order), then
+// "records" put elements into a list field of a component on an object of any file: at
+// "index" when given (an index taken twice, or one that leaves an earlier place empty, is an
+// error), else after the last element so far. References inside values are object paths
+// resolved when the whole scene is built, so they may point into any file.
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zr {
+
+// A bad scene file: the message names the file, the object path and the field.
+struct SceneFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct SceneAssembly {
+  // {"templates": [...], "objects": [...]}: the whole scene as one file would say it.
+  nlohmann::json doc;
+  // Which file each root object and each added child came from (its children too).
+  std::vector<std::pair<nlohmann::json::json_pointer, std::string>> object_files;
+  // Which file each element put in by a record came from.
+  struct RecordSource {
+    nlohmann::json::json_pointer component;  // the component entry holding the field
+    std::string field;
+    size_t index = 0;
+    std::string file;
+  };
+  std::vector<RecordSource> record_sources;
+};
+
+// Parses `text` (the contents of `file`), reads its includes and puts the scene together.
+// Throws SceneFileError.
+SceneAssembly assemble_scene(const std::string& file, const std::string& text);
+
+// "syntax error at line 3, column 7: <what the parser says>".
+std::string syntax_error_text(const std::string& text, const nlohmann::json::parse_error& e);
+
+}  // namespace zr

@@ -25,7 +25,7 @@ fi
 
 mkdir -p "$tmp/elsewhere" "$tmp/data"
 cd "$tmp/elsewhere"
-run=(env -u ZORVO_ASSETS -u ZR_ASSETS ZORVO_DATA_DIR="$tmp/data" "$game" --headless --demo)
+run=(env -u ZORVO_ASSETS ZORVO_DATA_DIR="$tmp/data" "$game" --headless --demo)
 hidden=no
 if unshare -rm true 2>/dev/null; then
   hidden=yes

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/setup.h"
 #include "platform/core/engine.h"
+#include "platform/scene/assets.h"
 #include "platform/services/log.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   const auto data_dir =
       zr::default_data_dir(opt.data_dir ? std::optional<std::string_view>(*opt.data_dir) : std::nullopt);
   zr::open_user_data(data_dir);
+  if (opt.assets) zr::set_assets_dir(*opt.assets);
+  if (zr::assets_dir().empty()) return 1;  // the log names every place that was looked at
   zr::register_all_components();
 #ifdef ZR_HAVE_WINDOWED
   zr::WindowedGame game;  // before the engine: the renderer needs the window's GL context until it goes

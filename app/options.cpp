@@ -20,6 +20,8 @@ std::string usage_text() {
          "  --scene NAME         start in scene NAME instead of the first scene of the build list\n"
          "  --frames N           stop after N frames\n"
          "  --data-dir DIR       keep settings and the log in DIR (default: $ZORVO_DATA_DIR or XDG data home)\n"
+         "  --assets DIR         read the game's content from DIR (default: $ZORVO_ASSETS, assets/ beside\n"
+         "                       the executable, or the installed ../share/zorvo/assets)\n"
          "  --windowed | --fullscreen | --size WxH   window options\n"
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
@@ -73,6 +75,13 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
     } else if (a == "--data-dir") {
       if (!value(&v)) return false;
       o->data_dir = v;
+    } else if (a == "--assets") {
+      if (!value(&v)) return false;
+      if (v.empty()) {
+        *error = "--assets needs a folder";
+        return false;
+      }
+      o->assets = v;
     } else if (a == "--screenshot") {
       if (!value(&v)) return false;
       o->screenshot = v;

@@ -19,6 +19,7 @@ struct Options {
   float render_scale = 1;                 // 3D scene resolution against the window's (UI stays sharp)
   std::optional<std::string> script;
   std::optional<std::string> data_dir;
+  std::optional<std::string> assets;      // the asset root, ahead of $ZORVO_ASSETS and the usual places
   std::optional<std::string> scene;       // start here instead of build index 0
   std::optional<std::string> screenshot;  // render offscreen and write the last frame
   long frames = -1;                       // stop after this many frames (-1: run on)

@@ -16,7 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/render/render_system.h"
-#include "platform/scene/assets.h"
 #include "platform/services/quit.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
@@ -153,7 +152,7 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   cfg.high_dpi = !shot;  // the picture is exactly the size asked for
   window_ = Window::open(cfg, error);
   if (!window_) return false;
-  auto rs = RenderSystem::create(engine, *window_, assets_dir().string(), error);
+  auto rs = RenderSystem::create(engine, *window_, error);
   if (!rs) {
     window_.reset();
     return false;

@@ -14,7 +14,6 @@ if(ZR_SANITIZE)
   target_compile_options(zr_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zr_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_compile_definitions(zr_options INTERFACE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # zr_library(name SOURCES ... DEPS ...): one library per folder, public include root is the repo root.
 function(zr_library name)
@@ -37,7 +36,7 @@ function(zr_test name)
       break()
     endif()
   endforeach()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZR_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZORVO_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 
 # zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable (not a test).
@@ -45,4 +44,6 @@ function(zr_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # Run by hand, a benchmark finds the game's assets beside itself, as the game does.
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
 endfunction()

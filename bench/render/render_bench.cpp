@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   city.engine = std::make_unique<Engine>();
-  auto rs = RenderSystem::create(*city.engine, *city.window, ZR_SOURCE_DIR "/assets", &err);
+  auto rs = RenderSystem::create(*city.engine, *city.window, &err);
   if (!rs) {
     std::fprintf(stderr, "zr_render_bench: %s\n", err.c_str());
     return 1;

@@ -1,7 +1,8 @@
 #include "platform/anim/controller_library.h"
 
-#include <cstdlib>
 #include <map>
+
+#include "platform/scene/assets.h"
 
 namespace zr::anim {
 
@@ -30,18 +31,14 @@ void check_name(std::string_view name) {
 }
 }  // namespace
 
-std::string assets_root() {
-  const char* env = std::getenv("ZR_ASSETS");
-  if (env && *env) return env;
-  return ZR_SOURCE_DIR "/assets";
-}
-
 std::shared_ptr<const ControllerDef> load_controller_asset(std::string_view name) {
   if (auto it = cache().find(name); it != cache().end()) return it->second;
   check_name(name);
+  const auto root = asset_root();
+  if (root.dir.empty()) throw ControllerError("animator controller " + std::string(name) + ": " + root.error);
   ControllerDef def;
   try {
-    def = load_controller_file(assets_root() + "/" + std::string(name));
+    def = load_controller_file((root.dir / std::string(name)).string());
   } catch (const ControllerError& e) {
     // Name the asset as the scene does, not only the absolute path.
     throw ControllerError(std::string(e.what()) + " (asset " + std::string(name) + ")");

@@ -9,11 +9,8 @@
 
 namespace zr::anim {
 
-// The assets folder: $ZR_ASSETS, or the source tree's assets/.
-std::string assets_root();
-
 // Loads (or returns the cached) controller; throws ControllerError naming the file. Names
-// are relative to the assets folder and may not leave it.
+// are relative to the game's asset root (platform/scene/assets.h) and may not leave it.
 std::shared_ptr<const ControllerDef> load_controller_asset(std::string_view name);
 
 // Forgets cached files (a developer edited them).

@@ -15,7 +15,7 @@ class Engine;
 
 struct AudioOptions {
   bool use_device = true;  // false: always silent (tests, servers)
-  std::string assets_root = audio::default_assets_root();
+  std::string assets_root;  // empty: the game's asset root
 };
 
 class AudioSystem final : public EngineSystem {

@@ -1,16 +1,9 @@
 #include "platform/audio/clip_library.h"
 
-#include <cstdlib>
-
 #include "platform/audio/synth.h"
+#include "platform/scene/assets.h"
 
 namespace zr::audio {
-
-std::string default_assets_root() {
-  const char* env = std::getenv("ZR_ASSETS");
-  if (env && *env) return env;
-  return ZR_SOURCE_DIR "/assets";
-}
 
 std::string resolve_asset(const std::string& root, std::string_view name, std::string* error) {
   auto bad = [&](const char* why) {
@@ -44,7 +37,10 @@ std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name, std::st
     if (name.starts_with("synth/")) {
       clip = std::make_shared<const AudioClip>(synth::make(name.substr(6)));
     } else {
-      std::string path = resolve_asset(root_, name, &why);
+      const std::string root = this->root();
+      std::string path;
+      if (root.empty()) why = "no asset folder to read \"" + std::string(name) + "\" from";
+      else path = resolve_asset(root, name, &why);
       if (!path.empty()) clip = std::make_shared<const AudioClip>(load_clip_file(path, std::string(name)));
     }
   } catch (const ClipError& e) {
@@ -58,6 +54,8 @@ std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name, std::st
   clips_.emplace(std::string(name), clip);
   return clip;
 }
+
+std::string ClipLibrary::root() const { return root_.empty() ? assets_dir().string() : root_; }
 
 void ClipLibrary::add(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;

@@ -10,23 +10,22 @@
 
 namespace zr::audio {
 
-// The assets folder: $ZR_ASSETS, or the source tree's assets/.
-std::string default_assets_root();
-
 // Joins an asset name onto the root; empty (with `error` set) when the name is absolute or
 // climbs out of the assets folder.
 std::string resolve_asset(const std::string& root, std::string_view name, std::string* error = nullptr);
 
 class ClipLibrary {
  public:
-  explicit ClipLibrary(std::string assets_root = default_assets_root()) : root_(std::move(assets_root)) {}
+  // An empty root reads files from the game's asset root (platform/scene/assets.h).
+  explicit ClipLibrary(std::string assets_root = {}) : root_(std::move(assets_root)) {}
 
   // Loads on first use; nullptr with `error` set when the clip cannot be had. A failure is
   // remembered so a bad file is reported once, not every frame.
   std::shared_ptr<const AudioClip> get(std::string_view name, std::string* error = nullptr);
   // Adds or replaces a clip made by the game.
   void add(std::shared_ptr<const AudioClip> clip);
-  const std::string& root() const { return root_; }
+  // The folder clip files are read from; empty when there is no asset root.
+  std::string root() const;
 
  private:
   std::string root_;

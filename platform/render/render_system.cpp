@@ -15,12 +15,10 @@
 
 namespace zr {
 
-std::unique_ptr<RenderSystem> RenderSystem::create(Engine& engine, Window& window, std::string asset_root,
-                                                   std::string* error) {
+std::unique_ptr<RenderSystem> RenderSystem::create(Engine& engine, Window& window, std::string* error) {
   std::unique_ptr<RenderSystem> s(new RenderSystem(engine, window));
   s->renderer_ = Renderer::create(error);
   if (!s->renderer_) return nullptr;
-  s->renderer_->set_asset_root(std::move(asset_root));
   return s;
 }
 

@@ -16,8 +16,8 @@ class Window;
 class RenderSystem : public EngineSystem {
  public:
   // nullptr with a reason when the renderer cannot start in the window's context.
-  static std::unique_ptr<RenderSystem> create(Engine& engine, Window& window, std::string asset_root,
-                                              std::string* error = nullptr);
+  // Meshes and fonts come from the game's asset root.
+  static std::unique_ptr<RenderSystem> create(Engine& engine, Window& window, std::string* error = nullptr);
 
   void after_late_update() override;
 

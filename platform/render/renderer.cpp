@@ -3,18 +3,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <limits>
 
 #include "platform/core/log.h"
 #include "platform/render/frustum.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/shaders.h"
+#include "platform/scene/assets.h"
 
 namespace zr {
 
 namespace {
-constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontRegular = "DejaVuSans.ttf";
+constexpr const char* kFontBold = "DejaVuSans-Bold.ttf";
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
+// A font shipped under <root>/fonts/ wins; the system's DejaVu (fonts-dejavu-core) is the
+// fallback, so a build without its own fonts still has text.
+std::string font_path(const char* file) {
+  const auto root = assets_dir();
+  std::error_code ec;
+  if (!root.empty() && std::filesystem::is_regular_file(root / "fonts" / file, ec))
+    return (root / "fonts" / file).string();
+  return std::string(kSystemFonts) + "/" + file;
+}
 
 Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
@@ -124,8 +137,8 @@ bool Renderer::init(std::string* error) {
       !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
       !build(ui_prog_, shaders::kUiVs, shaders::kUiFs, "ui"))
     return false;
-  regular_ = Font::load(kFontRegular, &why);
-  if (regular_) bold_ = Font::load(kFontBold, &why);
+  regular_ = Font::load(font_path(kFontRegular), &why);
+  if (regular_) bold_ = Font::load(font_path(kFontBold), &why);
   if (!regular_ || !bold_) {
     if (error) *error = why;
     return false;
@@ -285,9 +298,10 @@ MeshId Renderer::mesh(std::string_view name) {
   std::string key(name);
   if (!safe_mesh_name(name)) {
     log_line("render: mesh name '" + key + "' is not a file name under assets/meshes");
+  } else if (const std::string root = asset_root_.empty() ? assets_dir().string() : asset_root_; root.empty()) {
+    log_line("render: no asset folder to read mesh '" + key + "' from");
   } else {
-    const std::string path = (asset_root_.empty() ? std::string("assets") : asset_root_) + "/meshes/" + key + ".mesh";
-    auto r = load_mesh_file(path);
+    auto r = load_mesh_file(root + "/meshes/" + key + ".mesh");
     if (r.mesh) return add_mesh(key, *r.mesh);
     log_line("render: " + r.error);
   }

@@ -42,7 +42,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Where mesh files are looked up: <root>/meshes/<name>.mesh.
+  // Mesh files are <root>/meshes/<name>.mesh below the game's asset root; tests point this
+  // at a folder of their own (empty: the game's root again).
   void set_asset_root(std::string root) { asset_root_ = std::move(root); }
   // A built-in primitive or a mesh file; kNoMesh (and one log line) when it cannot be had.
   MeshId mesh(std::string_view name);

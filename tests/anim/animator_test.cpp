@@ -10,6 +10,7 @@
 #include "platform/anim/controller_library.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/scene/assets.h"
 
 namespace zr {
 namespace {
@@ -33,7 +34,10 @@ class AnimatorTest : public ::testing::Test {
   void SetUp() override {
     register_anim_components();
     Registry::global().add<StepCounter>();
-    set_log_sink([this](std::string_view l) { log.emplace_back(l); });
+    // The asset root's one line (logged when it is first looked up) is not the animator's.
+    set_log_sink([this](std::string_view l) {
+      if (!l.starts_with("assets: ")) log.emplace_back(l);
+    });
     passenger = engine.create_object("Passenger");
     for (const char* part : {"Body", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"})
       parts.push_back(engine.create_object(part, passenger));
@@ -42,24 +46,20 @@ class AnimatorTest : public ::testing::Test {
   }
   void TearDown() override {
     set_log_sink({});
-    if (changed_assets) {
-      if (had_assets) setenv("ZR_ASSETS", old_assets.c_str(), 1);
-      else unsetenv("ZR_ASSETS");
-    }
+    if (changed_assets) set_assets_dir({});
     anim::clear_controller_cache();
   }
   Object* part(const char* name) const { return passenger->find(name); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.frame_seconds(1.0 / 60);
   }
-  // Points the assets folder at a scratch folder holding one controller file.
+  // Points the asset root at a scratch folder holding one controller file.
   std::string scratch_controller(const std::string& text) {
     auto dir = std::filesystem::temp_directory_path() / ("zr_anim_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "animators");
     std::ofstream(dir / "animators" / "test.json") << text;
-    if (const char* a = std::getenv("ZR_ASSETS")) old_assets = a, had_assets = true;
     changed_assets = true;
-    setenv("ZR_ASSETS", dir.c_str(), 1);
+    set_assets_dir(dir);
     anim::clear_controller_cache();
     return "animators/test.json";
   }
@@ -69,8 +69,6 @@ class AnimatorTest : public ::testing::Test {
   std::vector<Object*> parts;
   Animator* anim = nullptr;
   std::vector<std::string> log;
-  std::string old_assets;
-  bool had_assets = false;
   bool changed_assets = false;
 };
 

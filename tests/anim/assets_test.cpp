@@ -2,21 +2,18 @@
 // game's components set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/anim/controller.h"
 #include "platform/anim/machine.h"
 #include "platform/anim/pose.h"
+#include "platform/scene/assets.h"
 
 namespace zr::anim {
 namespace {
 
-std::string animators_dir() {
-  const char* env = std::getenv("ZR_ASSETS");
-  return std::string(env ? env : ZR_SOURCE_DIR "/assets") + "/animators";
-}
+std::string animators_dir() { return (assets_dir() / "animators").string(); }
 
 std::shared_ptr<const ControllerDef> load(const char* name) {
   return std::make_shared<const ControllerDef>(load_controller_file(animators_dir() + "/" + name));

@@ -9,7 +9,7 @@ TEST(Options, ParsesTheGameFlags) {
   Options o;
   std::string error;
   ASSERT_TRUE(parse_options({"--headless", "--script", "a.zs", "--data-dir", "/tmp/z", "--size", "1920x1080",
-                             "--frames", "10"},
+                             "--frames", "10", "--assets", "/opt/zr/assets"},
                             &o, &error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -17,12 +17,13 @@ TEST(Options, ParsesTheGameFlags) {
   EXPECT_EQ(*o.data_dir, "/tmp/z");
   EXPECT_EQ(o.width, 1920);
   EXPECT_EQ(o.frames, 10);
+  EXPECT_EQ(*o.assets, "/opt/zr/assets");
 }
 
 TEST(Options, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--size", "12x"}, {"--size", "20x20"}, {"--bogus"},
-      {"--windowed", "--fullscreen"}};
+      {"--windowed", "--fullscreen"}, {"--assets"}, {"--assets", ""}};
   for (const auto& args : bad) {
     Options o;
     std::string error;

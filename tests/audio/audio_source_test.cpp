@@ -18,7 +18,7 @@ class AudioSourceTest : public ::testing::Test {
   void SetUp() override {
     register_audio_components();
     set_log_sink([this](std::string_view l) { log.emplace_back(l); });
-    sys = engine.add_system(std::make_unique<AudioSystem>(engine, AudioOptions{false, audio::default_assets_root()}));
+    sys = engine.add_system(std::make_unique<AudioSystem>(engine, AudioOptions{false, {}}));
     std::vector<int16_t> pcm(8000, 1000);
     sys->clips().add(std::make_shared<const audio::AudioClip>(audio::clip_from_samples("test/one_second", pcm, 8000)));
     phone = engine.create_object("Phone");

@@ -11,6 +11,7 @@
 #include "platform/audio/ogg.h"
 #include "platform/audio/synth.h"
 #include "platform/audio/wav.h"
+#include "platform/scene/assets.h"
 
 namespace zr::audio {
 namespace {
@@ -117,7 +118,7 @@ std::vector<uint8_t> read_file(const std::string& path) {
 }
 
 TEST(Ogg, VorbisLengthFromLastPage) {
-  auto bytes = read_file(default_assets_root() + "/audio/phone_ring.ogg");
+  auto bytes = read_file(assets_dir().string() + "/audio/phone_ring.ogg");
   ASSERT_FALSE(bytes.empty());
   OggInfo o = parse_ogg(bytes, "phone_ring.ogg");
   EXPECT_FALSE(o.opus);
@@ -127,7 +128,7 @@ TEST(Ogg, VorbisLengthFromLastPage) {
 }
 
 TEST(Ogg, DamagedFilesAreErrors) {
-  auto bytes = read_file(default_assets_root() + "/audio/phone_ring.ogg");
+  auto bytes = read_file(assets_dir().string() + "/audio/phone_ring.ogg");
   ASSERT_GT(bytes.size(), 200u);
   auto cut = bytes;
   cut.resize(bytes.size() - 100);
@@ -142,7 +143,7 @@ TEST(Clip, BytesPickTheFormat) {
   AudioClip w = clip_from_bytes(wav_of(8000, 1, 8000), "a.wav");
   EXPECT_EQ(w.format, ClipFormat::Wav);
   EXPECT_DOUBLE_EQ(w.length_seconds, 1.0);
-  AudioClip o = load_clip_file(default_assets_root() + "/audio/phone_ring.ogg", "audio/phone_ring.ogg");
+  AudioClip o = load_clip_file(assets_dir().string() + "/audio/phone_ring.ogg", "audio/phone_ring.ogg");
   EXPECT_EQ(o.format, ClipFormat::OggVorbis);
   EXPECT_EQ(o.name, "audio/phone_ring.ogg");
   EXPECT_THROW(clip_from_bytes({'I', 'D', '3', 4, 0, 0}, "song.mp3"), ClipError);

@@ -204,7 +204,7 @@ TEST_F(DrawnInputTest, TouchAtTheDrawnPositionPressesTheButton) {
   Engine engine;
   auto* input = engine.add_system(std::make_unique<InputSystem>(engine, window.get()));
   std::string err;
-  auto rs = RenderSystem::create(engine, *window, ZR_SOURCE_DIR "/assets", &err);
+  auto rs = RenderSystem::create(engine, *window, &err);
   ASSERT_TRUE(rs) << err;
   rs->set_present(false);
   auto* render = engine.add_system(std::move(rs));

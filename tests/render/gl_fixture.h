@@ -27,7 +27,6 @@ class GlTest : public ::testing::Test {
     if (!window) GTEST_SKIP() << "no GL context: " << err;
     renderer = Renderer::create(&err);
     ASSERT_TRUE(renderer) << err;
-    renderer->set_asset_root(ZR_SOURCE_DIR "/assets");
   }
   void TearDown() override {
     renderer.reset();

@@ -1,8 +1,11 @@
 // The renderer drawing hand-made draw lists offscreen; checks look at pixels, not exact values.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/scene/assets.h"
 #include "tests/render/gl_fixture.h"
 
 namespace zr::test {
@@ -185,6 +188,36 @@ TEST_F(GlTest, MeshFilesLoadAndUnknownMeshesAreSkipped) {
   list.instances[1].mesh = kNoMesh;  // skipped, not a crash
   draw(*renderer, list, kW, kH);
   EXPECT_EQ(renderer->stats().instances_drawn, 1);
+}
+
+// A renderer with no root of its own reads meshes and fonts from the game's asset root; a
+// font shipped there wins over the system's, so a broken one is reported, naming its path.
+TEST_F(GlTest, MeshesAndFontsComeFromTheAssetRoot) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zr_render_root_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "meshes");
+  std::filesystem::create_directories(dir / "fonts");
+  std::ofstream(dir / "meshes" / "tri.mesh") << "v -1 0 0\nv 0 3 0\nv 1 0 0\nf 1 2 3\n";
+  set_assets_dir(dir);
+  struct Restore {
+    std::filesystem::path dir;
+    ~Restore() {
+      set_assets_dir({});
+      std::filesystem::remove_all(dir);
+    }
+  } restore{dir};
+  std::string err;
+  auto fresh = Renderer::create(&err);
+  ASSERT_TRUE(fresh) << err;  // no fonts under the root: the system's DejaVu
+  const MeshId tri = fresh->mesh("tri");
+  ASSERT_NE(tri, kNoMesh);
+  EXPECT_FLOAT_EQ(fresh->mesh_bounds_max(tri).y, 3.0f);
+  fresh.reset();
+
+  std::ofstream(dir / "fonts" / "DejaVuSans.ttf") << "not a font";
+  EXPECT_FALSE(Renderer::create(&err));
+  EXPECT_NE(err.find((dir / "fonts" / "DejaVuSans.ttf").string() + ": not a TrueType font"), std::string::npos)
+      << err;
 }
 
 TEST_F(GlTest, ScreenshotsWritePngFiles) {

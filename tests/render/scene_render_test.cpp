@@ -15,7 +15,7 @@ class SceneRenderTest : public GlTest {
     renderer.reset();  // the render system brings its own
     engine = std::make_unique<Engine>();
     std::string err;
-    auto rs = RenderSystem::create(*engine, *window, ZR_SOURCE_DIR "/assets", &err);
+    auto rs = RenderSystem::create(*engine, *window, &err);
     ASSERT_TRUE(rs) << err;
     rs->set_present(false);
     system = engine->add_system(std::move(rs));

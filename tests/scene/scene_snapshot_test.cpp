@@ -21,7 +21,8 @@
 namespace zr::test {
 namespace {
 
-const std::string kGolden = std::string(ZR_SOURCE_DIR) + "/tests/scene/data/Zorvo_Lastscene.tree.txt";
+// The recorded tree lives beside this test in the source tree (CMake passes the folder).
+const std::string kGolden = std::string(ZR_SCENE_TEST_DATA) + "/Zorvo_Lastscene.tree.txt";
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> out;

@@ -1,18 +1,19 @@
 #include "app/console.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "app/console_parts.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
-#include "platform/services/log.h"
-#include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
 
 namespace zr {
 
 using nlohmann::json;
+using namespace console_parts;
 
 std::vector<std::string> console_words(const std::string& line) {
   std::vector<std::string> out;
@@ -38,25 +39,7 @@ std::vector<std::string> console_words(const std::string& line) {
   return out;
 }
 
-namespace {
-
-ConsoleResult ok(std::string out = {}) { return {true, std::move(out), {}}; }
-ConsoleResult fail(std::string why) { return {false, {}, std::move(why)}; }
-
-// Resolves references immediately (the console works on a live scene).
-class LiveContext final : public SerialContext {
- public:
-  explicit LiveContext(Engine& e) : engine_(e) {}
-  [[noreturn]] void fail(const std::string& problem) override { throw std::runtime_error(problem); }
-  void defer(std::function<void()> f) override { f(); }
-  Object* find_object(std::string_view path) override { return engine_.find_path(path); }
-  std::string object_path(const Object* o) override { return o ? o->path() : std::string(); }
-  void push_field(std::string_view) override {}
-  void pop_field() override {}
-
- private:
-  Engine& engine_;
-};
+namespace console_parts {
 
 bool parse_number(const std::string& s, double* out) {
   try {
@@ -68,9 +51,8 @@ bool parse_number(const std::string& s, double* out) {
   }
 }
 
-json parse_value(const std::vector<std::string>& words, size_t from, size_t to) {
-  std::string joined;
-  for (size_t i = from; i < to; ++i) joined += (i > from ? " " : "") + words[i];
+json parse_value(const Args& words, size_t from, size_t to) {
+  const std::string joined = join(words, from, to);
   if (to - from > 1) {  // several numbers: a vector
     json arr = json::array();
     bool all = true;
@@ -90,129 +72,30 @@ json parse_value(const std::vector<std::string>& words, size_t from, size_t to) 
 
 std::string show(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
-// "Path/To/Obj.Component.field[1].sub" -> object, component, field and the rest.
-struct FieldRef {
-  Object* object = nullptr;
-  Component* component = nullptr;
-  const FieldInfo* field = nullptr;
-  std::string rest;  // "[1].sub" navigation inside the field's value
-  std::string op;    // for call: the operation name
-};
-
-bool split_target(Console& con, const std::string& text, bool want_op, FieldRef* out, std::string* error) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  // Dots inside brackets belong to the field expression.
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == '.') {
-      parts.push_back(text.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  if (parts.size() < 3) {
-    *error = "expected PATH.Component." + std::string(want_op ? "Operation" : "field") + ", got '" + text + "'";
-    return false;
-  }
-  for (size_t k = parts.size() - 2; k >= 1; --k) {
-    std::string path;
-    for (size_t i = 0; i < k; ++i) path += (i ? "." : "") + parts[i];
-    std::string ignore;
-    Object* o = con.find(path, &ignore);
-    if (!o) continue;
-    const std::string& cname = parts[k];
-    std::string tail;
-    for (size_t i = k + 1; i < parts.size(); ++i) tail += (i > k + 1 ? "." : "") + parts[i];
-    const ClassInfo* cls = Registry::global().find(cname);
-    if (!cls) {
-      *error = "unknown component '" + cname + "'";
-      return false;
-    }
-    out->object = o;
-    if (!cls->is_object) {
-      out->component = o->get_component(*cls);
-      if (!out->component) {
-        *error = "object '" + path + "' has no " + cname;
-        return false;
-      }
-    }
-    if (want_op) {
-      out->op = tail;
-      return true;
-    }
-    const size_t cut = tail.find_first_of(".[");
-    const std::string fname = tail.substr(0, cut);
-    out->rest = cut == std::string::npos ? "" : tail.substr(cut);
-    out->field = cls->field(fname);
-    if (!out->field) {
-      *error = cname + " has no field '" + fname + "'";
-      return false;
-    }
-    return true;
-  }
-  *error = "no object for '" + text + "'";
-  return false;
-}
-
-// Walks "[1].sub[0]" inside a JSON value; returns nullptr when it leads nowhere.
-json* walk(json& v, const std::string& rest, std::string* error) {
-  json* cur = &v;
-  size_t i = 0;
-  while (i < rest.size()) {
-    if (rest[i] == '[') {
-      const size_t close = rest.find(']', i);
-      if (close == std::string::npos) break;
-      double idx;
-      if (!parse_number(rest.substr(i + 1, close - i - 1), &idx) || !cur->is_array() || idx < 0 ||
-          idx >= static_cast<double>(cur->size())) {
-        *error = "index " + rest.substr(i, close - i + 1) + " is outside the array";
-        return nullptr;
-      }
-      cur = &(*cur)[static_cast<size_t>(idx)];
-      i = close + 1;
-    } else if (rest[i] == '.') {
-      size_t end = rest.find_first_of(".[", i + 1);
-      const std::string key = rest.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-      if (!cur->is_object() || !cur->contains(key)) {
-        *error = "no member '" + key + "'";
-        return nullptr;
-      }
-      cur = &(*cur)[key];
-      i = end == std::string::npos ? rest.size() : end;
-    } else {
-      break;
-    }
-  }
-  return cur;
-}
-
-json field_value(Console& con, const FieldRef& ref) {
-  LiveContext ctx(con.engine());
-  return ref.field->codec->write(ref.field->address(static_cast<Component*>(ref.component)), ctx);
+std::string join(const Args& words, size_t from, size_t to) {
+  std::string s;
+  for (size_t i = from; i < std::min(to, words.size()); ++i) s += (i > from ? " " : "") + words[i];
+  return s;
 }
 
 json vec3_json(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
-ConsoleResult need(const Console::Args& a, size_t n, const std::string& usage) {
-  if (a.size() < n) return fail("usage: " + usage);
-  return ok();
-}
-
-#define NEED(n, usage)                          \
-  if (auto r = need(a, n, usage); !r.ok) return r
-
-Object* need_object(Console& con, const std::string& path, std::string* error) { return con.find(path, error); }
-
-// get / active / pos / rot: the query's value, printed.
-ConsoleResult print_query(Console& con, const Console::Args& a) {
+ConsoleResult print_query(Console& con, const Args& a) {
   json v;
   std::string error;
   if (!con.query(a, &v, &error)) return fail(error);
   return ok(show(v));
 }
 
+}  // namespace console_parts
+
+namespace {
+
+
+
 ConsoleResult press_cmd(Console& con, const Console::Args& a, int mode) {
   std::string error;
-  Object* o = need_object(con, a[1], &error);
+  Object* o = con.find(a[1], &error);
   if (!o) return fail(error);
   if (!o->active()) return fail("'" + a[1] + "' is not active, so a player could not touch it");
   PointerEvent e;
@@ -222,9 +105,9 @@ ConsoleResult press_cmd(Console& con, const Console::Args& a, int mode) {
   return ok();
 }
 
-const std::map<std::string, Console::Command>& table() {
+Table base_commands() {
   using A = Console::Args;
-  static const std::map<std::string, Console::Command> t = {
+  return {
       {"help", {"help", "lists the commands",
                 [](Console&, const A&) {
                   std::string s;
@@ -233,14 +116,14 @@ const std::map<std::string, Console::Command>& table() {
                 }}},
       {"load", {"load SCENE", "loads a scene now",
                 [](Console& con, const A& a) {
-                  NEED(2, "load SCENE");
+                  ZR_NEED(2, "load SCENE");
                   std::string error;
                   if (!con.engine().load_scene_now(a[1], &error)) return fail(error);
                   return ok();
                 }}},
       {"frames", {"frames N", "advances N frames",
                   [](Console& con, const A& a) {
-                    NEED(2, "frames N");
+                    ZR_NEED(2, "frames N");
                     double n;
                     if (!parse_number(a[1], &n) || n < 0) return fail("frames needs a count");
                     con.advance_frames(static_cast<long>(n));
@@ -248,7 +131,7 @@ const std::map<std::string, Console::Command>& table() {
                   }}},
       {"seconds", {"seconds S", "advances S seconds of scaled (game) time",
                    [](Console& con, const A& a) {
-                     NEED(2, "seconds S");
+                     ZR_NEED(2, "seconds S");
                      double s;
                      std::string error;
                      if (!parse_number(a[1], &s)) return fail("seconds needs a number");
@@ -257,33 +140,21 @@ const std::map<std::string, Console::Command>& table() {
                    }}},
       {"realseconds", {"realseconds S", "advances S seconds of real time",
                        [](Console& con, const A& a) {
-                         NEED(2, "realseconds S");
+                         ZR_NEED(2, "realseconds S");
                          double s;
                          std::string error;
                          if (!parse_number(a[1], &s)) return fail("realseconds needs a number");
                          con.advance_seconds(s, true, &error);
                          return ok();
                        }}},
-      {"key", {"key KEY [VALUE]", "reads a settings-store key, or writes it",
-               [](Console&, const A& a) {
-                 NEED(2, "key KEY [VALUE]");
-                 if (a.size() >= 3) {
-                   double v;
-                   if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
-                     return fail("key values are 32-bit integers");
-                   settings().write_int(a[1], static_cast<int32_t>(v));
-                   return ok();
-                 }
-                 return ok(std::to_string(settings().read_int(a[1])));
-               }}},
       {"press", {"press PATH", "taps a control (down, up, click) as a touch would",
                  [](Console& con, const A& a) {
-                   NEED(2, "press PATH");
+                   ZR_NEED(2, "press PATH");
                    return press_cmd(con, a, 0);
                  }}},
       {"hold", {"hold PATH [SECONDS]", "puts a pointer down on a control; with SECONDS, holds it that long (real time) and lets go",
                 [](Console& con, const A& a) {
-                  NEED(2, "hold PATH [SECONDS]");
+                  ZR_NEED(2, "hold PATH [SECONDS]");
                   auto r = press_cmd(con, a, 1);
                   if (!r.ok || a.size() < 3) return r;
                   double s;
@@ -296,18 +167,16 @@ const std::map<std::string, Console::Command>& table() {
                 }}},
       {"release", {"release PATH", "lets go of a held control",
                    [](Console& con, const A& a) {
-                     NEED(2, "release PATH");
+                     ZR_NEED(2, "release PATH");
                      std::string error;
                      Object* o = con.find(a[1], &error);
                      if (!o) return fail(error);
                      ui::press_up(*o, {}, true);
                      return ok();
                    }}},
-      {"get", {"get PATH.Component.field", "prints a field's value",
-               print_query}},
       {"set", {"set PATH.Component.field VALUE", "sets a field (JSON value, or words)",
                [](Console& con, const A& a) {
-                 NEED(3, "set PATH.Component.field VALUE");
+                 ZR_NEED(3, "set PATH.Component.field VALUE");
                  FieldRef ref;
                  std::string error;
                  if (!split_target(con, a[1], false, &ref, &error)) return fail(error);
@@ -317,8 +186,7 @@ const std::map<std::string, Console::Command>& table() {
                  if (!slot) return fail(error);
                  *slot = parse_value(a, 2, a.size());
                  try {
-                   LiveContext ctx(con.engine());
-                   ref.field->codec->read(ref.field->address(static_cast<Component*>(ref.component)), whole, ctx);
+                   set_field_value(con, ref, whole);
                  } catch (const std::exception& e) {
                    return fail(a[1] + ": " + e.what());
                  }
@@ -327,7 +195,7 @@ const std::map<std::string, Console::Command>& table() {
                }}},
       {"call", {"call PATH.Component.Operation [ARG]", "calls a named operation",
                 [](Console& con, const A& a) {
-                  NEED(2, "call PATH.Component.Operation [ARG]");
+                  ZR_NEED(2, "call PATH.Component.Operation [ARG]");
                   FieldRef ref;
                   std::string error;
                   if (!split_target(con, a[1], true, &ref, &error)) return fail(error);
@@ -362,27 +230,21 @@ const std::map<std::string, Console::Command>& table() {
                   call_operation(*ref.object, cls, *op, arg);
                   return ok();
                 }}},
-      {"active", {"active PATH", "prints whether an object is active in the scene",
-               print_query}},
-      {"pos", {"pos PATH", "prints an object's world position",
-               print_query}},
-      {"rot", {"rot PATH", "prints an object's world rotation (Euler degrees)",
-               print_query}},
       {"move", {"move PATH X Y Z | move PATH onto PATH2", "moves an object to a position or onto another object",
                 [](Console& con, const A& a) {
-                  NEED(3, "move PATH X Y Z | move PATH onto PATH2");
+                  ZR_NEED(3, "move PATH X Y Z | move PATH onto PATH2");
                   std::string error;
                   Object* o = con.find(a[1], &error);
                   if (!o) return fail(error);
                   if (a[2] == "onto") {
-                    NEED(4, "move PATH onto PATH2");
+                    ZR_NEED(4, "move PATH onto PATH2");
                     Object* t = con.find(a[3], &error);
                     if (!t) return fail(error);
                     o->set_position(t->position());
                     o->set_rotation(t->rotation());
                     return ok();
                   }
-                  NEED(5, "move PATH X Y Z");
+                  ZR_NEED(5, "move PATH X Y Z");
                   double x, y, z;
                   if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
                     return fail("move needs three numbers");
@@ -391,7 +253,7 @@ const std::map<std::string, Console::Command>& table() {
                 }}},
       {"activate", {"activate PATH", "activates an object",
                     [](Console& con, const A& a) {
-                      NEED(2, "activate PATH");
+                      ZR_NEED(2, "activate PATH");
                       std::string error;
                       Object* o = con.find(a[1], &error);
                       if (!o) return fail(error);
@@ -400,7 +262,7 @@ const std::map<std::string, Console::Command>& table() {
                     }}},
       {"deactivate", {"deactivate PATH", "deactivates an object",
                       [](Console& con, const A& a) {
-                        NEED(2, "deactivate PATH");
+                        ZR_NEED(2, "deactivate PATH");
                         std::string error;
                         Object* o = con.find(a[1], &error);
                         if (!o) return fail(error);
@@ -409,7 +271,7 @@ const std::map<std::string, Console::Command>& table() {
                       }}},
       {"screenshot", {"screenshot FILE", "draws the scene as it is now into a PNG file (in a window only)",
                       [](Console& con, const A& a) {
-                        NEED(2, "screenshot FILE");
+                        ZR_NEED(2, "screenshot FILE");
                         std::string error;
                         if (!con.screenshot(a[1], &error)) return fail(error);
                         return ok("saved " + a[1]);
@@ -436,100 +298,32 @@ const std::map<std::string, Console::Command>& table() {
                   }
                   return ok(out);
                 }}},
-      {"timescale", {"timescale [X]", "prints or sets the global time scale",
-                     [](Console& con, const A& a) {
-                       if (a.size() >= 2) {
-                         double s;
-                         if (!parse_number(a[1], &s) || s < 0) return fail("timescale needs a number >= 0");
-                         con.engine().set_time_scale(static_cast<float>(s));
-                         return ok();
-                       }
-                       return ok(json(con.engine().time_scale()).dump());
-                     }}},
-      {"log-has", {"log-has TEXT", "passes when a log line contains TEXT",
-                   [](Console&, const A& a) {
-                     NEED(2, "log-has TEXT");
-                     std::string text;
-                     for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
-                     if (!log().has_line(text)) return fail("no log line contains \"" + text + "\"");
-                     return ok();
-                   }}},
       {"print", {"print TEXT", "prints TEXT",
                  [](Console&, const A& a) {
                    std::string text;
                    for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
                    return ok(text);
                  }}},
-      {"expect", {"expect QUERY OP VALUE [TOLERANCE]",
-                  "checks a query (get, key, active, pos, rot, timescale, exists, scene) against a value; OP is == != < <= > >= or ~ (numbers within TOLERANCE, default 0.001)",
-                  [](Console& con, const A& a) {
-                    static const std::vector<std::string> ops = {"==", "!=", "<=", ">=", "<", ">", "~"};
-                    size_t at = 0;
-                    for (size_t i = 2; i < a.size() && !at; ++i)
-                      for (const auto& op : ops)
-                        if (a[i] == op) at = i;
-                    if (!at || at + 1 >= a.size()) return fail("usage: expect QUERY OP VALUE");
-                    const std::string op = a[at];
-                    json got;
-                    std::string error;
-                    if (!con.query(A(a.begin() + 1, a.begin() + at), &got, &error)) return fail(error);
-                    double tol = op == "~" ? 1e-3 : 1e-6;
-                    size_t value_end = a.size();
-                    json want = parse_value(a, at + 1, value_end);
-                    if (op == "~" && want.is_array() && got.is_array() && want.size() == got.size() + 1) {
-                      tol = want.back().get<double>();
-                      want.erase(want.size() - 1);
-                    } else if (op == "~" && want.is_array() && want.size() == 2 && got.is_number()) {
-                      tol = want[1].get<double>();
-                      want = want[0];
-                    }
-                    auto num_eq = [&](const json& x, const json& y) {
-                      if (x.is_number() && y.is_number()) return std::abs(x.get<double>() - y.get<double>()) <= tol;
-                      if (x.is_array() && y.is_array() && x.size() == y.size()) {
-                        for (size_t i = 0; i < x.size(); ++i)
-                          if (!(x[i].is_number() && y[i].is_number() &&
-                                std::abs(x[i].get<double>() - y[i].get<double>()) <= tol))
-                            return x[i] == y[i];
-                        return true;
-                      }
-                      if (x.is_string() && !y.is_string()) return x.get<std::string>() == y.dump();
-                      return x == y;
-                    };
-                    bool pass = false;
-                    if (op == "==" || op == "~") pass = num_eq(got, want);
-                    else if (op == "!=") pass = !num_eq(got, want);
-                    else if (got.is_number() && want.is_number()) {
-                      const double g = got.get<double>(), w = want.get<double>();
-                      pass = op == "<" ? g < w : op == "<=" ? g <= w : op == ">" ? g > w : g >= w;
-                    } else {
-                      return fail("'" + op + "' compares numbers; got " + show(got));
-                    }
-                    if (!pass) {
-                      std::string q;
-                      for (size_t i = 1; i < at; ++i) q += (i > 1 ? " " : "") + a[i];
-                      return fail("expected " + q + " " + op + " " + show(want) + ", got " + show(got));
-                    }
-                    return ok();
-                  }}},
   };
-  return t;
 }
 
 }  // namespace
 
-const std::map<std::string, Console::Command>& Console::commands() { return table(); }
+const Console::Table& Console::commands() {
+  static const Table t = [] {
+    Table all = base_commands();
+    add_query_commands(all);
+    add_check_commands(all);
+    add_object_commands(all);
+    add_component_commands(all);
+    for (auto& [name, c] : all)
+      if (!c.run) c.run = print_query;
+    return all;
+  }();
+  return t;
+}
 
 Console::Console(Engine& engine) : engine_(engine) {}
-
-Object* Console::find(const std::string& path, std::string* error) {
-  Object* o = nullptr;
-  if (path.rfind("tag:", 0) == 0)
-    o = engine_.find_with_tag(path.substr(4));
-  else
-    o = engine_.find_path(path);
-  if (!o && error) *error = "no object at '" + path + "'";
-  return o;
-}
 
 bool Console::screenshot(const std::string& path, std::string* error) {
   if (!screenshot_) {
@@ -576,63 +370,46 @@ bool Console::query(const Args& a, json* value, std::string* error) {
     *error = "empty query";
     return false;
   }
-  const std::string& q = a[0];
-  auto need_arg = [&]() {
-    if (a.size() < 2) *error = q + " needs an argument";
-    return a.size() >= 2;
-  };
-  if (q == "get") {
-    if (!need_arg()) return false;
-    FieldRef ref;
-    if (!split_target(*this, a[1], false, &ref, error)) return false;
-    if (!ref.component) {
-      *error = "GameObject has no fields";
-      return false;
-    }
-    json whole = field_value(*this, ref);
-    json* slot = walk(whole, ref.rest, error);
-    if (!slot) return false;
-    *value = *slot;
-    return true;
+  const auto& t = commands();
+  const auto it = t.find(a[0]);
+  if (it == t.end() || !it->second.query) {
+    std::string names;
+    for (const auto& [name, c] : t)
+      if (c.query) names += (names.empty() ? "" : ", ") + name;
+    *error = "'" + a[0] + "' is not a query (" + names + ")";
+    return false;
   }
-  if (q == "key") {
-    if (!need_arg()) return false;
-    *value = settings().read_int(a[1]);
-    return true;
+  // "pos Car .y": one element of the value.
+  const int axis = a.size() >= 3 ? axis_index(a.back()) : -1;
+  if (axis < 0) return it->second.query(*this, a, value, error);
+  json whole;
+  if (!it->second.query(*this, Args(a.begin(), a.end() - 1), &whole, error)) return false;
+  if (!whole.is_array() || static_cast<size_t>(axis) >= whole.size()) {
+    *error = "'" + a.back() + "' picks an element of a vector; got " + show(whole);
+    return false;
   }
-  if (q == "timescale") {
-    *value = engine_.time_scale();
-    return true;
-  }
-  if (q == "scene") {
-    *value = engine_.scene_name();
-    return true;
-  }
-  if (q == "exists") {
-    if (!need_arg()) return false;
-    *value = find(a[1], nullptr) != nullptr;
-    return true;
-  }
-  if (q == "active" || q == "pos" || q == "rot") {
-    if (!need_arg()) return false;
-    Object* o = find(a[1], error);
-    if (!o) return false;
-    if (q == "active") *value = o->active();
-    if (q == "pos") *value = vec3_json(o->position());
-    if (q == "rot") *value = vec3_json(o->euler_angles());
-    return true;
-  }
-  *error = "'" + q + "' is not a query (get, key, active, pos, rot, timescale, exists, scene)";
-  return false;
+  *value = whole[static_cast<size_t>(axis)];
+  return true;
 }
 
-ConsoleResult Console::run(const std::string& line) {
-  const auto hash = line.find('#');
-  // '#' starts a comment unless inside quotes or a path occurrence ("Wheel#1").
-  std::string text = line;
-  if (hash != std::string::npos && (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t'))
-    text = line.substr(0, hash);
-  auto words = console_words(text);
+std::string strip_comment(const std::string& line) {
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+      ++i;  // an escaped quote neither opens nor closes
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+ConsoleResult Console::run(const std::string& line) { return run_words(console_words(strip_comment(line))); }
+
+ConsoleResult Console::run_words(const std::vector<std::string>& words) {
   if (words.empty()) return ok();
   const auto& t = commands();
   auto it = t.find(words[0]);

@@ -26,6 +26,8 @@ class Console {
 
   // Runs one line (comments with '#', blank lines do nothing).
   ConsoleResult run(const std::string& line);
+  // Runs a line already split into words (words[0] is the command).
+  ConsoleResult run_words(const std::vector<std::string>& words);
   // Runs a script; stops at the first failed command or expectation. Returns the exit
   // status: 0 when every line passed, 1 otherwise (with "FILE:LINE: error" on err).
   int run_script(const std::string& file, std::ostream& out, std::ostream& err);
@@ -42,19 +44,28 @@ class Console {
   bool screenshot(const std::string& path, std::string* error);
 
   using Args = std::vector<std::string>;
+  // A query's value as JSON (expect and wait-until compare it; the command prints it).
+  using QueryFn = std::function<bool(Console&, const Args&, nlohmann::json*, std::string*)>;
+  using RunFn = std::function<ConsoleResult(Console&, const Args&)>;
   struct Command {
+    Command() = default;
+    Command(std::string u, std::string h, RunFn r, QueryFn q = {})
+        : usage(std::move(u)), help(std::move(h)), run(std::move(r)), query(std::move(q)) {}
     std::string usage;
     std::string help;
-    std::function<ConsoleResult(Console&, const Args&)> run;
+    RunFn run;      // empty: prints the query
+    QueryFn query;  // empty: not a query
   };
-  static const std::map<std::string, Command>& commands();
+  using Table = std::map<std::string, Command>;
+  static const Table& commands();
 
   // Helpers shared by the commands.
   Engine& engine() { return engine_; }
   Object* find(const std::string& path, std::string* error);
   void advance_frames(long n);
   bool advance_seconds(double s, bool real, std::string* error);
-  // Value of a query command ("get ...", "key ...", "active ...") as JSON, for expect.
+  // Value of a query command ("get ...", "key ...", "active ...") as JSON, for expect. A
+  // last word ".x", ".y", ".z" or ".w" picks one element of a vector value.
   bool query(const Args& args, nlohmann::json* value, std::string* error);
 
  private:
@@ -66,5 +77,8 @@ class Console {
 
 // Splits a line into words; double quotes group words ("Main Camera"), \" escapes a quote.
 std::vector<std::string> console_words(const std::string& line);
+// The line without its comment: a '#' at the start or after a space or tab, outside
+// double quotes ("Wheel#1" is a path, "a #b" in quotes is text).
+std::string strip_comment(const std::string& line);
 
 }  // namespace zr

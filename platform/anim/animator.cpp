@@ -75,6 +75,13 @@ bool Animator::has_parameter(std::string_view name) const {
   return m && m->has_parameter(name);
 }
 
+std::optional<anim::ParamValue> Animator::parameter(std::string_view name) const {
+  auto* m = machine();
+  const anim::ParamValue* v = m ? m->value(name) : nullptr;
+  if (!v) return std::nullopt;
+  return *v;
+}
+
 void Animator::play(std::string_view state, float normalized_time) {
   auto* m = machine();
   if (!m) return;

@@ -7,6 +7,7 @@
 // every parameter at its default.
 #include <memory>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ class Animator final : public Component {
   int32_t get_integer(std::string_view name) const;
   float get_float(std::string_view name) const;
   bool has_parameter(std::string_view name) const;
+  // A parameter's value, or nothing (and no log line) when there is no such parameter or
+  // no controller.
+  std::optional<anim::ParamValue> parameter(std::string_view name) const;
 
   // Jumps to a state by name; an unknown name is logged.
   // Without a time: starts the state from its beginning unless it is already playing, in

@@ -81,6 +81,11 @@ ParamStatus StateMachine::get_float(std::string_view name, float& out) const {
   return ParamStatus::Ok;
 }
 
+const ParamValue* StateMachine::value(std::string_view name) const {
+  const int i = def_->param_index(name);
+  return i < 0 ? nullptr : &values_[static_cast<size_t>(i)];
+}
+
 bool StateMachine::play(std::string_view state, float normalized_time) {
   int i = def_->state_index(state);
   if (i < 0) return false;

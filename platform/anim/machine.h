@@ -30,6 +30,8 @@ class StateMachine {
   ParamStatus get_integer(std::string_view name, int32_t& out) const;
   ParamStatus get_float(std::string_view name, float& out) const;
   bool has_parameter(std::string_view name) const { return def_->param_index(name) >= 0; }
+  // A parameter's value (a trigger reads as a bool); null when there is no such parameter.
+  const ParamValue* value(std::string_view name) const;
 
   // Jumps to a state by name at a normalised time; false when there is no such state.
   bool play(std::string_view state, float normalized_time = 0);

@@ -190,9 +190,11 @@ struct CodecFor<R> {
       *static_cast<R*>(field) = R{};
       detail::read_fields(fields, field, v, ctx, "record");
     }
+    // Every member, defaults too: the written value is the whole record (the console and
+    // anything else that reads members back find them all). Files stay small because a
+    // record field equal to its default is left out as a whole.
     nlohmann::json write(const void* field, SerialContext& ctx) const override {
-      static const R defaults{};
-      return detail::write_fields(fields, field, &defaults, ctx);
+      return detail::write_fields(fields, field, nullptr, ctx);
     }
     void copy(const void* src, void* dst, const CopyMap& map) const override { detail::copy_fields(fields, src, dst, map); }
   };

@@ -1,0 +1,138 @@
+// Animators and sounds: anim, anim-state, playing. Built without the animation or audio
+// library, the commands say so.
+#include <variant>
+
+#include "app/console_parts.h"
+#ifdef ZR_HAVE_ANIM
+#include "platform/anim/animator.h"
+#endif
+#ifdef ZR_HAVE_AUDIO
+#include "platform/audio/audio_source.h"
+#endif
+
+namespace zr::console_parts {
+
+namespace {
+
+#ifdef ZR_HAVE_ANIM
+Animator* animator_at(Console& con, const Args& a, std::string* error) {
+  if (a.size() < 2) {
+    *error = a[0] + " needs an object";
+    return nullptr;
+  }
+  Object* o = con.find(a[1], error);
+  if (!o) return nullptr;
+  Animator* anim = o->get<Animator>();
+  if (!anim) {
+    *error = "object '" + a[1] + "' has no Animator";
+    return nullptr;
+  }
+  if (!anim->loaded()) {
+    *error = "the Animator on '" + a[1] + "' has no controller" +
+             (anim->load_error().empty() ? std::string() : ": " + anim->load_error());
+    return nullptr;
+  }
+  return anim;
+}
+
+bool anim_query(Console& con, const Args& a, json* v, std::string* error) {
+  Animator* anim = animator_at(con, a, error);
+  if (!anim) return false;
+  if (a.size() < 3) {
+    *error = "usage: anim PATH PARAM";
+    return false;
+  }
+  const auto value = anim->parameter(a[2]);
+  if (!value) {
+    *error = "the controller " + anim->controller + " has no parameter '" + a[2] + "'";
+    return false;
+  }
+  std::visit([&](auto x) { *v = x; }, *value);
+  return true;
+}
+
+// anim PATH PARAM VALUE sets the parameter (a trigger takes true or false).
+ConsoleResult anim_cmd(Console& con, const Args& a) {
+  if (a.size() < 4) return print_query(con, a);
+  json current;
+  std::string error;
+  if (!anim_query(con, a, &current, &error)) return fail(error);
+  Animator* anim = animator_at(con, a, &error);
+  const std::string& raw = a[3];
+  double d = 0;
+  if (current.is_boolean()) {
+    if (raw != "true" && raw != "false") return fail(a[2] + " takes true or false");
+    anim->set_bool(a[2], raw == "true");
+  } else if (current.is_number_integer()) {
+    if (!parse_number(raw, &d) || d != static_cast<double>(static_cast<int32_t>(d))) return fail(a[2] + " takes an integer");
+    anim->set_integer(a[2], static_cast<int32_t>(d));
+  } else {
+    if (!parse_number(raw, &d)) return fail(a[2] + " takes a number");
+    anim->set_float(a[2], static_cast<float>(d));
+  }
+  return ok();
+}
+
+bool anim_state_query(Console& con, const Args& a, json* v, std::string* error) {
+  Animator* anim = animator_at(con, a, error);
+  if (!anim) return false;
+  // Our controllers have a single layer; asking for another is a mistake, not "no state".
+  if (a.size() >= 3 && a[2] != "0") {
+    *error = "animators have one layer (0); there is no layer " + a[2];
+    return false;
+  }
+  *v = anim->current_state();
+  return true;
+}
+#endif
+
+#ifdef ZR_HAVE_AUDIO
+bool playing_query(Console& con, const Args& a, json* v, std::string* error) {
+  if (a.size() < 2) {
+    *error = "playing needs an object";
+    return false;
+  }
+  Object* o = con.find(a[1], error);
+  if (!o) return false;
+  bool any_source = false, playing = false;
+  for (const auto& c : o->components())
+    if (auto* s = dynamic_cast<AudioSource*>(c.get())) {
+      any_source = true;
+      playing = playing || s->is_playing() || s->one_shots_playing() > 0;
+    }
+  if (!any_source) {
+    *error = "object '" + a[1] + "' has no AudioSource";
+    return false;
+  }
+  *v = playing;
+  return true;
+}
+#endif
+
+[[maybe_unused]] bool missing(const char* what, std::string* error) {
+  *error = std::string("this build has no ") + what;
+  return false;
+}
+
+}  // namespace
+
+void add_component_commands(Table& t) {
+#ifdef ZR_HAVE_ANIM
+  t["anim"] = {"anim PATH PARAM [VALUE]", "prints an animator parameter, or sets it", anim_cmd, anim_query};
+  t["anim-state"] = {"anim-state PATH [LAYER]", "prints the animator's current state", {}, anim_state_query};
+#else
+  t["anim"] = {"anim PATH PARAM [VALUE]", "prints an animator parameter, or sets it", {},
+               [](Console&, const Args&, json*, std::string* e) { return missing("animators", e); }};
+  t["anim-state"] = {"anim-state PATH [LAYER]", "prints the animator's current state", {},
+                     [](Console&, const Args&, json*, std::string* e) { return missing("animators", e); }};
+#endif
+#ifdef ZR_HAVE_AUDIO
+  t["playing"] = {"playing PATH", "prints whether a sound plays on the object (its clip or a one-shot)", {},
+                  playing_query};
+#else
+  t["playing"] = {"playing PATH", "prints whether a sound plays on the object (its clip or a one-shot)", {},
+                  [](Console&, const Args&, json*, std::string* e) { return missing("audio", e); }};
+#endif
+}
+
+}  // namespace zr::console_parts

@@ -1,0 +1,165 @@
+// Queries: commands that print a value and that expect and wait-until can compare.
+#include <algorithm>
+#include <cmath>
+
+#include "app/console_parts.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+
+namespace zr::console_parts {
+
+namespace {
+
+bool need_arg(const Args& a, std::string* error) {
+  if (a.size() < 2) *error = a[0] + " needs an argument";
+  return a.size() >= 2;
+}
+
+Object* object_arg(Console& con, const Args& a, std::string* error) {
+  return need_arg(a, error) ? con.find(a[1], error) : nullptr;
+}
+
+bool get_query(Console& con, const Args& a, json* value, std::string* error) {
+  if (!need_arg(a, error)) return false;
+  FieldRef ref;
+  if (!split_target(con, a[1], false, &ref, error)) return false;
+  if (!ref.component) {
+    *error = "GameObject has no fields";
+    return false;
+  }
+  json whole = field_value(con, ref);
+  json* slot = walk(whole, ref.rest, error);
+  if (!slot) return false;
+  *value = *slot;
+  return true;
+}
+
+size_t count_log_lines(const std::string& text) {
+  const auto lines = log().lines();
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+bool parse_bool(const std::string& s, bool* out) {
+  if (s != "true" && s != "false") return false;
+  *out = s == "true";
+  return true;
+}
+
+// rot PATH X Y Z sets; rot PATH [.x] prints.
+ConsoleResult rot_cmd(Console& con, const Args& a) {
+  if (a.size() < 5) return print_query(con, a);
+  std::string error;
+  Object* o = con.find(a[1], &error);
+  if (!o) return fail(error);
+  double x, y, z;
+  if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
+    return fail("rot needs three numbers (degrees)");
+  o->set_euler_angles(Vec3(x, y, z));
+  return ok();
+}
+
+ConsoleResult enabled_cmd(Console& con, const Args& a) {
+  if (a.size() < 3) return print_query(con, a);
+  Object* o = nullptr;
+  Component* c = nullptr;
+  std::string error;
+  if (!split_component(con, a[1], &o, &c, &error)) return fail(error);
+  bool on;
+  if (!parse_bool(a[2], &on)) return fail("enabled takes true or false");
+  c->set_enabled(on);
+  return ok();
+}
+
+}  // namespace
+
+void add_query_commands(Table& t) {
+  t["get"] = {"get PATH.Component.field [.x]", "prints a field's value (.x .y .z .w: one element of a vector)", {},
+              get_query};
+  t["active"] = {"active PATH", "prints whether an object is active in the scene", {},
+                 [](Console& con, const Args& a, json* v, std::string* error) {
+                   Object* o = object_arg(con, a, error);
+                   if (o) *v = o->active();
+                   return o != nullptr;
+                 }};
+  t["pos"] = {"pos PATH [.x]", "prints an object's world position (or one of its coordinates)", {},
+              [](Console& con, const Args& a, json* v, std::string* error) {
+                Object* o = object_arg(con, a, error);
+                if (o) *v = vec3_json(o->position());
+                return o != nullptr;
+              }};
+  t["rot"] = {"rot PATH [.x] | rot PATH X Y Z", "prints an object's world rotation (Euler degrees), or sets it",
+              rot_cmd, [](Console& con, const Args& a, json* v, std::string* error) {
+                Object* o = object_arg(con, a, error);
+                if (o) *v = vec3_json(o->euler_angles());
+                return o != nullptr;
+              }};
+  t["exists"] = {"exists PATH", "prints whether there is an object at PATH", {},
+                 [](Console& con, const Args& a, json* v, std::string* error) {
+                   if (!need_arg(a, error)) return false;
+                   *v = con.find(a[1], nullptr) != nullptr;
+                   return true;
+                 }};
+  t["scene"] = {"scene", "prints the running scene's name", {},
+                [](Console& con, const Args&, json* v, std::string*) {
+                  *v = con.engine().scene_name();
+                  return true;
+                }};
+  t["enabled"] = {"enabled PATH.Component [true|false]", "prints whether a component is enabled, or switches it",
+                  enabled_cmd, [](Console& con, const Args& a, json* v, std::string* error) {
+                    if (!need_arg(a, error)) return false;
+                    Object* o = nullptr;
+                    Component* c = nullptr;
+                    if (!split_component(con, a[1], &o, &c, error)) return false;
+                    *v = c->enabled();
+                    return true;
+                  }};
+  t["key"] = {"key KEY [VALUE]", "prints a settings-store key, or writes it",
+              [](Console& con, const Args& a) {
+                ZR_NEED(2, "key KEY [VALUE]");
+                if (a.size() < 3) return print_query(con, a);
+                double v;
+                if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
+                  return fail("key values are 32-bit integers");
+                settings().write_int(a[1], static_cast<int32_t>(v));
+                return ok();
+              },
+              [](Console&, const Args& a, json* v, std::string* error) {
+                if (!need_arg(a, error)) return false;
+                *v = settings().read_int(a[1]);
+                return true;
+              }};
+  t["timescale"] = {"timescale [X]", "prints or sets the global time scale",
+                    [](Console& con, const Args& a) {
+                      if (a.size() < 2) return print_query(con, a);
+                      double s;
+                      if (!parse_number(a[1], &s) || s < 0) return fail("timescale needs a number >= 0");
+                      con.engine().set_time_scale(static_cast<float>(s));
+                      return ok();
+                    },
+                    [](Console& con, const Args&, json* v, std::string*) {
+                      *v = con.engine().time_scale();
+                      return true;
+                    }};
+  t["log-count"] = {"log-count TEXT", "prints how many log lines contain TEXT", {},
+                    [](Console&, const Args& a, json* v, std::string* error) {
+                      if (!need_arg(a, error)) return false;
+                      *v = count_log_lines(join(a, 1));
+                      return true;
+                    }};
+  t["log-has"] = {"log-has TEXT", "passes when a log line contains TEXT", [](Console&, const Args& a) {
+                    ZR_NEED(2, "log-has TEXT");
+                    const std::string text = join(a, 1);
+                    if (!count_log_lines(text)) return fail("no log line contains \"" + text + "\"");
+                    return ok();
+                  }};
+  t["log-lacks"] = {"log-lacks TEXT", "passes when no log line contains TEXT", [](Console&, const Args& a) {
+                      ZR_NEED(2, "log-lacks TEXT");
+                      const std::string text = join(a, 1);
+                      const size_t n = count_log_lines(text);
+                      if (n) return fail(std::to_string(n) + " log line(s) contain \"" + text + "\"");
+                      return ok();
+                    }};
+}
+
+}  // namespace zr::console_parts

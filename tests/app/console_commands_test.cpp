@@ -1,0 +1,246 @@
+// The console's queries and checks, run as scripts against a small scene: a passenger with
+// an animator, a radio with a looping sound, a ledger of records, a tagged car with a seat
+// and a template to copy.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/console.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/log.h"
+#include "platform/scene/scene_file.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+
+namespace zr::test {
+namespace {
+
+struct Fare {
+  std::string name;
+  float timer = 0;
+  Vec3 spot{0};
+  static void describe(RecordBuilder<Fare>& b) {
+    b.field("name", &Fare::name).field("timer", &Fare::timer).field("spot", &Fare::spot);
+  }
+};
+
+class Ledger final : public Component {
+ public:
+  ZR_COMPONENT(Ledger);
+  std::vector<Fare> fares;
+  Vec3 offset{0};
+  std::vector<std::string> words;
+  std::vector<float> mix;
+  static void describe(ClassBuilder<Ledger>& c) {
+    c.field("fares", &Ledger::fares).field("offset", &Ledger::offset).field("words", &Ledger::words);
+    c.field("mix", &Ledger::mix);
+  }
+};
+
+const char* kScene = R"({
+  "templates": [{"name": "Cone", "position": [9, 9, 9], "children": [{"name": "Tip"}]}],
+  "objects": [
+  {"name": "Passenger", "components": [{"type": "Animator", "fields": {"controller": "animators/passenger.json"}}]},
+  {"name": "Radio", "components": [{"type": "AudioSource", "fields": {"clip": "synth/horn", "loop": true}}]},
+  {"name": "Quiet", "components": [{"type": "AudioSource", "fields": {"clip": "synth/horn", "play_on_awake": false}}]},
+  {"name": "Manager", "components": [{"type": "Ledger", "fields": {
+      "fares": [{"name": "first", "timer": 60, "spot": [1, 2, 3]}, {"name": "second", "timer": 30}],
+      "offset": [4, 5, 6], "words": ["a", "b c", "3"], "mix": [1, 2.5, 3]}}]},
+  {"name": "Car", "tag": "Player", "position": [1, 2, 3], "children": [
+    {"name": "Seat", "position": [0, 1, 0]}, {"name": "Wheel"}, {"name": "Wheel"}]},
+  {"name": "Spot", "position": [7, 0, -2], "rotation": [0, 90, 0]}
+]})";
+
+class ConsoleCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    route_engine_log();
+    Registry::global().add<Ledger>();
+    register_anim_components();
+    register_audio_components();
+    settings().open_in_memory();
+    log().clear();
+    std::string error;
+    ASSERT_TRUE(load_scene_text(engine, "scenes/commands.json", kScene, &error)) << error;
+    engine.frame_seconds(1.0 / 60);  // start calls: the radio starts playing
+  }
+  int run(const std::string& script) {
+    out.str("");
+    err.str("");
+    return console.run_script_text("t.zs", script, out, err);
+  }
+  Engine engine;
+  Console console{engine};
+  std::ostringstream out, err;
+};
+
+struct Passing {
+  const char* name;
+  const char* script;
+};
+
+class PassingCommands : public ConsoleCommands, public ::testing::WithParamInterface<Passing> {};
+
+TEST_P(PassingCommands, Pass) { EXPECT_EQ(run(GetParam().script), 0) << err.str(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PassingCommands,
+    ::testing::Values(
+        Passing{"anim_parameters", "expect anim Passenger Vertical == 0\nexpect anim Passenger SitCar == false\n"
+                                   "anim Passenger SitCar true\nexpect anim Passenger SitCar == true\n"
+                                   "anim Passenger state 2\nexpect anim Passenger state == 2\n"
+                                   "anim Passenger Vertical 0.25\nexpect anim Passenger Vertical ~ 0.25\n"},
+        Passing{"anim_state_follows_transitions", "expect anim-state Passenger == Idle\nexpect anim-state Passenger 0 == Idle\n"
+                                                  "anim Passenger SitCar true\nframes 1\nexpect anim-state Passenger == Sit\n"
+                                                  "call Passenger.Animator.Play Wave\nexpect anim-state Passenger == Wave\n"},
+        Passing{"enabled", "expect enabled Radio.AudioSource == true\nenabled Radio.AudioSource false\n"
+                           "expect enabled Radio.AudioSource == false\nexpect playing Radio == false\n"},
+        Passing{"playing", "expect playing Radio == true\nexpect playing Quiet == false\ncall Quiet.AudioSource.Play\n"
+                           "expect playing Quiet == true\ncall Radio.AudioSource.Stop\nexpect playing Radio == false\n"
+                           "call Radio.AudioSource.PlayOneShot synth/click\nexpect playing Radio == true\n"},
+        Passing{"log_count_and_lacks", "log-lacks fare 7 lost\nexpect log-count fare 7 == 0\n"
+                                       "call Passenger.Animator.Play NoSuchState\nexpect log-count NoSuchState == 1\n"
+                                       "call Passenger.Animator.Play NoSuchState\nexpect log-count NoSuchState >= 2\n"},
+        Passing{"wait_until_a_transition", "anim Passenger SitCar true\nwait-until anim-state Passenger == Sit 2s\n"},
+        Passing{"wait_until_holds_at_once", "wait-until exists Car == true\n"},
+        Passing{"exists_and_scene", "expect exists Car/Seat == true\nexpect exists Car/Boot == false\n"
+                                    "expect exists tag:Player/Seat == true\nexpect exists tag:Nobody/Seat == false\n"},
+        Passing{"tag_path_below", "expect pos tag:Player/Seat ~ 1 3 3\nexpect exists tag:Player/Wheel#1 == true\n"
+                                  "move tag:Player/Seat 0 0 0\nexpect pos Car/Seat ~ 0 0 0\n"},
+        Passing{"rot_sets_degrees", "rot Car 0 90 0\nexpect rot Car ~ 0 90 0 0.01\nexpect rot Car .y ~ 90 0.01\n"
+                                    "expect rot Car/Seat .y ~ 90 0.01\n"},
+        Passing{"vector_elements", "expect pos Car .x == 1\nexpect pos Car .y == 2\nexpect pos Car .z ~ 3\n"
+                                   "expect get Manager.Ledger.offset .y == 5\nexpect get Manager.Ledger.offset.z == 6\n"
+                                   "set Manager.Ledger.offset.x 8\nexpect get Manager.Ledger.offset == [8, 5, 6]\n"
+                                   "expect get Manager.Ledger.fares[0].spot.z == 3\n"},
+        Passing{"expect_fail", "expect-fail expect pos Car .x == 2\nexpect-fail press Nowhere\n"
+                               "expect-fail expect-fail frames 1\n"},
+        Passing{"spawn", "spawn @Cone\nexpect pos Cone ~ 9 9 9\nexpect exists Cone/Tip == true\n"
+                         "spawn @Cone at Spot\nexpect pos Cone#1 ~ 7 0 -2\nexpect rot Cone#1 .y ~ 90 0.01\n"},
+        // Quotes inside a JSON value are escaped: a bare quote groups words.
+        Passing{"arrays_compare_every_element", R"(expect get Manager.Ledger.words == [\"a\", \"b c\", \"3\"]
+expect get Manager.Ledger.words != [\"a\", \"b c\", \"4\"]
+expect get Manager.Ledger.mix ~ 1 2.5 3
+expect get Manager.Ledger.mix != [1, 2.5, 4]
+expect get Manager.Ledger.fares[1] == {\"name\": \"second\", \"timer\": 30, \"spot\": [0, 0, 0]}
+)"},
+        Passing{"record_member_set_to_its_default", "set Manager.Ledger.fares[0].timer 0\n"
+                                                    "expect get Manager.Ledger.fares[0].timer == 0\n"
+                                                    "set Manager.Ledger.fares[0].name \"\"\n"
+                                                    "expect get Manager.Ledger.fares[0].name == \"\"\n"
+                                                    "expect get Manager.Ledger.fares[1].spot == [0, 0, 0]\n"},
+        Passing{"comments", "expect exists Car/Wheel#1 == true # the second wheel\n#frames 1\n"
+                            "expect exists Car/Wheel#1 == true\t# after a tab\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Failing {
+  const char* name;
+  const char* script;
+  int line;
+  const char* message;
+};
+
+class FailingCommands : public ConsoleCommands, public ::testing::WithParamInterface<Failing> {};
+
+TEST_P(FailingCommands, FailOnTheirLine) {
+  EXPECT_EQ(run(GetParam().script), 1);
+  const std::string prefix = "t.zs:" + std::to_string(GetParam().line) + ": ";
+  EXPECT_EQ(err.str().rfind(prefix, 0), 0u) << err.str();
+  EXPECT_NE(err.str().find(GetParam().message), std::string::npos) << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailingCommands,
+    ::testing::Values(
+        Failing{"anim_unknown_parameter", "anim Passenger Speed\n", 1, "has no parameter 'Speed'"},
+        Failing{"anim_wrong_value", "anim Passenger SitCar 3\n", 1, "SitCar takes true or false"},
+        Failing{"anim_no_animator", "anim-state Car\n", 1, "'Car' has no Animator"},
+        Failing{"anim_other_layer", "anim-state Passenger 1\n", 1, "one layer"},
+        Failing{"enabled_missing_component", "enabled Car.AudioSource\n", 1, "'Car' has no AudioSource"},
+        Failing{"enabled_object_itself", "enabled Car.GameObject\n", 1, "use active"},
+        Failing{"playing_no_source", "playing Car\n", 1, "'Car' has no AudioSource"},
+        Failing{"log_lacks_present", "call Passenger.Animator.Play Nope\nlog-lacks Nope\n", 2,
+                "1 log line(s) contain \"Nope\""},
+        Failing{"wait_until_times_out", "frames 1\nwait-until anim-state Passenger == Sit 0.5s\n", 2,
+                "waited 0.5 s (real time) for anim-state Passenger == Sit; got Idle"},
+        Failing{"wait_until_frozen_time_still_times_out", "timescale 0\nwait-until exists Cone == true 1s\n", 2,
+                "waited 1 s"},
+        Failing{"wait_until_missing_object", "wait-until active Nowhere == true 0.1s\n", 1, "no object at 'Nowhere'"},
+        Failing{"wait_until_bad_order", "wait-until scene < 3\n", 1, "'<' compares numbers"},
+        Failing{"expect_fail_on_a_pass", "expect-fail expect pos Car .x == 1\n", 1,
+                "expected 'expect pos Car .x == 1' to fail, but it passed"},
+        Failing{"spawn_missing", "spawn @Nothing\n", 1, "no object at '@Nothing'"},
+        Failing{"spawn_bad_words", "spawn @Cone onto Spot\n", 1, "usage: spawn TEMPLATE [at PATH]"},
+        Failing{"element_of_a_non_vector", "expect active Car .x == 1\n", 1, "'.x' picks an element of a vector"},
+        Failing{"rot_needs_numbers", "rot Car 0 ninety 0\n", 1, "rot needs three numbers"},
+        Failing{"text_array_later_element", R"(expect get Manager.Ledger.words == [\"a\", \"b c\", \"4\"])", 1,
+                R"(got ["a","b c","3"])"},
+        Failing{"record_array_later_element",
+                R"(expect get Manager.Ledger.fares == [{\"name\": \"first\", \"timer\": 60, \"spot\": [1, 2, 3]}, )"
+                R"({\"name\": \"second\", \"timer\": 31, \"spot\": [0, 0, 0]}])",
+                1, "expected get Manager.Ledger.fares =="},
+        Failing{"not_a_query", "expect print == 1\n", 1, "'print' is not a query"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Printing {
+  const char* name;
+  const char* script;
+  const char* output;
+};
+
+class PrintingCommands : public ConsoleCommands, public ::testing::WithParamInterface<Printing> {};
+
+TEST_P(PrintingCommands, Print) {
+  ASSERT_EQ(run(GetParam().script), 0) << err.str();
+  EXPECT_EQ(out.str(), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintingCommands,
+    ::testing::Values(Printing{"exists", "exists Car/Seat\nexists Car/Boot\n", "true\nfalse\n"},
+                      Printing{"scene", "scene\n", "scenes/commands.json\n"},
+                      Printing{"anim", "anim Passenger Vertical\nanim Passenger SitCar\nanim-state Passenger\n",
+                               "0.0\nfalse\nIdle\n"},
+                      Printing{"enabled_and_playing", "enabled Radio.AudioSource\nplaying Quiet\n", "true\nfalse\n"},
+                      Printing{"log_count", R"(call Passenger.Animator.Play Nope
+call Passenger.Animator.Play Nope
+log-count no state \"Nope\"
+)",
+                               "2\n"},
+                      Printing{"vector_elements", "pos Car .y\nget Manager.Ledger.fares[0].spot .x\n", "2.0\n1.0\n"},
+                      Printing{"spawn_prints_the_copy", "spawn @Cone\nspawn @Cone at Spot\n", "Cone\nCone#1\n"},
+                      Printing{"expect_fail_says_why", "expect-fail press Nowhere\n",
+                               "failed as expected: no object at 'Nowhere'\n"},
+                      Printing{"hash_inside_a_word", "print Wheel#1 # the second wheel\n", "Wheel#1\n"},
+                      Printing{"hash_inside_quotes", "print \"a #b\" # note\n", "a #b\n"},
+                      // The escaped quote does not end the quoted text, so " #1" is no comment.
+                      Printing{"escaped_quote_then_hash", R"(print "say \" #1\" now")", "say \" #1\" now\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConsoleCommands, WaitUntilCountsRealTimeAndStopsOnceItHolds) {
+  const double start = engine.time().real_time;
+  // A delayed call stops the radio half a second in.
+  engine.find_path("Radio")->get<AudioSource>()->invoke("Stop", 0.5f);
+  ASSERT_EQ(run("wait-until playing Radio == false 5s\n"), 0) << err.str();
+  const double waited = engine.time().real_time - start;
+  EXPECT_GE(waited, 0.5 - 1e-6);
+  EXPECT_LT(waited, 0.6);
+  // Frozen game time: real time still runs out.
+  const double frozen_at = engine.time().real_time;
+  ASSERT_EQ(run("timescale 0\nwait-until playing Radio == true 2s\n"), 1);
+  EXPECT_NEAR(engine.time().real_time - frozen_at, 2.0, 1.0 / 60 + 1e-6);
+}
+
+TEST_F(ConsoleCommands, SpawnedCopyIsLiveAndKeepsTheTemplate) {
+  ASSERT_EQ(run("spawn @Cone at Spot\n"), 0) << err.str();
+  Object* copy = engine.find_path("Cone");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->active());
+  EXPECT_FALSE(engine.find_path("@Cone")->active());
+  EXPECT_NEAR(glm::distance(copy->find("Tip")->position(), Vec3(7, 0, -2)), 0.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace zr::test

@@ -3,18 +3,13 @@
 #include <variant>
 
 #include "app/console_parts.h"
-#ifdef ZR_HAVE_ANIM
 #include "platform/anim/animator.h"
-#endif
-#ifdef ZR_HAVE_AUDIO
 #include "platform/audio/audio_source.h"
-#endif
 
 namespace zr::console_parts {
 
 namespace {
 
-#ifdef ZR_HAVE_ANIM
 Animator* animator_at(Console& con, const Args& a, std::string* error) {
   if (a.size() < 2) {
     *error = a[0] + " needs an object";
@@ -84,9 +79,7 @@ bool anim_state_query(Console& con, const Args& a, json* v, std::string* error) 
   *v = anim->current_state();
   return true;
 }
-#endif
 
-#ifdef ZR_HAVE_AUDIO
 bool playing_query(Console& con, const Args& a, json* v, std::string* error) {
   if (a.size() < 2) {
     *error = "playing needs an object";
@@ -107,32 +100,14 @@ bool playing_query(Console& con, const Args& a, json* v, std::string* error) {
   *v = playing;
   return true;
 }
-#endif
-
-[[maybe_unused]] bool missing(const char* what, std::string* error) {
-  *error = std::string("this build has no ") + what;
-  return false;
-}
 
 }  // namespace
 
 void add_component_commands(Table& t) {
-#ifdef ZR_HAVE_ANIM
   t["anim"] = {"anim PATH PARAM [VALUE]", "prints an animator parameter, or sets it", anim_cmd, anim_query};
   t["anim-state"] = {"anim-state PATH [LAYER]", "prints the animator's current state", {}, anim_state_query};
-#else
-  t["anim"] = {"anim PATH PARAM [VALUE]", "prints an animator parameter, or sets it", {},
-               [](Console&, const Args&, json*, std::string* e) { return missing("animators", e); }};
-  t["anim-state"] = {"anim-state PATH [LAYER]", "prints the animator's current state", {},
-                     [](Console&, const Args&, json*, std::string* e) { return missing("animators", e); }};
-#endif
-#ifdef ZR_HAVE_AUDIO
   t["playing"] = {"playing PATH", "prints whether a sound plays on the object (its clip or a one-shot)", {},
                   playing_query};
-#else
-  t["playing"] = {"playing PATH", "prints whether a sound plays on the object (its clip or a one-shot)", {},
-                  [](Console&, const Args&, json*, std::string* e) { return missing("audio", e); }};
-#endif
 }
 
 }  // namespace zr::console_parts

@@ -7,15 +7,13 @@
 #include "app/demo.h"
 #include "app/options.h"
 #include "app/setup.h"
+#include "app/windowed.h"
+#include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/services/log.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
-
-#ifdef ZR_HAVE_WINDOWED
-#include "app/windowed.h"
-#endif
 
 namespace {
 
@@ -51,13 +49,10 @@ int main(int argc, char** argv) {
   zr::open_user_data(data_dir);
   if (opt.assets) zr::set_assets_dir(*opt.assets);
   if (zr::assets_dir().empty()) return 1;  // the log names every place that was looked at
-  zr::register_all_components();
-#ifdef ZR_HAVE_WINDOWED
+  zorvo::register_game_components();
   zr::WindowedGame game;  // before the engine: the renderer needs the window's GL context until it goes
-#endif
   zr::Engine engine;
   bool windowed = false;
-#ifdef ZR_HAVE_WINDOWED
   // Scripts are tests: they stay headless. Everything else plays in a window if it can.
   if (!opt.headless && !opt.script) {
     windowed = game.open(engine, opt, data_dir, &error);
@@ -67,13 +62,10 @@ int main(int argc, char** argv) {
     }
     if (!windowed) std::fprintf(stderr, "zorvo: no window (%s); running headless\n", error.c_str());
   }
-#endif
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
-#ifdef ZR_HAVE_WINDOWED
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
-#endif
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());
@@ -85,8 +77,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-#ifdef ZR_HAVE_WINDOWED
   if (windowed) return game.run();
-#endif
   return run_headless(engine, opt);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Start-up shared by the game, the headless runs and the tests: every component class
-// registered, every engine system installed, the settings store and the log opened.
+// Start-up shared by the game, the headless runs and the tests: every engine system
+// installed, the settings store and the log opened. Component classes are registered by
+// zorvo::register_game_components (game/register.h).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,7 +10,6 @@ namespace zr {
 
 class Engine;
 
-void register_all_components();
 // Physics, navigation, audio (silent without a device) and the other per-engine systems.
 void install_systems(Engine& engine, bool with_audio_device);
 // Opens the settings store and the log file in the data folder (memory only when none).

@@ -12,6 +12,7 @@
 
 #include "app/console.h"
 #include "app/options.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
@@ -19,10 +20,6 @@
 #include "platform/services/quit.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
-
-#ifdef ZR_HAVE_AUDIO
-#include "platform/audio/audio_system.h"
-#endif
 
 namespace zr {
 
@@ -75,7 +72,6 @@ void FocusPause::focus_lost() {
     saved_time_scale_ = engine_.time_scale();
     engine_.set_time_scale(0);
   }
-#ifdef ZR_HAVE_AUDIO
   if (AudioSystem* audio = engine_.system<AudioSystem>()) {
     muted_ = true;
     saved_music_ = audio->music_volume();
@@ -83,7 +79,6 @@ void FocusPause::focus_lost() {
     audio->set_music_volume(0);
     audio->set_effects_volume(0);
   }
-#endif
 }
 
 void FocusPause::focus_gained() {
@@ -94,12 +89,10 @@ void FocusPause::focus_gained() {
     stopped_time_ = false;
     engine_.set_time_scale(saved_time_scale_);
   }
-#ifdef ZR_HAVE_AUDIO
   if (AudioSystem* audio = engine_.system<AudioSystem>(); audio && muted_) {
     audio->set_music_volume(saved_music_);
     audio->set_effects_volume(saved_effects_);
   }
-#endif
   muted_ = false;
 }
 

@@ -7,7 +7,8 @@
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
-#include "passengers/PassangerController.h"
+#include "gameplay/fare_queries.h"
+#include "gameplay/roles.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,7 +21,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "world/PedalButton.h"
 
 namespace zorvo {
 
@@ -39,10 +39,6 @@ zr::Image* parking_image() {
   return p ? p->ParkingImage.get() : nullptr;
 }
 
-void set_active(const zr::Handle<zr::Object>& o, bool on) {
-  if (auto* obj = o.get()) obj->set_active(on);
-}
-
 // The shortest text that reads back as the same float ("0.15", "1").
 std::string float_text(float v) {
   char buf[32];
@@ -50,32 +46,13 @@ std::string float_text(float v) {
   return std::string(buf, r.ptr);
 }
 
-// Fare i's passenger of a career level, or nullptr past its list.
-zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
-  if (fare < 0 || static_cast<size_t>(fare) >= level.Passangers.size()) return nullptr;
-  return level.Passangers[static_cast<size_t>(fare)].get();
-}
-
-// The current fare's passenger: career fare PassangerCount, or the current free-mode record's.
-zr::Object* current_passenger(Zorvo_GameManager& gm) {
-  if (gm.ModeCount == 0) {
-    const LevelHandler* level = gm.current_level();
-    return level ? fare_passenger(*level, gm.PassangerCount) : nullptr;
-  }
-  if (gm.ModeCount == 1) {
-    const FreeModeLevelHandler* fare = gm.current_free_fare();
-    return fare ? fare->Passanger.get() : nullptr;
-  }
-  return nullptr;
-}
-
 void set_sit_car(zr::Object& p, bool sit) {
   if (auto* a = p.get<zr::Animator>()) a->set_bool("SitCar", sit);
 }
 
 void set_agent_enabled(zr::Object& p, bool on) {
-  auto* pc = p.get<PassangerController>();
-  zr::NavAgent* agent = pc ? pc->agent.get() : nullptr;
+  auto* pc = p.get<FarePassenger>();
+  zr::NavAgent* agent = pc ? pc->walk_agent() : nullptr;
   if (!agent) agent = p.get<zr::NavAgent>();
   if (agent) agent->set_enabled(on);
 }
@@ -126,17 +103,11 @@ void Taxi_Handler::set_kinematic(bool kinematic) {
 }
 
 void Taxi_Handler::set_reverse(bool on) {
-  auto* gm = manager();
-  if (!gm) return;
-  if (auto* controls = gm->VehicleControls.get())
-    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
+  if (auto* gm = manager()) set_controls_reverse(*gm, on);
 }
 
 void Taxi_Handler::release_pedals() {
-  auto* gm = manager();
-  if (!gm) return;
-  if (auto* g = gm->gas.get()) g->pressing = false;
-  if (auto* b = gm->brake.get()) b->pressing = false;
+  if (auto* gm = manager()) zorvo::release_pedals(*gm);
 }
 
 void Taxi_Handler::reset_gauge() {
@@ -219,7 +190,7 @@ zr::Routine Taxi_Handler::fadeinout() {
   }
   if ((gm = manager()))
     if (auto* passenger = current_passenger(*gm))
-      if (auto* pc = passenger->get<PassangerController>()) pc->PickBool = true;
+      if (auto* pc = passenger->get<FarePassenger>()) pc->mark_picked();
   reset_gauge();
 
   co_await zr::wait_seconds(1.5);
@@ -227,7 +198,7 @@ zr::Routine Taxi_Handler::fadeinout() {
 
   // The passenger is seated at 3.5 s in career levels and at 7 s in free mode.
   co_await zr::wait_seconds(free_mode ? 5.0 : 1.5);
-  if (auto* pc = PassangerController::instance.get()) pc->ChildPoint();
+  if (auto* pc = FarePassenger::instance.get()) pc->ChildPoint();
   set_kinematic(false);
 }
 
@@ -256,7 +227,7 @@ zr::Routine Taxi_Handler::dropfadinout() {
     if (auto* passenger = current_passenger(*gm)) {
       step_out(*passenger);
       set_agent_enabled(*passenger, false);
-      if (auto* pc = passenger->get<PassangerController>()) pc->set_enabled(false);
+      if (auto* pc = passenger->get<FarePassenger>()) pc->set_enabled(false);
     }
 
     co_await zr::wait_seconds(5.0);
@@ -316,7 +287,7 @@ void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
   zr::Object& hit = other.object();
   auto* gm = manager();
   if (hit.compare_tag("Fuel")) {
-    if (auto* pedal = PedalButton::inst.get())
+    if (auto* pedal = Pedal::inst.get())
       if (auto* gauge = pedal->fuelimage.get()) gauge->set_fill_amount(1);
     if (gm) {
       set_active(gm->feulpanel, true);

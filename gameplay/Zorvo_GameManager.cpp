@@ -4,15 +4,14 @@
 
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Zorvo_GamePannels.h"
-#include "passengers/Drivercontroller.h"
+#include "gameplay/fare_queries.h"
+#include "gameplay/roles.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/widgets.h"
-#include "presentation/ArrowDirection.h"
-#include "world/PedalButton.h"
 
 namespace zorvo {
 
@@ -28,10 +27,6 @@ auto* element(V& list, int32_t i) {
 zr::Object* object_at(const std::vector<zr::Handle<zr::Object>>& list, int32_t i) {
   const auto* h = element(list, i);
   return h ? h->get() : nullptr;
-}
-
-void set_active(const zr::Handle<zr::Object>& o, bool on) {
-  if (zr::Object* obj = o.get()) obj->set_active(on);
 }
 
 // Position, then rotation, as the scene's places are copied onto movers.
@@ -351,7 +346,7 @@ void Zorvo_GameManager::spawn_vehicle(const zr::Object* at) { copy_at(vehicle_te
 void Zorvo_GameManager::point_arrow(zr::Object* place) {
   zr::Object* vehicle = Player.get();
   if (!vehicle) return;
-  if (ArrowDirection* arrow = vehicle->get_in_children<ArrowDirection>()) arrow->target = place;
+  if (GuidanceArrow* arrow = vehicle->get_in_children<GuidanceArrow>()) arrow->point_at(place);
 }
 
 void Zorvo_GameManager::describe_fare(const std::string* text) {
@@ -472,7 +467,7 @@ void Zorvo_GameManager::ResetPosition() {
 }
 
 void Zorvo_GameManager::CallPick() {
-  if (Drivercontroller* driver = Drivercontroller::instance.get()) driver->waitforcall();
+  if (CallingDriver* driver = CallingDriver::instance.get()) driver->waitforcall();
 }
 
 // ---- level timer ------------------------------------------------------------------------

@@ -20,7 +20,7 @@ class Text;
 
 namespace zorvo {
 
-class PedalButton;
+class Pedal;
 
 class Zorvo_GameManager : public zr::Component {
  public:
@@ -50,8 +50,8 @@ class Zorvo_GameManager : public zr::Component {
   zr::Handle<zr::Object> start_btn;
   std::vector<zr::Handle<zr::Object>> ScenePrefebs;  // by LevelCount
   zr::Handle<zr::Object> VehicleControls;
-  zr::Handle<PedalButton> gas;
-  zr::Handle<PedalButton> brake;
+  zr::Handle<Pedal> gas;
+  zr::Handle<Pedal> brake;
   zr::Handle<zr::Object> music;
   zr::Handle<zr::Object> DragValue;
   zr::Handle<zr::Object> feulpanel;

@@ -2,6 +2,7 @@
 
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_queries.h"
 #include "platform/ads/ad_service.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
@@ -17,9 +18,6 @@ constexpr int32_t kLastUnlockingLevel = 9;
 
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();
-}
-void set_active(const zr::Handle<zr::Object>& o, bool on) {
-  if (zr::Object* p = o.get()) p->set_active(on);
 }
 void set_timer_running(bool on) {
   if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->TimeCount = on;

@@ -1,13 +1,15 @@
 #include "gameplay/register.h"
 
+#include "gameplay/MovePosition.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/Taxi_Handler.h"
 #include "platform/core/registry.h"
 
 void register_gameplay_components() {
-  [[maybe_unused]] auto& r = zr::Registry::global();
+  auto& r = zr::Registry::global();
   r.add<zorvo::Zorvo_GameManager>();
   r.add<zorvo::Zorvo_GamePannels>();
   r.add<zorvo::Taxi_Handler>();
+  r.add<zorvo::MovePosition>();
 }

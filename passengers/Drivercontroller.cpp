@@ -6,8 +6,6 @@
 
 namespace zorvo {
 
-zr::Handle<Drivercontroller> Drivercontroller::instance;
-
 void Drivercontroller::describe(zr::ClassBuilder<Drivercontroller>& c) {
   c.op("Animwork", &Drivercontroller::Animwork).op("waitforcall", &Drivercontroller::waitforcall);
 }

@@ -4,6 +4,7 @@
 
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_queries.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -13,8 +14,6 @@
 #include "platform/store/settings.h"
 
 namespace zorvo {
-
-zr::Handle<PassangerController> PassangerController::instance;
 
 void PassangerController::describe(zr::ClassBuilder<PassangerController>& c) {
   c.field("lookradius", &PassangerController::lookradius)
@@ -74,6 +73,8 @@ void PassangerController::update() {
     sound = false;  // hail again on the next approach
   }
 }
+
+zr::NavAgent* PassangerController::walk_agent() const { return agent.get(); }
 
 void PassangerController::ChildPoint() {
   zr::Object* seat = target.get();

@@ -3,7 +3,7 @@
 // walks to the seat on the navmesh once the taxi handler has picked it, and takes the seat.
 #include <string>
 
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 
 namespace zr {
 class Animator;
@@ -13,13 +13,10 @@ class NavAgent;
 
 namespace zorvo {
 
-class PassangerController : public zr::Component {
+class PassangerController : public FarePassenger {
  public:
   ZR_COMPONENT(PassangerController);
   static void describe(zr::ClassBuilder<PassangerController>& c);
-
-  // The passenger that started last: the taxi handler seats the current passenger through it.
-  static zr::Handle<PassangerController> instance;
 
  private:
   zr::Handle<zr::Animator> anim;
@@ -46,7 +43,10 @@ class PassangerController : public zr::Component {
   void update() override;
 
   // Onto the seat: parented to the seat point, then the seating sequence runs.
-  void ChildPoint();
+  // The taxi handler seats the current passenger through `instance` (the last one started or enabled).
+  void ChildPoint() override;
+  void mark_picked() override { PickBool = true; }
+  zr::NavAgent* walk_agent() const override;
   // Turns to the seat about the vertical axis, easing in.
   void facetarget();
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_queries.h"
 #include "passengers/PassangerController.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"

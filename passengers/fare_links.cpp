@@ -5,7 +5,6 @@
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/anim/animator.h"
 #include "platform/render/mesh_renderer.h"
-#include "world/PedalButton.h"
 
 namespace zorvo {
 
@@ -21,30 +20,6 @@ zr::Object* seat_point_of_player() {
   Taxi_Handler* taxi = player->get<Taxi_Handler>();
   if (!taxi) taxi = player->get_in_children<Taxi_Handler>();
   return taxi ? taxi->SitPoint.get() : nullptr;
-}
-
-zr::Object* current_passenger(const Zorvo_GameManager& m) {
-  if (m.ModeCount == 0) {
-    if (m.LevelCount < 0 || static_cast<size_t>(m.LevelCount) >= m._levelHandler.size()) return nullptr;
-    const auto& fares = m._levelHandler[static_cast<size_t>(m.LevelCount)].Passangers;
-    if (m.PassangerCount < 0 || static_cast<size_t>(m.PassangerCount) >= fares.size()) return nullptr;
-    return fares[static_cast<size_t>(m.PassangerCount)].get();
-  }
-  if (m.ModeCount == 1) {
-    if (m.FreeModeCount < 0 || static_cast<size_t>(m.FreeModeCount) >= m._freeModeLevelHandlers.size()) return nullptr;
-    return m._freeModeLevelHandlers[static_cast<size_t>(m.FreeModeCount)].Passanger.get();
-  }
-  return nullptr;
-}
-
-void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
-  if (zr::Object* controls = m.VehicleControls.get())
-    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
-}
-
-void release_pedals(const Zorvo_GameManager& m) {
-  if (PedalButton* gas = m.gas.get()) gas->pressing = false;
-  if (PedalButton* brake = m.brake.get()) brake->pressing = false;
 }
 
 void set_fade_panel(bool on) {

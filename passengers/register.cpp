@@ -1,7 +1,6 @@
 #include "passengers/register.h"
 
 #include "passengers/Drivercontroller.h"
-#include "passengers/MovePosition.h"
 #include "passengers/PassangerController.h"
 #include "passengers/PassangerHandler.h"
 #include "passengers/door_sound.h"
@@ -15,7 +14,6 @@ void register_passengers_components() {
   r.add<zorvo::PassangerController>();
   r.add<zorvo::PassangerHandler>();
   r.add<zorvo::startrun>();
-  r.add<zorvo::MovePosition>();
   r.add<zorvo::move_towards>();
   r.add<zorvo::door_sound>();
   r.add<zorvo::enteringcar>();

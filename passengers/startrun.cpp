@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "passengers/MovePosition.h"
+#include "gameplay/MovePosition.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "world/ParkingTrigger.h"
 
 namespace zorvo {
 
@@ -75,9 +74,9 @@ void startrun::on_trigger_enter(zr::Collider& other) {
 
 void startrun::IdleSit() {
   if (zr::Object* panel = Passengerinfopanel.get()) panel->set_active(true);
-  if (ParkingTrigger* p = parkingtrigger.get()) p->Wait();
+  if (PickupMarker* p = parkingtrigger.get()) p->Wait();
   // The vehicle stood frozen since the marker caught it: give it back to the player.
-  if (ParkingTrigger* marker = ParkingTrigger::instance.get())
+  if (PickupMarker* marker = PickupMarker::instance.get())
     if (zr::Object* vehicle = marker->followed_vehicle())
       if (auto* body = vehicle->get<zr::Rigidbody>()) body->set_kinematic(false);
 }

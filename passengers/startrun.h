@@ -1,7 +1,7 @@
 #pragma once
 // A door-side passenger: once its parking marker enables it, it slides towards the
 // vehicle's marker, climbs in through the door it touches and hands back to the marker.
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 
 namespace zr {
 class Animator;
@@ -9,9 +9,7 @@ class Animator;
 
 namespace zorvo {
 
-class ParkingTrigger;
-
-class startrun : public zr::Component {
+class startrun : public DoorWalker {
  public:
   ZR_COMPONENT(startrun);
   static void describe(zr::ClassBuilder<startrun>& c);
@@ -24,7 +22,7 @@ class startrun : public zr::Component {
   static bool walking;
   bool walkrun = false;
   zr::Handle<zr::Object> Rickshaw;
-  zr::Handle<ParkingTrigger> parkingtrigger;
+  zr::Handle<PickupMarker> parkingtrigger;  // world's ParkingTrigger
   zr::Handle<zr::Object> Passengerinfopanel;
   bool runaway = false;
 

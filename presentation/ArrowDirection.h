@@ -1,10 +1,10 @@
 #pragma once
 // The guidance arrow above the rickshaw: faces the current pick-up or drop-off place.
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 
 namespace zorvo {
 
-class ArrowDirection : public zr::Component {
+class ArrowDirection : public GuidanceArrow {
  public:
   ZR_COMPONENT(ArrowDirection);
   static void describe(zr::ClassBuilder<ArrowDirection>& c);
@@ -13,6 +13,7 @@ class ArrowDirection : public zr::Component {
   static zr::Handle<ArrowDirection> instance;
 
   zr::Handle<zr::Object> target;  // written by the job cycle
+  void point_at(zr::Object* place) override { target = place; }
 
   void start() override;
   void update() override;

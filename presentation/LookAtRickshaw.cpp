@@ -1,6 +1,6 @@
 #include "presentation/LookAtRickshaw.h"
 
-#include "passengers/MovePosition.h"
+#include "gameplay/MovePosition.h"
 #include "platform/core/engine.h"
 
 namespace zorvo {

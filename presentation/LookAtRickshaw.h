@@ -1,10 +1,10 @@
 #pragma once
 // Keeps a waiting passenger's figure turned towards the rickshaw.
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 
 namespace zorvo {
 
-class LookAtRickshaw : public zr::Component {
+class LookAtRickshaw : public RickshawWatcher {
  public:
   ZR_COMPONENT(LookAtRickshaw);
   static void describe(zr::ClassBuilder<LookAtRickshaw>& c);

@@ -1,14 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the test suites. --sanitize runs them in an ASan+UBSan build.
+# Sets up, builds and runs the test suites.
+#   test.sh                    a Release build (-O3, warnings as errors) in build-release/
+#   test.sh --sanitize         an ASan+UBSan build in build-asan/
+#   test.sh --debug-build-only compiles a Debug build in build-debug/ and runs nothing
+# ZR_JOBS sets the number of parallel jobs (default: every core).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+JOBS="${ZR_JOBS:-$(nproc)}"
 "$ROOT/scripts/deps.sh"
-if [ "${1:-}" = "--sanitize" ]; then
-  BUILD="$ROOT/build-asan"
-  "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-else
-  BUILD="$ROOT/build"
-  "$ROOT/scripts/build.sh" "$BUILD"
-fi
+case "${1:-}" in
+  --sanitize)
+    BUILD="$ROOT/build-asan"
+    "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    ;;
+  --debug-build-only)
+    exec "$ROOT/scripts/build.sh" "$ROOT/build-debug" -DCMAKE_BUILD_TYPE=Debug -DZR_BUILD_BENCH=OFF
+    ;;
+  "")
+    BUILD="$ROOT/build-release"
+    "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=Release
+    ;;
+  *)
+    echo "usage: test.sh [--sanitize | --debug-build-only]" >&2
+    exit 2
+    ;;
+esac
 export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-offscreen}" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600

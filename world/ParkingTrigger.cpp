@@ -1,16 +1,13 @@
 #include "world/ParkingTrigger.h"
 
-#include "passengers/startrun.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/follow_camera.h"
-#include "presentation/LookAtRickshaw.h"
 
 namespace zorvo {
 
-zr::Handle<ParkingTrigger> ParkingTrigger::instance;
 int32_t ParkingTrigger::checkcharacter = 0;
 
 void ParkingTrigger::describe(zr::ClassBuilder<ParkingTrigger>& c) {
@@ -35,8 +32,8 @@ zr::Object* ParkingTrigger::followed_vehicle() const {
 void ParkingTrigger::on_trigger_enter(zr::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
   if (zr::Object* p = Passenger.get()) {
-    if (auto* walker = p->get<startrun>()) walker->set_enabled(true);
-    if (auto* look = p->get<LookAtRickshaw>()) look->set_enabled(false);
+    if (auto* walker = p->get<DoorWalker>()) walker->set_enabled(true);
+    if (auto* look = p->get<RickshawWatcher>()) look->set_enabled(false);
     if (auto* audio = p->get<zr::AudioSource>()) audio->set_enabled(false);
   }
   if (zr::Object* vehicle = followed_vehicle())

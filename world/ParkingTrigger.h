@@ -4,16 +4,16 @@
 // destination, and removes the marker.
 #include <cstdint>
 
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 
 namespace zorvo {
 
-class ParkingTrigger : public zr::Component {
+class ParkingTrigger : public PickupMarker {
  public:
   ZR_COMPONENT(ParkingTrigger);
 
-  // The marker that started last; the door-side walker reaches the vehicle through it.
-  static zr::Handle<ParkingTrigger> instance;
+  // `instance` is the marker that started last; the door-side walker reaches the vehicle
+  // through it.
 
   zr::Handle<zr::Object> Passenger;       // carries startrun, LookAtRickshaw and an audio source
   zr::Handle<zr::Object> Dummy;           // unused
@@ -26,10 +26,10 @@ class ParkingTrigger : public zr::Component {
   static void describe(zr::ClassBuilder<ParkingTrigger>& c);
 
   // The passenger has taken the seat.
-  void Wait();
+  void Wait() override;
 
   // The vehicle followed by the follow camera on Car, or nullptr.
-  zr::Object* followed_vehicle() const;
+  zr::Object* followed_vehicle() const override;
 
   void start() override;
   void on_trigger_enter(zr::Collider& other) override;

@@ -10,8 +10,6 @@
 
 namespace zorvo {
 
-zr::Handle<PedalButton> PedalButton::inst;
-
 void PedalButton::describe(zr::ClassBuilder<PedalButton>& c) {
   c.field("input", &PedalButton::input)
       .field("pressing", &PedalButton::pressing)
@@ -70,7 +68,7 @@ void PedalButton::burn(float dt) {
 
 void PedalButton::check_empty_tank() {
   if (!oilfinesh) return;
-  PedalButton* last = inst.get();
+  Pedal* last = inst.get();
   zr::Image* gauge = last ? last->fuelimage.get() : nullptr;
   if (!gauge || gauge->fill_amount() != 0.0f) return;
   // The fail panel straight away; the level timer stays on but stands still at scale 0.

@@ -1,13 +1,12 @@
 #pragma once
 // Every on-screen driving button (gas, brake, steering, ...): the input the vehicle
 // controller reads, and the fuel meter: a held button burns fuel by time.
-#include "platform/core/component.h"
+#include "gameplay/roles.h"
 #include "platform/vehicle/driving_button.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace zr {
 class Button;
-class Image;
 class Slider;
 }  // namespace zr
 
@@ -20,7 +19,8 @@ struct PedalInput : zr::DrivingButton {
   virtual float pedal_input() const = 0;
 };
 
-class PedalButton : public zr::Component, public PedalInput {
+// `pressing`, `fuelimage` and `inst` are the hub's part of a pedal (see Pedal).
+class PedalButton : public Pedal, public PedalInput {
  public:
   ZR_COMPONENT(PedalButton);
 
@@ -34,12 +34,9 @@ class PedalButton : public zr::Component, public PedalInput {
   zr::Handle<zr::Button> button;  // on the same object, looked up at creation
   zr::Handle<zr::Slider> slider;
   float input = 0;
-  bool pressing = false;
-  zr::Handle<zr::Image> fuelimage;
   bool fuel = false;       // burning
   bool oilfinesh = true;   // empty-tank test armed
   bool lowfuel = true;     // low-fuel warning armed
-  static zr::Handle<PedalButton> inst;  // the most recently created
 
   static void describe(zr::ClassBuilder<PedalButton>& c);
 

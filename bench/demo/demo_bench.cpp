@@ -6,6 +6,7 @@
 
 #include "app/demo.h"
 #include "app/setup.h"
+#include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/services/engine_log.h"
 #include "platform/services/log.h"
@@ -16,7 +17,7 @@ namespace {
 void BM_DemoCareerLevels(benchmark::State& state) {
   zr::route_engine_log();
   zr::log().set_echo_to_stderr(false);
-  zr::register_all_components();
+  zorvo::register_game_components();
   double simulated = 0, game = 0;
   int64_t frames = 0;
   for (auto _ : state) {

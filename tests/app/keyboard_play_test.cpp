@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/input/input_system.h"
@@ -18,7 +19,7 @@ class KeyboardPlay : public SceneDriver {
  protected:
   void SetUp() override {
     settings().open_in_memory();
-    register_all_components();
+    zorvo::register_game_components();
     install_systems(engine, false);
     input = engine.add_system(std::make_unique<InputSystem>(engine));
     std::string error;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "app/windowed.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -37,7 +38,7 @@ class FocusLoss : public ::testing::Test {
   FocusLoss() {
     settings().open_in_memory();
     route_engine_log();
-    register_all_components();
+    zorvo::register_game_components();
     install_systems(engine, false);
   }
   void load(const char* text) {

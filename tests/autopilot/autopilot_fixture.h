@@ -8,14 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "app/autopilot.h"
+#include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/scene_file.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/driving_controls.h"
-#include "platform/vehicle/register.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_settings.h"
 
@@ -88,9 +87,7 @@ inline std::string town_scene() {
 class TownFixture : public ::testing::Test {
  public:
   void SetUp() override {
-    register_physics_components();
-    register_vehicle_components();
-    register_ui_components();
+    zorvo::register_game_components();
     Registry::global().add<TestPedal>();
     VehicleController::mydrift = false;
     PhysicsWorld::of(engine);

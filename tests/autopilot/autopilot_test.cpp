@@ -3,7 +3,6 @@
 // rather than the first zone it sees, and sets off again when the zone moves on.
 #include "platform/physics/box_collider.h"
 #include "presentation/ArrowDirection.h"
-#include "presentation/register.h"
 #include "tests/autopilot/autopilot_fixture.h"
 
 namespace zr::test {
@@ -128,7 +127,6 @@ TEST_F(AutopilotTest, ButtonsHiddenWhileHeldAreLetGoOnceShownAgain) {
 }
 
 TEST_F(AutopilotTest, FollowsTheArrowRatherThanTheFirstZone) {
-  register_presentation_components();
   std::string scene = town_scene();
   // A decoy zone listed first, behind the rickshaw; the arrow points at the other one.
   const std::string extras = R"(

@@ -8,6 +8,7 @@
 
 #include "app/demo.h"
 #include "app/setup.h"
+#include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/core/engine.h"
 #include "platform/services/engine_log.h"
@@ -24,7 +25,7 @@ class DemoTest : public ::testing::Test {
     zr::settings().open_in_memory();
     zr::route_engine_log();
     zr::log().clear();
-    zr::register_all_components();
+    zorvo::register_game_components();
     zr::install_systems(engine, false);
   }
 

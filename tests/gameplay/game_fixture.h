@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
@@ -27,7 +28,7 @@ class GameFixture : public zr::test::SceneDriver {
     zr::settings().open_in_memory();
     zr::route_engine_log();
     zr::log().clear();
-    zr::register_all_components();
+    zorvo::register_game_components();
     zr::install_systems(engine, false);
   }
 

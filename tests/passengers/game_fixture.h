@@ -6,43 +6,21 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/register.h"
-#include "passengers/register.h"
+#include "game/register.h"
 #include "passengers/startrun.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
 #include "platform/nav/navigation.h"
-#include "platform/nav/register.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register.h"
-#include "platform/render/register_render.h"
 #include "platform/scene/scene_file.h"
 #include "platform/services/engine_log.h"
 #include "platform/services/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
-#include "platform/vehicle/register.h"
-#include "presentation/register.h"
-#include "world/register.h"
 
 namespace zorvo::test {
-
-inline void register_everything() {
-  zr::register_ui_components();
-  zr::register_physics_components();
-  zr::register_vehicle_components();
-  zr::register_nav_components();
-  zr::register_anim_components();
-  zr::register_audio_components();
-  zr::register_render_components();
-  zr::register_input_components();  // the gameplay scene binds keys to its controls
-  register_gameplay_components();
-  register_world_components();
-  register_passengers_components();
-  register_presentation_components();
-}
 
 class GameTest : public ::testing::Test {
  protected:
@@ -51,7 +29,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     zr::route_engine_log();
     zr::log().clear();
-    register_everything();
+    register_game_components();
     zr::settings().open_in_memory();
     startrun::walking = false;  // shared by every walker, as at program start
     zr::PhysicsWorld::of(engine);

@@ -1,7 +1,7 @@
 // The game's own gameplay scene: what the passengers, the rickshaw's seat and the
 // door-side trip need from it.
 #include "gameplay/Taxi_Handler.h"
-#include "passengers/MovePosition.h"
+#include "gameplay/MovePosition.h"
 #include "passengers/PassangerController.h"
 #include "passengers/startrun.h"
 #include "presentation/LookAtRickshaw.h"

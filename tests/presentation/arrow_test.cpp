@@ -1,5 +1,5 @@
 // The guidance arrow and the waiting passenger's look towards the rickshaw.
-#include "passengers/MovePosition.h"
+#include "gameplay/MovePosition.h"
 #include "presentation/ArrowDirection.h"
 #include "presentation/LookAtRickshaw.h"
 #include "tests/presentation/presentation_fixture.h"

@@ -6,10 +6,8 @@
 #include "presentation/CameraRotateEffect.h"
 #include "presentation/camerarotation.h"
 #include "presentation/camorbit.h"
-#include "tests/presentation/presentation_fixture.h"
-#ifdef ZR_HAVE_INPUT
 #include "platform/input/input_system.h"
-#endif
+#include "tests/presentation/presentation_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -98,7 +96,6 @@ TEST_F(PresentationTest, CameraAnimSnapsTheCameraOntoTheObjectAndRidesAlong) {
   EXPECT_LT(glm::distance(cam->position(), rig->position()), 1e-5f);
 }
 
-#ifdef ZR_HAVE_INPUT
 TEST_F(PresentationTest, PointerLookTurnsOnlyWithPointerMovement) {
   auto* input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
   zr::Object* cam = make("Camera");
@@ -125,7 +122,6 @@ TEST_F(PresentationTest, PointerLookTurnsOnlyWithPointerMovement) {
   run(0.5);
   EXPECT_NEAR(wrapped(cam->euler_angles().x), -kFrame * 200 * my, 1e-3f) << "stops with the pointer";
 }
-#endif
 
 }  // namespace
 }  // namespace zorvo::test

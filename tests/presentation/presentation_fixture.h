@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
-#include "presentation/register.h"
+#include "game/register.h"
 
 namespace zorvo::test {
 
 class PresentationTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 50;
-  void SetUp() override { register_presentation_components(); }
+  void SetUp() override { register_game_components(); }
   zr::Object* make(const char* name, zr::Vec3 at = zr::Vec3(0)) {
     zr::Object* o = engine.create_object(name);
     o->set_position(at);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_file.h"
@@ -47,7 +48,7 @@ class SceneSnapshot : public ::testing::Test {
   SceneSnapshot() {
     settings().open_in_memory();
     route_engine_log();
-    register_all_components();
+    zorvo::register_game_components();
     install_systems(engine, false);
   }
   std::string load_and_dump() {

@@ -7,46 +7,24 @@
 
 #include <gtest/gtest.h>
 
+#include "game/register.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
-#include "gameplay/register.h"
-#include "passengers/register.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
-#include "platform/nav/register.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/register.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/register_render.h"
 #include "platform/scene/scene_file.h"
 #include "platform/services/engine_log.h"
 #include "platform/services/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
-#include "platform/vehicle/register.h"
 #include "platform/vehicle/vehicle_controller.h"
-#include "presentation/register.h"
-#include "world/register.h"
 
 namespace zorvo::test {
-
-inline void register_everything() {
-  zr::register_physics_components();
-  zr::register_ui_components();
-  zr::register_anim_components();
-  zr::register_audio_components();
-  zr::register_render_components();
-  zr::register_input_components();  // the gameplay scene binds keys to its controls
-  zr::register_vehicle_components();
-  zr::register_nav_components();
-  register_gameplay_components();
-  register_world_components();
-  register_passengers_components();
-  register_presentation_components();
-}
 
 // Places: the rickshaw spawns at the origin; each fare has its own pick-up and drop-off.
 inline const char* kCareerLevel = R"({
@@ -149,7 +127,7 @@ inline const char* kCareerLevel = R"({
 class TaxiScene : public ::testing::Test {
  public:
   void SetUp() override {
-    register_everything();
+    register_game_components();
     zr::settings().open_in_memory();
     zr::route_engine_log();
     zr::log().clear();

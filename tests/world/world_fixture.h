@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
@@ -47,7 +48,7 @@ class WorldFixture : public zr::test::SceneDriver {
  protected:
   WorldFixture() {
     zr::settings().open_in_memory();
-    zr::register_all_components();
+    zorvo::register_game_components();
     zr::install_systems(engine, false);
     saved_rates_ = zr::vehicle_settings();
   }

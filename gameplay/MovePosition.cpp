@@ -1,4 +1,4 @@
-#include "passengers/MovePosition.h"
+#include "gameplay/MovePosition.h"
 
 namespace zorvo {
 

@@ -1,5 +1,6 @@
 #pragma once
 // Marks the spot on the vehicle that door-side walkers head for and waiting figures watch.
+// Both sides find it by type, so the marker lives in the hub.
 #include "platform/core/component.h"
 
 namespace zorvo {

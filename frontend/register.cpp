@@ -1,0 +1,4 @@
+#include "frontend/register.h"
+
+// No component classes here yet.
+void register_frontend_components() {}

@@ -1,0 +1,36 @@
+#include "gameplay/fare_queries.h"
+
+#include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/roles.h"
+#include "platform/anim/animator.h"
+
+namespace zorvo {
+
+zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
+  if (fare < 0 || static_cast<size_t>(fare) >= level.Passangers.size()) return nullptr;
+  return level.Passangers[static_cast<size_t>(fare)].get();
+}
+
+zr::Object* current_passenger(const Zorvo_GameManager& m) {
+  if (m.ModeCount == 0) {
+    if (m.LevelCount < 0 || static_cast<size_t>(m.LevelCount) >= m._levelHandler.size()) return nullptr;
+    return fare_passenger(m._levelHandler[static_cast<size_t>(m.LevelCount)], m.PassangerCount);
+  }
+  if (m.ModeCount == 1) {
+    if (m.FreeModeCount < 0 || static_cast<size_t>(m.FreeModeCount) >= m._freeModeLevelHandlers.size()) return nullptr;
+    return m._freeModeLevelHandlers[static_cast<size_t>(m.FreeModeCount)].Passanger.get();
+  }
+  return nullptr;
+}
+
+void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
+  if (zr::Object* controls = m.VehicleControls.get())
+    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
+}
+
+void release_pedals(const Zorvo_GameManager& m) {
+  if (Pedal* gas = m.gas.get()) gas->pressing = false;
+  if (Pedal* brake = m.brake.get()) brake->pressing = false;
+}
+
+}  // namespace zorvo

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/scene/write_context.h"
 #include "platform/core/registry.h"
 
 namespace zr {
@@ -12,17 +13,6 @@ namespace zr {
 namespace {
 
 using nlohmann::json;
-
-// Writes references by path; nothing here reads.
-class DumpContext final : public SerialContext {
- public:
-  [[noreturn]] void fail(const std::string& problem) override { throw std::runtime_error(problem); }
-  void defer(std::function<void()> f) override { f(); }
-  Object* find_object(std::string_view) override { return nullptr; }
-  std::string object_path(const Object* o) override { return o ? o->path() : std::string(); }
-  void push_field(std::string_view) override {}
-  void pop_field() override {}
-};
 
 // Floats come from 32-bit fields: seven significant digits say all they hold and keep the
 // text the same whatever the last bits of a conversion were.
@@ -70,7 +60,7 @@ void write_value(const json& v, std::string& out) {
 
 std::string vec(float x, float y, float z) { return number(x) + " " + number(y) + " " + number(z); }
 
-void dump_object(const Object& o, DumpContext& ctx, std::string& out) {
+void dump_object(const Object& o, WriteContext& ctx, std::string& out) {
   const std::string path = o.path();
   out += path + " active=" + (o.active_self() ? "1" : "0") + " tag=" + o.tag() + " keep=" + (o.kept_on_load() ? "1" : "0") + "\n";
   const Vec3 p = o.local_position();
@@ -95,7 +85,7 @@ void dump_object(const Object& o, DumpContext& ctx, std::string& out) {
 }  // namespace
 
 std::string dump_scene_tree(Engine& engine) {
-  DumpContext ctx;
+  WriteContext ctx;
   std::string out;
   for (const auto& t : engine.template_roots()) dump_object(*t, ctx, out);
   for (const auto& o : engine.roots()) dump_object(*o, ctx, out);

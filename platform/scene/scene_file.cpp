@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_include.h"
+#include "platform/scene/write_context.h"
 
 namespace zr {
 
@@ -333,19 +334,9 @@ namespace zr {
 
 namespace {
 
-class SaveContext final : public SerialContext {
- public:
-  [[noreturn]] void fail(const std::string& problem) override { throw std::runtime_error(problem); }
-  void defer(std::function<void()> f) override { f(); }
-  Object* find_object(std::string_view) override { return nullptr; }
-  std::string object_path(const Object* o) override { return o ? o->path() : std::string(); }
-  void push_field(std::string_view) override {}
-  void pop_field() override {}
-};
-
 json vec_json(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
-json save_object(const Object& o, SaveContext& ctx) {
+json save_object(const Object& o, WriteContext& ctx) {
   json j;
   j["name"] = o.name();
   if (o.tag() != "Untagged") j["tag"] = o.tag();
@@ -416,7 +407,7 @@ bool load_scene_text(Engine& engine, const std::string& file, const std::string&
 }
 
 json save_scene(Engine& engine) {
-  SaveContext ctx;
+  WriteContext ctx;
   json out;
   json templates = json::array();
   for (const auto& t : engine.template_roots()) templates.push_back(save_object(*t, ctx));

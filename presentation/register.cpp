@@ -2,11 +2,17 @@
 
 #include "platform/core/registry.h"
 #include "presentation/ArrowDirection.h"
+#include "presentation/AutoType.h"
+#include "presentation/AutoTypeCutScene.h"
+#include "presentation/Fans_rotate.h"
+#include "presentation/SelfDestroyScript.h"
 #include "presentation/CameraAnimation.h"
 #include "presentation/CameraRotateEffect.h"
 #include "presentation/LookAtRickshaw.h"
 #include "presentation/camerarotation.h"
 #include "presentation/camorbit.h"
+#include "presentation/rotate.h"
+#include "presentation/srcollTexture.h"
 
 void register_presentation_components() {
   auto& r = zr::Registry::global();
@@ -16,4 +22,10 @@ void register_presentation_components() {
   r.add<zorvo::CameraRotateEffect>();
   r.add<zorvo::CameraAnimation>();
   r.add<zorvo::LookAtRickshaw>();
+  r.add<zorvo::AutoType>();
+  r.add<zorvo::AutoTypeCutScene>();
+  r.add<zorvo::srcollTexture>();
+  r.add<zorvo::rotate>();
+  r.add<zorvo::Fans_rotate>();
+  r.add<zorvo::SelfDestroyScript>();
 }

@@ -1,4 +1,17 @@
 #include "traffic/register.h"
 
-// No component classes here yet.
-void register_traffic_components() {}
+#include "platform/core/registry.h"
+#include "traffic/OnAwake_.h"
+#include "traffic/OnCall.h"
+#include "traffic/OnCount.h"
+#include "traffic/OnWait.h"
+#include "traffic/xCollider.h"
+
+void register_traffic_components() {
+  auto& r = zr::Registry::global();
+  r.add<zorvo::xCollider>();
+  r.add<zorvo::OnCount>();
+  r.add<zorvo::OnWait>();
+  r.add<zorvo::OnCall>();
+  r.add<zorvo::OnAwake_>();
+}

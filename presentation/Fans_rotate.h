@@ -1,0 +1,15 @@
+#pragma once
+// Spins its object about its own up (y) axis, Speed degrees per scaled second.
+#include "platform/core/component.h"
+
+namespace zorvo {
+
+class Fans_rotate : public zr::Component {
+ public:
+  ZR_COMPONENT(Fans_rotate);
+  static void describe(zr::ClassBuilder<Fans_rotate>& c) { c.field("Speed", &Fans_rotate::Speed); }
+  float Speed = 0;
+  void update() override;
+};
+
+}  // namespace zorvo

@@ -1,0 +1,80 @@
+// The scrolling texture, the spinners and the self-destroying effect.
+#include "platform/render/mesh_renderer.h"
+#include "presentation/Fans_rotate.h"
+#include "presentation/SelfDestroyScript.h"
+#include "presentation/rotate.h"
+#include "presentation/srcollTexture.h"
+#include "tests/presentation/presentation_fixture.h"
+
+namespace zorvo::test {
+namespace {
+
+class Effects : public PresentationTest {
+ protected:
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
+  }
+};
+
+TEST_F(Effects, ScrollFollowsTheGameClockFromWheneverItStarts) {
+  frames(499);  // an object that only appears ten seconds into the game
+  zr::Object* o = make("Belt");
+  auto* rend = o->add<zr::MeshRenderer>();
+  o->add<srcollTexture>();
+  frames(1);
+  EXPECT_NEAR(engine.time().time, 10.0, 1e-9);
+  EXPECT_NEAR(rend->get_texture_offset("_MainTex").x, -5.0f, 1e-4f);
+  EXPECT_EQ(rend->get_texture_offset("_MainTex").y, 0.0f);
+  engine.set_time_scale(0);
+  frames(50);
+  EXPECT_NEAR(rend->get_texture_offset("_MainTex").x, -5.0f, 1e-4f) << "frozen with the clock";
+}
+
+struct SpinCase {
+  const char* name;
+  bool fan;
+  zr::Vec3 axis;
+};
+
+class Spinner : public Effects, public ::testing::WithParamInterface<SpinCase> {};
+
+TEST_P(Spinner, TurnsAboutItsOwnAxisByScaledTime) {
+  zr::Object* o = make("Spinner");
+  o->set_euler_angles(zr::Vec3(0, 0, 0));
+  if (GetParam().fan)
+    o->add<Fans_rotate>()->Speed = 45;
+  else
+    o->add<rotate>()->Speed = 45;
+  frames(1);  // start
+  const zr::Quat before = o->rotation();
+  frames(50);  // 1 s
+  const zr::Quat turn = o->rotation() * glm::inverse(before);
+  EXPECT_NEAR(glm::degrees(glm::angle(turn)), 45.0f, 0.1f);
+  EXPECT_NEAR(std::abs(glm::dot(glm::axis(turn), GetParam().axis)), 1.0f, 1e-3f);
+  engine.set_time_scale(0);
+  const zr::Quat paused = o->rotation();
+  frames(50);
+  EXPECT_NEAR(glm::angle(o->rotation() * glm::inverse(paused)), 0.0f, 1e-5f) << "still while paused";
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, Spinner,
+                         ::testing::Values(SpinCase{"rotate_about_z", false, zr::Vec3(0, 0, 1)},
+                                           SpinCase{"fan_about_y", true, zr::Vec3(0, 1, 0)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Effects, SelfDestroyRemovesTheObjectThreeSecondsAfterItStarts) {
+  frames(10);
+  zr::Object* o = make("Burst");
+  zr::Object* child = engine.create_object("Spark", o);
+  o->add<SelfDestroyScript>();
+  zr::Handle<zr::Object> burst(o), spark(child);
+  frames(1);  // start
+  frames(148);  // 2.96 s after the start
+  EXPECT_TRUE(burst.get());
+  frames(3);
+  EXPECT_FALSE(burst.get());
+  EXPECT_FALSE(spark.get());
+}
+
+}  // namespace
+}  // namespace zorvo::test

@@ -10,6 +10,7 @@ void WaypointMover::describe(ClassBuilder<WaypointMover>& c) {
   c.field("loop", &WaypointMover::loop);
   c.field("speed", &WaypointMover::speed);
   c.field("auto_start", &WaypointMover::auto_start);
+  c.field("reached", &WaypointMover::reached);
   c.op("StartMove", &WaypointMover::start_move);
   c.op("Pause", &WaypointMover::pause);
   c.op("Stop", &WaypointMover::stop);
@@ -101,12 +102,13 @@ void WaypointMover::update() {
     a->set_destination(w->position());  // waypoints may move; small moves keep the path
     return;
   }
+  const int at = index_;
   const int next = index_ + 1;
-  if (next >= static_cast<int>(waypoints.size()) && !loop) {
+  if (next >= static_cast<int>(waypoints.size()) && !loop)
     following_ = false;  // the route is done; the agent stands at its last waypoint
-    return;
-  }
-  following_ = head_for(next % static_cast<int>(waypoints.size()));
+  else
+    following_ = head_for(next % static_cast<int>(waypoints.size()));
+  if (w && at < static_cast<int>(reached.size())) reached[static_cast<size_t>(at)].fire();
 }
 
 }  // namespace zr

@@ -7,9 +7,13 @@
 //   Stop            end route-following and halt (a later Resume goes only as far as the
 //                   waypoint it was heading for)
 //   Resume          move again towards the current destination
+// `reached[i]` is an event list fired each time the mover arrives at waypoint i, after it
+// has turned towards the next one, so a call in it (Pause, StartMove, an animator change)
+// has the last word. Scenes use it to cue actors along a path.
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/events.h"
 
 namespace zr {
 
@@ -24,6 +28,7 @@ class WaypointMover : public Component {
   bool loop = false;
   float speed = 0;          // > 0: the agent's speed while following; 0 keeps the agent's own
   bool auto_start = true;   // start the route when the component starts
+  std::vector<EventList> reached;  // by waypoint index; missing or empty entries do nothing
 
   void start_move();
   void pause(float seconds);

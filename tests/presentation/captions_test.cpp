@@ -25,23 +25,27 @@ class Caption : public PresentationTest {
     return c;
   }
   static const std::string& shown(const TypedCaption* c) { return c->object().get<zr::Text>()->text; }
+  // Frames of 1/64 s and pauses of 1/8 s, both exact in binary: a letter takes 9 frames.
+  static constexpr double kTick = 1.0 / 64;
+  static constexpr float kPause = 0.125f;
   void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
+    for (int i = 0; i < n; ++i) engine.frame_seconds(kTick);
   }
 };
 
 TEST_F(Caption, NLettersTakeNTimesPausePlusAFrame) {
-  auto* c = caption("Hello", 0.1f);  // one letter every 0.02 + 0.1 s = 6 frames
+  auto* c = caption("Hello", kPause);
   c->object().set_active(true);
   EXPECT_EQ(shown(c), "H") << "the first letter shows at once";
   EXPECT_EQ(c->message, "Hello");
   const char* expected[] = {"H", "He", "Hel", "Hell", "Hello"};
   for (int letter = 0; letter < 5; ++letter) {
-    EXPECT_EQ(shown(c), expected[letter]) << "after " << letter * 6 << " frames";
-    frames(letter < 4 ? 6 : 5);
+    frames(8);
+    EXPECT_EQ(shown(c), expected[letter]) << "one frame before the next letter";
+    if (letter < 4) frames(1);
   }
   EXPECT_TRUE(c->typing()) << "the pause after the last letter still runs";
-  frames(1);  // 30 frames = 5 x (0.1 + 0.02) s
+  frames(1);  // 45 frames = 5 x (1/8 + 1/64) s
   EXPECT_FALSE(c->typing());
   EXPECT_EQ(shown(c), "Hello");
 }
@@ -55,16 +59,18 @@ TEST_F(Caption, EmptyCaptionEndsAtOnce) {
 }
 
 TEST_F(Caption, TypingStandsStillAtTimeScaleZero) {
-  auto* c = caption("Namaste", 0.1f);
+  auto* c = caption("Namaste", kPause);
   c->object().set_active(true);
-  frames(12);
+  frames(19);
   EXPECT_EQ(shown(c), "Nam");
   engine.set_time_scale(0);
   frames(200);
   EXPECT_EQ(shown(c), "Nam");
   engine.set_time_scale(1);
-  frames(6);
-  EXPECT_EQ(shown(c), "Nama");
+  frames(7);
+  EXPECT_EQ(shown(c), "Nam");
+  frames(1);
+  EXPECT_EQ(shown(c), "Nama") << "the rest of the pause after time runs again";
 }
 
 TEST_F(Caption, TypesWholeCodePoints) {
@@ -77,7 +83,7 @@ TEST_F(Caption, TypesWholeCodePoints) {
     if (shown(c) != steps.back()) steps.push_back(shown(c));
   }
   EXPECT_EQ(steps.back(), text);
-  EXPECT_EQ(steps.size(), 13u) << "one step per code point";
+  EXPECT_EQ(steps.size(), 14u) << "one step per code point";
   for (const auto& s : steps) {
     const auto letters = letters_of(s);
     for (auto l : letters) {
@@ -91,17 +97,18 @@ TEST_F(Caption, TypesWholeCodePoints) {
 }
 
 TEST_F(Caption, SwitchedOffMidCaptionTypesTheWholeTextNextTime) {
-  auto* c = caption("Hello", 0.1f);
+  auto* c = caption("Hello", kPause);
   c->object().set_active(true);
-  frames(7);
+  frames(10);
   EXPECT_EQ(shown(c), "He");
   c->object().set_active(false);
   EXPECT_EQ(shown(c), "Hello") << "the label keeps its whole text";
   c->object().set_active(true);
   EXPECT_EQ(shown(c), "H");
   EXPECT_EQ(c->message, "Hello");
-  frames(30);
+  frames(45);
   EXPECT_EQ(shown(c), "Hello");
+  EXPECT_FALSE(c->typing());
   // A finished caption switched off and on types again from the start.
   c->object().set_active(false);
   c->object().set_active(true);
@@ -109,11 +116,11 @@ TEST_F(Caption, SwitchedOffMidCaptionTypesTheWholeTextNextTime) {
 }
 
 TEST_F(Caption, ComponentDisabledMidCaptionAlsoRestoresTheText) {
-  auto* c = caption("Hello", 0.1f);
+  auto* c = caption("Hello", kPause);
   c->object().set_active(true);
-  frames(7);
+  frames(10);
   c->set_enabled(false);
-  frames(30);
+  frames(45);
   EXPECT_EQ(shown(c), "Hello") << "no typing goes on while disabled";
   c->set_enabled(true);
   EXPECT_EQ(shown(c), "H");
@@ -127,9 +134,10 @@ TEST_F(Caption, ActiveObjctSwitchesItsObjectOnAfterItsTime) {
   c->time = 2;
   c->object().set_active(true);
   c->ActiveObjct();
-  frames(99);
+  c->ActiveObjct();  // each call runs on its own; both switch the same object on
+  frames(127);
   EXPECT_FALSE(next->active_self());
-  frames(2);
+  frames(1);
   EXPECT_TRUE(next->active_self());
 }
 

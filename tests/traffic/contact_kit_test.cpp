@@ -26,6 +26,8 @@ std::string zone_scene(const std::string& zone_fields) {
 
 class ContactKit : public EventKitTest {
  protected:
+  // The scene goes while `heard` is still alive: unloading tells the listeners.
+  void TearDown() override { engine.unload_scene(); }
   void setup(const std::string& zone_fields) {
     load(zone_scene(zone_fields));
     zone = obj("Zone")->get<xCollider>();

@@ -1,0 +1,67 @@
+#include "passengers/CutScene1.h"
+
+#include "platform/core/engine.h"
+
+namespace zorvo {
+
+using S = CutScene1;
+
+void S::describe(zr::ClassBuilder<S>& c) {
+  c.field("Driver", &CutSceneBase::Driver)
+      .field("Passanger", &CutSceneBase::Passanger)
+      .field("FirstCamera", &CutSceneBase::FirstCamera)
+      .field("PassangerCamera", &CutSceneBase::PassangerCamera)
+      .field("CallButton", &CutSceneBase::CallButton)
+      .field("DriverText", &CutSceneBase::DriverText)
+      .field("PassangerText", &CutSceneBase::PassangerText)
+      .field("fadeInOut", &CutSceneBase::fadeInOut)
+      .field("audiosource", &CutSceneBase::audiosource)
+      .op("StartAnim", &S::StartAnim)
+      .op("OnAcceptCall", &S::OnAcceptCall);
+  describe_skip(c);
+}
+
+void S::start() { engine().set_time_scale(2); }
+
+// Opening to ring: 7 s.
+constexpr S::Step<S> kAttendWait[] = {
+    {7, [](S& s) {
+       S::on(s.CallButton);
+       S::set_int(s.Driver, "state", 2);
+       s.ring();
+     }},
+};
+
+// Answer to hand-over: 30 s.
+constexpr S::Step<S> kReceiveWait[] = {
+    {1, [](S& s) { s.caller_line(); }},
+    {10, [](S& s) { s.driver_line(); }},
+    {7, [](S& s) {
+       S::set_int(s.Driver, "state", 4);
+       S::set_bool(s.Passanger, "talking", false);
+     }},
+    {4, [](S& s) {
+       S::off(s.PassangerCamera);
+       s.texts_off();
+     }},
+    {2, [](S& s) {
+       S::set_int(s.Driver, "state", 1);
+       S::pause(s.Driver, 1);
+     }},
+    {6, [](S& s) { s.hand_over(); }},
+};
+
+void S::StartAnim() {
+  S::on(PassangerCamera);
+  start_routine(play<S>(kAttendWait));
+}
+
+void S::OnAcceptCall() {
+  S::off(CallButton);
+  ring_stop();
+  S::set_int(Driver, "state", 5);
+  S::set_bool(Passanger, "talking", true);
+  start_routine(play<S>(kReceiveWait));
+}
+
+}  // namespace zorvo

@@ -355,6 +355,9 @@ void Zorvo_GameManager::describe_fare(const std::string* text) {
 
 void Zorvo_GameManager::GamePlay() {
   engine().set_time_scale(1);
+  // Start-up already placed the level; a cut scene's hand-over runs this again, and placing
+  // twice would bring a second vehicle, a second pick-up zone and a second boarding.
+  if (placed_) return;
   if (ModeCount == 0) {
     if (LevelHandler* r = current_level()) {
       const int32_t f = PassangerCount;
@@ -364,6 +367,7 @@ void Zorvo_GameManager::GamePlay() {
         move_to(p, object_at(r->PassangersSpawnPoint, f));
       }
       invoke("pickPoint", 0);
+      placed_ = true;
       Player = engine().find_with_tag("Player");
       point_arrow(object_at(r->PickPoint, f));
       describe_fare(element(r->LevelDescription, f));
@@ -373,6 +377,7 @@ void Zorvo_GameManager::GamePlay() {
       spawn_vehicle(r->VehicleSpawnPoint.get());
       move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
       invoke("pickPoint2", 0);
+      placed_ = true;
       describe_fare(&r->PickDescription);
       Player = engine().find_with_tag("Player");
       point_arrow(r->PickPoint.get());

@@ -143,6 +143,7 @@ class Zorvo_GameManager : public zr::Component {
   void show_timer(float seconds_left);
 
   zr::Random random_;
+  bool placed_ = false;  // the vehicle and the first fare are out (modes 0 and 1)
 };
 
 // A number as the game shows it with no decimals: rounded half away from zero, never "-0".

@@ -93,9 +93,12 @@ zr::Routine PassangerController::Waiting() {
     release_pedals(*m);
   }
   co_await zr::wait_seconds(0.5);
-  // Read whatever the mode: levels 0 and 2 of the career show a dummy rider instead.
+  // Levels 0 and 2 of the career show a dummy rider instead. "CurrentLevel" is the career's
+  // key, so free mode keeps its real passenger.
   const int32_t level = zr::settings().read_int("CurrentLevel");
-  if (Taxi_Handler* taxi = Taxi_Handler::instance()) {
+  const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Taxi_Handler* taxi = m && m->ModeCount == 0 ? Taxi_Handler::instance() : nullptr;
+  if (taxi) {
     if (level == 0) {
       show_dummy(*taxi, 0);
       hide_seated_figure(target.get());

@@ -264,18 +264,30 @@ TEST_F(LevelStart, StuntStartDrivesWithoutRinging) {
   EXPECT_EQ(engine.time_scale(), 1.0f);
 }
 
-TEST_F(LevelStart, ActiveControlsPlacesTheLevelAfterTheDelay) {
-  load();
-  frames(1);
-  Zorvo_GameManager* m = manager();
-  const size_t cars = engine.find_all_with_tag("Player").size();
-  m->ActiveControls(1);
-  seconds(0.9);
-  EXPECT_FALSE(active("Set0"));
-  seconds(0.2);
-  EXPECT_TRUE(active("Set0")) << "the career level's object set";
-  EXPECT_TRUE(active("UI/StartScreen"));
-  EXPECT_EQ(engine.find_all_with_tag("Player").size(), cars + 1) << "placed a second time, as the design says";
+// A cut scene's hand-over after a start-up that already placed the level: the level set,
+// the camera and the start button show, the time scale is 1, and nothing is placed twice.
+TEST_F(LevelStart, ActiveControlsShowsTheLevelWithoutPlacingItAgain) {
+  for (int32_t mode : {0, 1}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    zr::settings().open_in_memory();
+    load_mode(mode);
+    frames(2);
+    Zorvo_GameManager* m = manager();
+    at("Cam")->set_active(false);
+    at("UI/StartScreen")->set_active(false);
+    engine.set_time_scale(2);  // as a cut scene leaves it
+    m->ActiveControls(1);
+    seconds(0.45);
+    EXPECT_FALSE(active("UI/StartScreen"));
+    seconds(0.1);  // one scaled second at double speed
+    EXPECT_TRUE(active("Set0")) << "the object set of level LevelCount";
+    EXPECT_TRUE(active("UI/StartScreen"));
+    EXPECT_TRUE(active("Cam"));
+    EXPECT_EQ(engine.time_scale(), 1.0f);
+    seconds(1);
+    EXPECT_EQ(engine.find_all_with_tag("Player").size(), 1u);
+    EXPECT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u);
+  }
 }
 
 TEST_F(LevelStart, MusicControlsAndRandomTrack) {

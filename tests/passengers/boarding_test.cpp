@@ -152,8 +152,10 @@ TEST_P(DropOffTimetable, PassengerGetsOffAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(Modes, DropOffTimetable, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "Career" : "FreeMode"; });
 
-// The dummy rider depends on "CurrentLevel" and, for level 2, on the handler's once flag.
+// The dummy rider depends on "CurrentLevel" and, for level 2, on the handler's once flag;
+// free mode always shows its real passenger.
 struct DummyCase {
+  int mode;
   int current_level;
   bool once;
   bool dummy0, dummy1, figure_hidden, once_after;
@@ -163,12 +165,12 @@ class DummySwap : public FareTest, public ::testing::WithParamInterface<DummyCas
 
 TEST_P(DummySwap, ShowsTheRightDummy) {
   const DummyCase c = GetParam();
-  start_level(0, c.current_level);
+  start_level(c.mode, c.current_level);
   Taxi_Handler* taxi = vehicle()->get<Taxi_Handler>();
   taxi->once = c.once;
-  const double t0 = wait_for_full_gauge();
-  run_to(t0 + 6.1);
-  EXPECT_TRUE(zr::log().has_line("taxi1"));
+  wait_for_full_gauge();
+  // The boarding timetable is tested above; here only what the seat shows once it is done.
+  EXPECT_TRUE(run_until([] { return zr::log().has_line("taxi1"); }, 15.0));
   EXPECT_EQ(dummy(0), c.dummy0);
   EXPECT_EQ(dummy(1), c.dummy1);
   EXPECT_EQ(!seated_figure_shown(), c.figure_hidden);
@@ -176,11 +178,13 @@ TEST_P(DummySwap, ShowsTheRightDummy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DummySwap,
-                         ::testing::Values(DummyCase{0, true, true, false, true, true},
-                                           DummyCase{0, false, true, false, true, false},
-                                           DummyCase{2, true, false, true, true, false},
-                                           DummyCase{2, false, false, false, false, false},
-                                           DummyCase{1, true, false, false, false, true}));
+                         ::testing::Values(DummyCase{0, 0, true, true, false, true, true},
+                                           DummyCase{0, 0, false, true, false, true, false},
+                                           DummyCase{0, 2, true, false, true, true, false},
+                                           DummyCase{0, 2, false, false, false, false, false},
+                                           DummyCase{0, 1, true, false, false, false, true},
+                                           DummyCase{1, 0, true, false, false, false, true},
+                                           DummyCase{1, 2, true, false, false, false, true}));
 
 // The scene-called handler finishes a boarding for the manager's current passenger.
 class HandlerSitPoint : public FareTest, public ::testing::WithParamInterface<int> {};

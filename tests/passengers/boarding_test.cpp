@@ -105,7 +105,12 @@ TEST_P(BoardingTimetable, FollowsTheFareTable) {
          return !agent()->enabled() && engine.find_with_tag("DropPoint") != nullptr &&
                 arrow_target() == engine.find_path("Places/Drop0") && !controls_reversed() && !gas()->pressing;
        }},
-      {tt.swap, "dummy rider shown", [&] { return dummy(0) && !seated_figure_shown() && zr::log().has_line("taxi1"); }},
+      // Career level 0 swaps in dummy rider 0; free mode keeps the real passenger.
+      {tt.swap, "seat shows its rider",
+       [&] {
+         const bool career = tt.mode == 0;
+         return dummy(0) == career && seated_figure_shown() == !career && zr::log().has_line("taxi1");
+       }},
   });
   EXPECT_FLOAT_EQ(agent()->base_offset, 0.4f);
   EXPECT_FALSE(dummy(1));

@@ -142,6 +142,10 @@ void Autopilot::tap_game_buttons() {
     manager_ = Handle<Component>(m);
   }
   if (!m) return;
+  if (answer_cut_scene()) {
+    next_tap_ = real + 0.5;
+    return;
+  }
   // The career and free-mode start button, the stunt start button, then the phone.
   for (const char* field : {"StartButton1", "start_btn"}) {
     Object* b = game_object_field(m, field);
@@ -164,6 +168,23 @@ void Autopilot::tap_game_buttons() {
     ++phone_taps_;
     answered_ = true;
   }
+}
+
+// A level can open with a staged phone call; its call button answers it. The scene plays
+// on by itself after that and hands over to the start button.
+bool Autopilot::answer_cut_scene() {
+  for (const char* name : {"CutScene1", "CutScene2", "CutScene3", "CutScene4", "CutScene5", "CutScene6", "CutScene7"}) {
+    const ClassInfo* cls = game_class(name);
+    Component* scene = cls ? engine_.find_component(*cls) : nullptr;
+    if (!scene) continue;
+    Object* button = game_object_field(scene, "CallButton");
+    if (tappable(button)) {
+      ui::press(*button);
+      ++call_taps_;
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- what to drive and where ------------------------------------------------------------

@@ -5,7 +5,8 @@
 // driving buttons: pure pursuit for the steering, a speed plan that slows for corners and
 // for the stop inside the zone. In the zone it lets go of everything and waits until the
 // game moves the arrow on. It also presses the start button and answers the phone when the
-// game shows them. Call tick() once per frame.
+// game shows them, and the call button of a level's opening phone call. Call tick() once
+// per frame.
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,8 @@ class Autopilot {
   // Taps it made on the start and phone buttons.
   int start_taps() const { return start_taps_; }
   int phone_taps() const { return phone_taps_; }
+  // Taps on a level-opening cut scene's call button.
+  int call_taps() const { return call_taps_; }
   // Whether the vehicle's centre is inside the zone's floor area (shrunk by margin metres).
   static bool inside_zone(const Object& zone, Vec3 point, float margin = 0.3f);
 
@@ -71,6 +74,7 @@ class Autopilot {
   };
 
   void tap_game_buttons();
+  bool answer_cut_scene();
   bool find_vehicle();
   Object* arrow_target();
   Object* find_zone(Object* target);
@@ -115,6 +119,7 @@ class Autopilot {
   int start_taps_ = 0;
   int phone_taps_ = 0;
   bool answered_ = false;  // the phone was answered during this freeze
+  int call_taps_ = 0;
 };
 
 }  // namespace zr

@@ -38,6 +38,10 @@ class Watch {
       start_taps_ = pilot.start_taps();
       say("start pressed");
     }
+    if (pilot.call_taps() != call_taps_) {
+      call_taps_ = pilot.call_taps();
+      say("cut-scene call answered");
+    }
     if (pilot.phone_taps() != phone_taps_) {
       phone_taps_ = pilot.phone_taps();
       say("call answered");
@@ -133,7 +137,7 @@ class Watch {
   int32_t passengers_ = -1, free_record_ = -1;
   int32_t coins_ = kUnknown;
   int fare_ = 0;
-  int start_taps_ = 0, phone_taps_ = 0;
+  int start_taps_ = 0, phone_taps_ = 0, call_taps_ = 0;
 };
 
 // The complete panel's button that leads to the next level: the one whose click calls Next.

@@ -1,6 +1,7 @@
 // The gameplay scene played from the keyboard alone, through the input system a window
 // feeds: Enter starts, answers and confirms panels, the arrows drive, Space holds the
-// handbrake, Escape pauses and resumes.
+// handbrake, Escape pauses and resumes; at the opening phone call Enter answers and Escape
+// skips.
 #include <gtest/gtest.h>
 
 #include "app/setup.h"
@@ -25,6 +26,20 @@ class KeyboardPlay : public SceneDriver {
     std::string error;
     ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
     frames(2);
+    answer_and_skip_opening_call();
+  }
+  // The level opens with a phone call: Enter answers it, Escape skips to the level start.
+  void answer_and_skip_opening_call() {
+    seconds(3.6);  // it rings 7 s in, at double speed
+    ASSERT_TRUE(shown("Canvas/CallHUD1/CallButton"));
+    tap("Return");
+    EXPECT_FALSE(shown("Canvas/CallHUD1/CallButton"));
+    EXPECT_TRUE(shown("Canvas/CallHUD1"));
+    tap("Escape");
+    EXPECT_FALSE(shown("Canvas/Pause_Pannel")) << "Escape skips the scene; the game is not paused";
+    seconds(1);
+    ASSERT_TRUE(shown("Canvas/StartButton/StartButton1"));
+    ASSERT_FALSE(shown("Canvas/CallHUD1"));
   }
   void tap(const char* key) {
     input->key_down(key);
@@ -106,9 +121,10 @@ TEST_F(KeyboardPlay, EscapePausesAndResumesEnterConfirmsTheEndPanels) {
   tap("Return");
   frames(2);
   EXPECT_FALSE(shown("Canvas/Fail_Pannel"));
-  EXPECT_TRUE(shown("Canvas/StartButton/StartButton1")) << "a fresh level waits for its start";
+  EXPECT_TRUE(shown("Canvas/CallHUD1")) << "a fresh level opens with its phone call again";
 
   // A completed level: Enter goes on to the next one.
+  answer_and_skip_opening_call();
   start_and_answer();
   zorvo::Zorvo_GamePannels::instance.get()->Completed();
   ASSERT_TRUE(shown("Canvas/Complete_Pannel"));

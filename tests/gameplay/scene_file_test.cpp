@@ -11,6 +11,13 @@ class GameSceneFile : public GameFixture {
     zr::settings().write_int("Mode", mode);
     load_game_scene();
     frames(2);
+    if (mode == 0) {
+      // Career level 1 opens with a phone call; skip it, as a player may, to the start button.
+      ASSERT_TRUE(active("Canvas/CallHUD1"));
+      tap("Canvas/CallHUD1/Skip");
+      seconds(1);
+      ASSERT_TRUE(active("Canvas/StartButton/StartButton1"));
+    }
   }
 };
 

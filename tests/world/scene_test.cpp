@@ -13,6 +13,10 @@ class StreetScene : public WorldFixture {
     std::string error;
     ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
     frames(2);
+    // Career level 1 opens with a phone call; skip it, as a player may, to the start button.
+    zr::ui::press(*at("Canvas/CallHUD1/Skip"));
+    seconds(1);
+    ASSERT_TRUE(shown("Canvas/StartButton/StartButton1"));
     zr::ui::press(*at("Canvas/StartButton/StartButton1"));
     seconds(1.1);
     ASSERT_TRUE(shown("Canvas/VehicleControls"));

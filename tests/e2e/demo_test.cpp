@@ -1,5 +1,5 @@
-// The autopilot plays the real gameplay scene: a fresh career level 0, then on through the
-// complete panel's NEXT to the two-fare level; the free-mode ring back to its first record;
+// The autopilot plays the real gameplay scene: a fresh career level 0 (answering its opening
+// phone call), then on through the complete panel's NEXT to the two-fare level; the free-mode ring back to its first record;
 // and the demo's exit status when a level fails or time runs out.
 #include <algorithm>
 #include <sstream>
@@ -60,9 +60,10 @@ TEST_F(DemoTest, FreshCareerLevelZeroOpensTheNextLevelAndPays) {
   EXPECT_EQ(r.levels_completed, 1);
   EXPECT_EQ(r.fares_picked, 1);
   EXPECT_EQ(r.fares_dropped, 1);
-  EXPECT_TRUE(in_order(r.events, {"career level 1", "start pressed", "call answered", "fare 1 picked up", "fare 1 dropped",
-                                  "coins 500", "level complete"}))
+  EXPECT_TRUE(in_order(r.events, {"career level 1", "cut-scene call answered", "start pressed", "call answered",
+                                  "fare 1 picked up", "fare 1 dropped", "coins 500", "level complete"}))
       << printed;
+  EXPECT_EQ(count(r.events, "cut-scene call answered"), 1) << "the level opens with its phone call";
   EXPECT_EQ(count(r.events, "call answered"), 1) << "one answer per ring";
   EXPECT_EQ(key("LevelLock"), 2);
   EXPECT_EQ(key("Coins"), 500);
@@ -78,7 +79,8 @@ TEST_F(DemoTest, NextLeadsToTheTwoFareLevelWhichCompletesToo) {
   ASSERT_EQ(r.exit_code, 0) << printed;
   EXPECT_EQ(r.levels_completed, 2);
   EXPECT_EQ(r.fares_dropped, 3) << "one fare, then two";
-  EXPECT_TRUE(in_order(r.events, {"career level 1", "level complete", "career level 2", "start pressed", "call answered",
+  EXPECT_TRUE(in_order(r.events, {"career level 1", "level complete", "career level 2", "cut-scene call answered",
+                                  "start pressed", "call answered",
                                   "fare 1 picked up", "fare 1 dropped", "fare 2 picked up", "fare 2 dropped", "coins 1000",
                                   "level complete"}))
       << printed;

@@ -86,6 +86,7 @@ TEST_F(StreetScene, ThePetrolPumpStopsRefuelsAndHandsBackAndThePickupComesBack) 
   put_player_at({-40, 0.6f, -4});
   seconds(5);
   EXPECT_TRUE(shown("FuelStops/FuelPickup"));
+  EXPECT_EQ(engine.find_path("FuelSparkle"), nullptr) << "the sparkle removes itself after 3 s";
 }
 
 }  // namespace

@@ -108,6 +108,31 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
   }
 }
 
+// The level-start call of the driving screen: once it is over and the game runs again, the
+// call panel shows its two lines in turn and closes itself.
+TEST_F(StagedCall, CallPanelFollowsTheAnsweredLevelStartCall) {
+  load_level(0);
+  zr::ui::press(*obj("Canvas/CallHUD1/Skip"));
+  run(1.5);
+  zr::ui::press(*obj("Canvas/StartButton/StartButton1"));
+  ASSERT_TRUE(run_until([&] { return on("Canvas/Phonebtn"); }, 8));
+  EXPECT_EQ(engine.time_scale(), 0.0f);
+  zr::ui::press(*obj("Canvas/Phonebtn"));
+  run(3.2);
+  EXPECT_FALSE(on("Canvas/CallPanel")) << "not while the game is frozen for the call";
+  ASSERT_TRUE(run_until([&] { return on("Canvas/CallPanel"); }, 0.3));
+  EXPECT_EQ(engine.time_scale(), 1.0f);
+  const double t0 = now();
+  EXPECT_TRUE(on("Canvas/CallPanel/Line0"));
+  EXPECT_FALSE(on("Canvas/CallPanel/Line1"));
+  run_to(t0 + 3.05);
+  EXPECT_TRUE(on("Canvas/CallPanel/Line1"));
+  run_to(t0 + 9.95);
+  EXPECT_TRUE(on("Canvas/CallPanel"));
+  run_to(t0 + 10.05);
+  EXPECT_FALSE(on("Canvas/CallPanel"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, StagedCall, ::testing::Range(1, 9),
                          [](const auto& info) { return "CutScene" + std::to_string(info.param); });
 

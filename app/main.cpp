@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/setup.h"
 #include "app/windowed.h"
+#include "frontend/house_ads_setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
   if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
+  // A game run shows our own offline promotions; scripts keep the recording service.
+  if (!opt.script) zorvo::fe::install_house_ads();
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());

@@ -1,3 +1,3 @@
 #pragma once
-// Registers every component class of this folder with the engine's registry.
+// Registers every component class of the front-end folder with the engine's registry.
 void register_frontend_components();

@@ -22,6 +22,20 @@ void AudioSystem::set_music_volume(float v) { music_volume_ = std::clamp(v, 0.0f
 void AudioSystem::set_effects_volume(float v) { effects_volume_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSystem::after_late_update() {
+  const bool held = engine_.pause_held();
+  if (held && !holding_) {
+    holding_ = true;
+    for (AudioSource* s : engine_.find_all<AudioSource>())
+      if (s->is_playing() && !s->is_paused()) {
+        s->pause();
+        held_sources_.emplace_back(s);
+      }
+  } else if (!held && holding_) {
+    holding_ = false;
+    for (const auto& h : held_sources_)
+      if (AudioSource* s = h.get()) s->unpause();
+    held_sources_.clear();
+  }
   for (AudioSource* s : engine_.find_all<AudioSource>(true)) s->sync(*this);
 }
 

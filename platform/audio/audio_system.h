@@ -4,13 +4,16 @@
 // brings every source's voice in line with its playing state.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/backend.h"
 #include "platform/audio/clip_library.h"
+#include "platform/core/handle.h"
 #include "platform/core/system.h"
 
 namespace zr {
 
+class AudioSource;
 class Engine;
 
 struct AudioOptions {
@@ -45,6 +48,10 @@ class AudioSystem final : public EngineSystem {
   audio::ClipLibrary clips_;
   float music_volume_ = 1;
   float effects_volume_ = 1;
+  // Sources paused for the engine's pause hold, resumed when it ends (only those: a source
+  // the game paused itself stays paused).
+  bool holding_ = false;
+  std::vector<Handle<AudioSource>> held_sources_;
 };
 
 }  // namespace zr

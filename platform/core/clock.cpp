@@ -8,7 +8,7 @@ namespace zr {
 ClockTick Clock::advance(Nanos real_frame_time) {
   ClockTick tick;
   tick.real_dt = std::clamp<Nanos>(real_frame_time, 0, config_.max_frame);
-  tick.scaled_dt = static_cast<Nanos>(std::llround(static_cast<double>(tick.real_dt) * time_scale_));
+  tick.scaled_dt = static_cast<Nanos>(std::llround(static_cast<double>(tick.real_dt) * (held_ ? 0.0f : time_scale_)));
   real_time_ += tick.real_dt;
   scaled_time_ += tick.scaled_dt;
   accumulator_ += tick.scaled_dt;

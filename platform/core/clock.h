@@ -35,6 +35,10 @@ class Clock {
 
   void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
   float time_scale() const { return time_scale_; }
+  // A pause hold freezes scaled time like a scale of 0 without touching the scale, so
+  // whatever set the scale finds it unchanged when the hold ends.
+  void set_held(bool held) { held_ = held; }
+  bool held() const { return held_; }
 
   Nanos real_time() const { return real_time_; }
   Nanos scaled_time() const { return scaled_time_; }
@@ -47,6 +51,7 @@ class Clock {
  private:
   ClockConfig config_;
   float time_scale_ = 1.0f;
+  bool held_ = false;
   Nanos real_time_ = 0;
   Nanos scaled_time_ = 0;
   Nanos fixed_time_ = 0;

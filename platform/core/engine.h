@@ -72,6 +72,14 @@ class Engine {
   float time_scale() const { return clock_.time_scale(); }
   void set_time_scale(float s) { clock_.set_time_scale(s); }
   const Clock& clock() const { return clock_; }
+  // Pause holds (a full-screen ad, a lost window): while any is held, scaled time stands
+  // still and the audio system pauses; the time scale itself is left as it was.
+  void hold_pause() { clock_.set_held(++pause_holds_ > 0); }
+  void release_pause() {
+    if (pause_holds_ > 0) --pause_holds_;
+    clock_.set_held(pause_holds_ > 0);
+  }
+  bool pause_held() const { return pause_holds_ > 0; }
   bool in_fixed_step() const { return in_fixed_step_; }
 
   // ---- objects ----
@@ -233,6 +241,7 @@ class Engine {
                  std::vector<std::pair<const Object*, Object*>>& pairs);
 
   Clock clock_;
+  int pause_holds_ = 0;
   TimeInfo time_;
   bool in_fixed_step_ = false;
   int64_t frame_ = 0;

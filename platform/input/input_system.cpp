@@ -127,6 +127,8 @@ void InputSystem::handle_event(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_BACK: name = "PadBack"; break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: name = "PadLeft"; break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: name = "PadRight"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: name = "PadUp"; break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: name = "PadDown"; break;
         default: break;
       }
       if (name) pad_axis(name, e.type == SDL_CONTROLLERBUTTONDOWN);

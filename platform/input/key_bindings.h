@@ -4,7 +4,7 @@
 //   "KeyBindings": {"bindings": [{"key": "Left", "target": "HUD/SteerLeft"}, ...]}
 // Key names are SDL's ("Left", "A", "Space", "Escape", "Return") or a pad control:
 // "PadGas" (right trigger), "PadBrake" (left trigger), "PadLeft"/"PadRight" (stick or
-// d-pad), "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack".
+// d-pad), "PadUp"/"PadDown" (d-pad), "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack".
 #include <string>
 #include <vector>
 

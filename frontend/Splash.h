@@ -1,0 +1,16 @@
+#pragma once
+// The splash scene's splash, the variant with the privacy page and the developer's store page.
+#include "frontend/splash_base.h"
+
+namespace zorvo {
+
+class Splash : public SplashBase {
+ public:
+  ZR_COMPONENT(Splash);
+  static void describe(zr::ClassBuilder<Splash>& c);
+
+  void Pivacy_policy();
+  void More_Apps();
+};
+
+}  // namespace zorvo

@@ -25,7 +25,7 @@ void LoadingBar::start() {
     source_handle_ = zr::Handle<zr::Component>(tp);
 }
 
-void LoadingBar::update() {
+void LoadingBar::late_update() {
   const zr::SceneLoad* load = nullptr;
   if (zr::Component* c = source_handle_.get()) {
     if (auto* s = dynamic_cast<splashlaoding*>(c)) load = s->scene_load();

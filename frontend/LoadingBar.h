@@ -20,7 +20,8 @@ class LoadingBar : public zr::Component {
   static void describe(zr::ClassBuilder<LoadingBar>& c);
 
   void start() override;
-  void update() override;
+  // After routines, so a load started this frame shows in this frame.
+  void late_update() override;
 
  private:
   zr::Handle<zr::Component> source_handle_;

@@ -60,6 +60,11 @@ void MenuExtras::open_promotion(const std::string& opens) {
   if (it->mode == 0) menu->LevelSelectionUnlock();
   if (it->mode == 2) menu->LevelSelectionUnlock_Mode2();
   menu->EnablePannel(it->panel.get());
+  if (it->vehicle >= 0) {
+    menu->VehilceSelection(it->vehicle);
+    fe::set_all_active(menu->Specifications, false);
+    fe::set_element_active(menu->Specifications, it->vehicle, true);
+  }
 }
 
 }  // namespace zorvo

@@ -10,13 +10,18 @@
 namespace zorvo {
 
 // A promotion target: `opens` is the name house ads use; the panel is shown through the
-// menu's EnablePannel after choosing `mode` (-1: none) and opening its level grid.
+// menu's EnablePannel after choosing `mode` (-1: none) and opening its level grid, or
+// showing `vehicle` in the garage (-1: none).
 struct MenuPromotion {
   std::string opens;
   zr::Handle<zr::Object> panel;
   int32_t mode = -1;
+  int32_t vehicle = -1;
   static void describe(zr::RecordBuilder<MenuPromotion>& b) {
-    b.field("opens", &MenuPromotion::opens).field("panel", &MenuPromotion::panel).field("mode", &MenuPromotion::mode);
+    b.field("opens", &MenuPromotion::opens)
+        .field("panel", &MenuPromotion::panel)
+        .field("mode", &MenuPromotion::mode)
+        .field("vehicle", &MenuPromotion::vehicle);
   }
 };
 

@@ -301,8 +301,8 @@ def main_scene(scene):
                     amin=(0.5, 0), font=44, active=False),
         obj("Selected", [rect((0.5, 0), None, (0, 60), (500, 60), (0.5, 0)), text("SELECTED FOR THE NEXT DRIVE", 28, "#9be7a8")],
             active=False),
-        obj("Message", [rect((0.5, 0.5), None, (0, 120), (900, 90)), image("#7a1f1fee", "round", raycast=False)],
-            [obj("Label", [full(), text("Not enough coins: finish levels to earn more", 32)])], active=False),
+        obj("Message", [rect((0.5, 0.5), None, (0, 120), (900, 90)), image("#7a1f1fee", "round", raycast=False),
+                        text("Not enough coins: finish levels to earn more", 32)], active=False),
         push_button("Back", "BACK", (40, 40), (240, 90), [
             call(MENU, "PlayerFalse", component=M), call(p + "Garage/Selected", "SetActive", False),
             call(MENU, "EnablePannel", p + "Home", M)], amin=(0, 0)),
@@ -354,7 +354,7 @@ def main_scene(scene):
         "_soundsList": ["audio/menu_theme.wav", "audio/menu_theme_b.wav"],
         "_mainSource": "Music",
         "Specifications": [p + "Garage/Specs/Spec%d" % k for k in range(len(vehicles))],
-        "showMesssage": p + "Garage/Message/Label",
+        "showMesssage": p + "Garage/Message",
     }
     extras = {
         "ratePanel": c + "RatePanel",
@@ -363,7 +363,7 @@ def main_scene(scene):
             {"opens": "free", "panel": p + "Mode", "mode": 1},
             {"opens": "stunt", "panel": p + "Stunt", "mode": 2},
             {"opens": "career", "panel": p + "Career", "mode": 0},
-            {"opens": "garage", "panel": p + "Garage"},
+            {"opens": "garage", "panel": p + "Garage", "vehicle": 1},
         ],
     }
     showroom = obj("Showroom", [], [

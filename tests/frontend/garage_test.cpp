@@ -51,7 +51,9 @@ TEST_F(GarageTest, BrowsingWrapsBothWaysAndShowsEachVehiclesLock) {
     EXPECT_EQ(shown(G + "Lock"), locked);
     EXPECT_EQ(shown(G + "Buy"), locked);
     EXPECT_EQ(shown(G + "Select"), !locked);
-    if (locked) EXPECT_EQ(price_label(), std::to_string(price(want)));
+    if (locked) {
+      EXPECT_EQ(price_label(), std::to_string(price(want)));
+    }
   }
   tap(G + "Left");
   EXPECT_EQ(menu()->index, n - 1) << "left from vehicle 0 is the last one";

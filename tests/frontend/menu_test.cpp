@@ -75,6 +75,7 @@ TEST_F(MenuTest, UnlockOpensTheStoredCountAndNeverLocks) {
     SCOPED_TRACE(std::string(c.lock_key) + " = " + std::to_string(c.stored));
     zr::settings().open_in_memory();
     if (c.stored >= 0) zr::settings().write_int(c.lock_key, c.stored);
+    zr::settings().write_int("RatePrompted", 1);  // the rating prompt is asked elsewhere
     open_menu();
     to_modes();
     tap(std::string(P) + "Mode/" + c.mode_button);
@@ -252,8 +253,8 @@ TEST_F(MenuTest, ComingBackFromPlayPromotesTheOtherModesOncePerRun) {
   EXPECT_FALSE(shown("Canvas/PromoPanel")) << "not on the way in";
   open_menu();
   EXPECT_FALSE(shown("Canvas/PromoPanel")) << "nor on a second visit without play";
-  menu()->ChalChalain();
-  frames(1);
+  menu()->Gameplay();
+  seconds(5.1);
   ASSERT_EQ(engine.scene_name(), "Zorvo_Lastscene");
   open_menu();
   EXPECT_TRUE(shown("Canvas/PromoPanel"));

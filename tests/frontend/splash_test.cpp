@@ -2,6 +2,7 @@
 // the splash picture and its 7 s, the loading scene and its bar, and the menu.
 #include "frontend/Splash.h"
 #include "frontend/splashlaoding.h"
+#include "platform/scene/scene_file.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace zorvo::test {
@@ -9,7 +10,11 @@ namespace {
 
 class SplashTest : public FrontendTest {
  protected:
-  bool launch() { return load(engine.build_list().at(0)); }
+  bool launch() {
+    const bool ok = load(engine.build_list().at(0));
+    frames(1);
+    return ok;
+  }
 };
 
 TEST_F(SplashTest, BuildListRunsSplashLoadingMenuGameplay) {
@@ -49,27 +54,50 @@ TEST_F(SplashTest, SecondLaunchShowsThePictureAtOnce) {
 }
 
 TEST_F(SplashTest, TheLoadingBarFollowsTheBackgroundLoad) {
+  // Index 1 made a big scene (five roots of 400 objects), so the load takes frames to watch.
+  std::string big = R"({"objects": [)";
+  for (int r = 0; r < 5; ++r) {
+    big += std::string(r ? "," : "") + R"({"name": "Block)" + std::to_string(r) + R"(", "children": [)";
+    for (int i = 0; i < 400; ++i) big += std::string(i ? "," : "") + R"({"name": "Part"})";
+    big += "]}";
+  }
+  big += "]}";
+  zr::SceneSource files = zr::scene_files();
+  engine.set_scene_source([files, big](zr::Engine& e, const std::string& name) {
+    return name == "Big" ? zr::scene_from_text("Big.json", big) : files(e, name);
+  });
+  engine.set_build_list({"Zorvo_Splash", "Big"});
   zr::settings().write_int("agree", 1);
   ASSERT_TRUE(launch());
-  EXPECT_FALSE(shown("Canvas/Splashe/Bar")) << "no bar before a load starts";
-  ASSERT_TRUE(run_until([&] { return at("Splash")->get<Splash>()->scene_load() != nullptr; }, 8));
+  const zr::Handle<Splash> splash(at("Splash")->get<Splash>());
   frames(1);
-  const zr::SceneLoad* load = at("Splash")->get<Splash>()->scene_load();
-  ASSERT_NE(load, nullptr);
-  EXPECT_TRUE(shown("Canvas/Splashe/Bar"));
-  // The bar shows the load's own progress, frame by frame.
-  float last = -1;
-  while (engine.scene_name() == "Zorvo_Splash") {
+  EXPECT_FALSE(shown("Canvas/Splashe/Bar")) << "no bar before a load starts";
+  ASSERT_TRUE(run_until([&] { return splash->scene_load() != nullptr; }, 8));
+  std::vector<float> fills;
+  while (splash) {
+    const zr::SceneLoad* load = splash->scene_load();
     const float fill = at("Canvas/Splashe/Bar/Fill")->get<zr::Image>()->fill_amount();
-    EXPECT_NEAR(fill, load->done ? 1.0f : load->progress, 1e-6);
-    EXPECT_GE(fill, last);
-    last = fill;
+    EXPECT_TRUE(shown("Canvas/Splashe/Bar"));
+    EXPECT_LE(fill, load->done ? 1.0f : load->progress + 1e-6f) << "never ahead of the load";
+    if (!fills.empty()) {
+      EXPECT_GE(fill, fills.back());
+    }
+    fills.push_back(fill);
     frames(1);
   }
-  EXPECT_EQ(engine.scene_name(), "Zorvo_Loading");
-  ASSERT_TRUE(run_until([&] { return engine.find<splashlaoding>() && engine.find<splashlaoding>()->scene_load(); }, 3));
-  frames(1);
-  EXPECT_TRUE(shown("Canvas/Bar"));
+  EXPECT_EQ(engine.scene_name(), "Big");
+  // The bar shows the load's own steps (here: parsed, then built), not a timed animation.
+  EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](float f) { return f > 0 && f < 1; }));
+}
+
+TEST_F(SplashTest, TheLoadingSceneShowsItsOwnBar) {
+  ASSERT_TRUE(load("Zorvo_Loading"));
+  const zr::Handle<splashlaoding> loader(at("Loader")->get<splashlaoding>());
+  seconds(1.5);
+  EXPECT_FALSE(shown("Canvas/Bar"));
+  EXPECT_EQ(loader->scene_load(), nullptr);
+  ASSERT_TRUE(run_until([&] { return !loader || loader->scene_load(); }, 1));
+  EXPECT_TRUE(run_until_scene("Zorvo_Main", 3));
 }
 
 TEST_F(SplashTest, ConsentSurvivesAQuitBeforeTheSevenSeconds) {

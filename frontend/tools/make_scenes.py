@@ -30,9 +30,23 @@ VEHICLE_SPECS = [
 ]
 
 
+ASSETS = os.path.join(ROOT, "assets")
+
+
 def gameplay_scene():
-    with open(os.path.join(SCENES, "Zorvo_Lastscene.json")) as f:
-        return json.load(f)
+    """The gameplay scene's objects and list records, its include files followed."""
+    scene = {"objects": [], "records": []}
+
+    def read(name):
+        with open(os.path.join(ASSETS, name)) as f:
+            part = json.load(f)
+        for inc in part.get("include", []):
+            read(inc)
+        scene["objects"] += part.get("templates", []) + part.get("objects", [])
+        scene["records"] += part.get("records", [])
+
+    read("scenes/Zorvo_Lastscene.json")
+    return scene
 
 
 def find(objs, name):
@@ -46,10 +60,15 @@ def find(objs, name):
 
 
 def manager_fields(scene):
+    """The manager's fields with the level files' records counted into its lists."""
     m = find(scene["objects"], "Manager")
     for c in m["components"]:
         if c["type"] == "Zorvo_GameManager":
-            return c["fields"]
+            fields = {k: (list(v) if isinstance(v, list) else v) for k, v in c.get("fields", {}).items()}
+            for r in scene["records"]:
+                if r["object"] == "Manager" and r.get("component") == "Zorvo_GameManager":
+                    fields.setdefault(r["field"], []).append(r["value"])
+            return fields
     raise SystemExit("no Zorvo_GameManager in the gameplay scene")
 
 
@@ -230,8 +249,8 @@ def spec_panel(k, spec):
 def main_scene(scene):
     fields = manager_fields(scene)
     vehicles = fields["Vehicles"]
-    careers = len(fields["_levelHandler"])
-    stunts = len(fields["_stuntmode"])
+    careers = len(fields.get("_levelHandler", []))
+    stunts = len(fields.get("_stuntmode", []))
     if len(vehicles) > len(VEHICLE_SPECS):
         raise SystemExit("add garage content for every vehicle template (%d templates)" % len(vehicles))
     c = "Canvas/"
@@ -261,9 +280,9 @@ def main_scene(scene):
         push_button("MusicOn", "MUSIC ON", (-330, -230), (300, 80), [call(MENU, "on", component=M), call(MENU, "MUSIC", component=M)], font=28),
         push_button("MusicOff", "MUSIC OFF", (0, -230), (300, 80), [call(MENU, "off", component=M)], font=28),
         push_button("Exit", "EXIT", (330, -230), (300, 80), [call(c + "ExitDialog", "SetActive", True)], font=28),
-        push_button("Privacy", "PRIVACY", (-360, 40), (300, 70), [call(MENU, "privacy", component=M)], amin=(0.5, 0), font=26),
-        push_button("Rate", "RATE US", (0, 40), (300, 70), [call(MENU, "rate", component=M)], amin=(0.5, 0), font=26),
-        push_button("More", "MORE GAMES", (360, 40), (300, 70), [call(MENU, "more", component=M)], amin=(0.5, 0), font=26),
+        push_button("Privacy", "PRIVACY", (-360, 130), (300, 70), [call(MENU, "privacy", component=M)], amin=(0.5, 0), font=26),
+        push_button("Rate", "RATE US", (0, 130), (300, 70), [call(MENU, "rate", component=M)], amin=(0.5, 0), font=26),
+        push_button("More", "MORE GAMES", (360, 130), (300, 70), [call(MENU, "more", component=M)], amin=(0.5, 0), font=26),
     ], color="#00000066")
     start = panel("Start", [
         obj("Title", [rect((0.5, 0.5), None, (0, 160), (1400, 170)), text("ZORVO RICKSHAW", 110, ACCENT, True)]),
@@ -291,15 +310,15 @@ def main_scene(scene):
         push_button("Left", "<", (60, 0), (130, 160), [call(MENU, "GunSelection_left", component=M)], amin=(0, 0.5), font=80),
         push_button("Right", ">", (-60, 0), (130, 160), [call(MENU, "GunSelection_Right", component=M)], amin=(1, 0.5), font=80),
         obj("Specs", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [spec_panel(k, VEHICLE_SPECS[k]) for k in range(len(vehicles))]),
-        obj("Lock", [rect((0.5, 0), None, (0, 330), (300, 70), (0.5, 0)), image("#000000aa", "round", raycast=False)],
+        obj("Lock", [rect((0.5, 0), None, (0, 390), (300, 70), (0.5, 0)), image("#000000aa", "round", raycast=False)],
             [obj("Label", [full(), text("LOCKED", 34, "#ff8a80", True)])], active=False),
-        obj("Price", [rect((0.5, 0), None, (0, 250), (400, 70), (0.5, 0)), text("", 48, ACCENT, True)], active=False),
-        push_button("Buy", "BUY", (0, 130), (380, 100), [call(MENU, "GunBuyButton", component=M)], amin=(0.5, 0), color=GREEN,
+        obj("Price", [rect((0.5, 0), None, (0, 310), (400, 70), (0.5, 0)), text("", 48, ACCENT, True)], active=False),
+        push_button("Buy", "BUY", (0, 190), (380, 100), [call(MENU, "GunBuyButton", component=M)], amin=(0.5, 0), color=GREEN,
                     font=44, active=False),
-        push_button("Select", "SELECT", (0, 130), (380, 100), [call(MENU, "GunSelection", component=M),
+        push_button("Select", "SELECT", (0, 190), (380, 100), [call(MENU, "GunSelection", component=M),
                                                                call(p + "Garage/Selected", "SetActive", True)],
                     amin=(0.5, 0), font=44, active=False),
-        obj("Selected", [rect((0.5, 0), None, (0, 60), (500, 60), (0.5, 0)), text("SELECTED FOR THE NEXT DRIVE", 28, "#9be7a8")],
+        obj("Selected", [rect((0.5, 0), None, (0, 120), (600, 60), (0.5, 0)), text("SELECTED FOR THE NEXT DRIVE", 28, "#9be7a8")],
             active=False),
         obj("Message", [rect((0.5, 0.5), None, (0, 120), (900, 90)), image("#7a1f1fee", "round", raycast=False),
                         text("Not enough coins: finish levels to earn more", 32)], active=False),

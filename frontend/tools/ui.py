@@ -68,7 +68,8 @@ def label(value, size=34, color=None, bold=False):
 
 def push_button(name, caption, pos, size, calls, color="#3f5266ee", amin=(0.5, 0.5), font=34, active=True,
                 interactable=True, children=()):
-    return obj(name, [rect(amin, None, pos, size), image(color, "round"), button(calls, interactable)],
+    # The pivot sits at the anchor, so a corner button's offset is its inset from the corner.
+    return obj(name, [rect(amin, None, pos, size, amin), image(color, "round"), button(calls, interactable)],
                [label(caption, font)] + list(children), active=active)
 
 

@@ -3,6 +3,8 @@
 // time scale being written, taps that open the menu's own panels, the configuration file,
 // and banners that keep clear of the driving controls, the timer and the pause button.
 #include "frontend/HouseAdsView.h"
+#include "frontend/MenuFocus.h"
+#include "frontend/Zorvo_mainmenu.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/ads/house_ads.h"
 #include "platform/ads/service_config.h"
@@ -174,9 +176,10 @@ TEST_F(HouseAdsTest, BannersKeepClearOfTheDrivingControlsTheTimerAndThePauseButt
   frames(1);
   // Everything a banner must not cover, shown as in play.
   for (const char* p : {"Canvas/VehicleControls", "Canvas/Time", "Canvas/PauseButton"}) at(p)->set_active(true);
-  house->show_small_banner(zr::BannerPosition::Bottom);
-  house->show_medium_banner(zr::BannerPosition::Bottom);
+  ASSERT_TRUE(house->small_banner()) << "the run's strip from the splash";
+  engine.find<Zorvo_GamePannels>()->GamePause();  // the pause panel's big banner
   frames(1);
+  ASSERT_TRUE(house->medium_banner());
   ASSERT_TRUE(shown("AdsHost/Strip"));
   ASSERT_TRUE(shown("AdsHost/Panel"));
   const zr::Vec2 screen = zr::ui::screen_size();
@@ -194,8 +197,46 @@ TEST_F(HouseAdsTest, BannersKeepClearOfTheDrivingControlsTheTimerAndThePauseButt
     EXPECT_FALSE(overlap(panel, r)) << o->path();
   }
   // The result and pause panels' boxes stay usable too.
-  const zr::ScreenRect box = zr::ui::screen_rect(*at("Canvas/Pause_Pannel/Box"), screen);
-  EXPECT_FALSE(overlap(panel, box));
+  for (const char* p : {"Canvas/Pause_Pannel/Box", "Canvas/Fail_Pannel/Box", "Canvas/Complete_Pannel/Box"}) {
+    const zr::ScreenRect box = zr::ui::screen_rect(*at(p), screen);
+    EXPECT_FALSE(overlap(panel, box)) << p;
+    EXPECT_FALSE(overlap(strip, box)) << p;
+  }
+  engine.find<Zorvo_GamePannels>()->Resume();
+  frames(1);
+  EXPECT_FALSE(house->medium_banner()) << "the banner goes with its panel";
+  EXPECT_TRUE(house->small_banner());
+}
+
+TEST_F(HouseAdsTest, MenuBannersCoverNoControlOfAnyPanel) {
+  arrive_at_menu();
+  ASSERT_TRUE(house->small_banner());
+  auto* menu = engine.find<Zorvo_mainmenu>();
+  auto* focus = engine.find<MenuFocus>();
+  const zr::Vec2 screen = zr::ui::screen_size();
+  auto overlap = [](const zr::ScreenRect& a, const zr::ScreenRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  auto check = [&](const std::string& where) {
+    std::vector<zr::ScreenRect> banners;
+    for (const char* b : {"AdsHost/Strip", "AdsHost/Panel"})
+      if (shown(b)) banners.push_back(zr::ui::screen_rect(*at(b), screen));
+    for (zr::Object* c : focus->reachable()) {
+      if (c->path().rfind("AdsHost", 0) == 0) continue;
+      for (const auto& r : banners) EXPECT_FALSE(overlap(r, zr::ui::screen_rect(*c, screen))) << where << ": " << c->path();
+    }
+  };
+  for (const auto& p : menu->MainMenuPannels) {
+    menu->EnablePannel(p.get());
+    menu->GunSelection_Right();  // the garage's buy and select controls shown in turn
+    frames(1);
+    check(p->name());
+  }
+  menu->EnablePannel(at("Canvas/Panels/Home"));
+  at("Canvas/ExitDialog")->set_active(true);
+  frames(1);
+  ASSERT_TRUE(shown("AdsHost/Panel"));
+  check("exit dialog");
 }
 
 }  // namespace

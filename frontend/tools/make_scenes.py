@@ -107,7 +107,7 @@ def focus_layer(prefix, bindings):
         for n in names:
             bindings.append({"key": n, "target": prefix + "FocusCanvas/Keys/" + op})
     return canvas("FocusCanvas", [
-        obj("Highlight", [rect(), image(ACCENT, "ring", raycast=False)], active=False),
+        obj("Highlight", [rect(), image("#f2b23366", "round", raycast=False)], active=False),
         obj("Keys", [], keys),
     ], sort=50, extra=[{"type": "MenuFocus", "fields": {"highlight": prefix + "FocusCanvas/Highlight"}}])
 
@@ -241,7 +241,7 @@ def spec_panel(k, spec):
             obj("Bar", [rect((0, 0.5), None, (170, 0), (220, 28), (0, 0.5)), image("#0b141cff", "round", raycast=False)], [
                 obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=spec[key])])]),
         ]))
-    return obj("Spec%d" % k, [rect((0, 0.5), None, (40, 60), (460, 400), (0, 0.5)), image(BOX, "round", raycast=False)], [
+    return obj("Spec%d" % k, [rect((0, 0.5), None, (230, 60), (460, 400), (0, 0.5)), image(BOX, "round", raycast=False)], [
         obj("Title", [rect((0.5, 1), None, (0, -20), (420, 70), (0.5, 1)), text(spec["title"], 34, ACCENT, True)]),
     ] + bars, active=False)
 
@@ -320,17 +320,18 @@ def main_scene(scene):
                     amin=(0.5, 0), font=44, active=False),
         obj("Selected", [rect((0.5, 0), None, (0, 120), (600, 60), (0.5, 0)), text("SELECTED FOR THE NEXT DRIVE", 28, "#9be7a8")],
             active=False),
-        obj("Message", [rect((0.5, 0.5), None, (0, 120), (900, 90)), image("#7a1f1fee", "round", raycast=False),
+        obj("Message", [rect((0.5, 0.5), None, (0, 330), (900, 90)), image("#7a1f1fee", "round", raycast=False),
                         text("Not enough coins: finish levels to earn more", 32)], active=False),
         push_button("Back", "BACK", (40, 40), (240, 90), [
             call(MENU, "PlayerFalse", component=M), call(p + "Garage/Selected", "SetActive", False),
             call(MENU, "EnablePannel", p + "Home", M)], amin=(0, 0)),
     ], active=False)
+    # The loading panel comes last so it draws over the level grid that starts a level.
     panels = obj("Panels", [full()], [
-        home, loading, start, mode,
+        home, start, mode,
         level_grid("Career", "CAREER LEVELS", careers, "Level_Selection", p, "Mode"),
         level_grid("Stunt", "STUNT LEVELS", stunts, "Level_Selection_stunt", p, "Mode"),
-        garage,
+        garage, loading,
     ])
     top = obj("TopBar", [rect((1, 1), None, (-30, -30), (300, 80), (1, 1)), image("#0f1720cc", "round", raycast=False)], [
         obj("Coin", [rect((0, 0.5), None, (20, 0), (50, 50), (0, 0.5)), image(ACCENT, "circle", raycast=False)]),
@@ -388,8 +389,8 @@ def main_scene(scene):
     showroom = obj("Showroom", [], [
         obj("Floor", [{"type": "MeshRenderer", "fields": {"mesh": "cylinder", "color": "#3a4654"}}],
             position=[0, -0.1, 0], scale=[7, 0.2, 7]),
-        obj("Backdrop", [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": "#22303d"}}],
-            position=[0, 4, 14], scale=[60, 12, 1]),
+        obj("Ground", [{"type": "MeshRenderer", "fields": {"mesh": "box", "color": "#6f7f6a"}}],
+            position=[0, -0.6, 0], scale=[300, 1, 300]),
         obj("VehicleRoot", [], [showroom_model(scene, v, "Vehicle%d" % k) for k, v in enumerate(vehicles)],
             position=[0, 0, 0]),
     ])

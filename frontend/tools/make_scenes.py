@@ -125,6 +125,10 @@ def house_ads_host():
                                       "sort_order": 100}},
         {"type": "dontdestroy"},
         {"type": "SPLASH_ADS"},
+        # Keys close a card once its close control works; while no card shows, they fall
+        # through to the scene's own bindings.
+        {"type": "KeyBindings", "fields": {"bindings": [
+            {"key": k, "target": host + "Card/Box/Close"} for k in ("Escape", "Return", "PadA", "PadB")]}},
         {"type": "small_banner", "fields": {"bannerType": 0, "adPosition": 1}},
         {"type": "HouseAdsView", "fields": {
             "strip": host + "Strip", "stripText": host + "Strip/Label",

@@ -102,6 +102,23 @@ TEST_F(HouseAdsTest, ACardHoldsGameTimeAndSoundAndNeverUnpausesAPausedGame) {
   }
 }
 
+TEST_F(HouseAdsTest, EscapeClosesACardOnceItMayCloseAndReachesNothingBelow) {
+  arrive_at_menu();
+  tap("Canvas/Panels/Start/Tap");
+  play_for(200);
+  house->show_interstitial();
+  frames(1);
+  key("Escape");
+  EXPECT_TRUE(house->card_open()) << "too early";
+  EXPECT_FALSE(shown("Canvas/ExitDialog")) << "the key stays with the card";
+  seconds(2);
+  key("Escape");
+  EXPECT_FALSE(house->card_open());
+  EXPECT_FALSE(shown("Canvas/ExitDialog"));
+  key("Escape");
+  EXPECT_TRUE(shown("Canvas/ExitDialog")) << "with no card the menu has the key again";
+}
+
 TEST_F(HouseAdsTest, NoCardDuringTheFirstCareerLevel) {
   arrive_at_menu();
   ASSERT_TRUE(load("Zorvo_Lastscene"));

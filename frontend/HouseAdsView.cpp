@@ -1,5 +1,8 @@
 #include "frontend/HouseAdsView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "frontend/MenuExtras.h"
 #include "frontend/helpers.h"
 #include "gameplay/SaveKeys.h"
@@ -98,7 +101,8 @@ void HouseAdsView::sync() {
   if (card_up) {
     fe::set_text(cardText, s->card_promo().text);
     if (zr::Button* b = closeButton.get()) b->interactable = s->can_close();
-    fe::set_text(closeLabel, s->can_close() ? "CLOSE" : "...");
+    const int wait = static_cast<int>(std::ceil(zr::HouseAds::kCloseAfterSeconds - s->card_seconds()));
+    fe::set_text(closeLabel, s->can_close() ? "CLOSE" : "CLOSE IN " + std::to_string(std::max(wait, 1)));
   }
 }
 

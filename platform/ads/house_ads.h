@@ -44,6 +44,8 @@ class HouseAds final : public AdService {
   const std::optional<BannerPosition>& medium_banner() const { return medium_; }
   bool card_open() const { return card_open_; }
   bool can_close() const { return card_open_ && card_seconds_ >= kCloseAfterSeconds; }
+  // Real seconds the open card has been up.
+  double card_seconds() const { return card_open_ ? card_seconds_ : 0; }
   // Closes the card once its close control is usable; true when it closed.
   bool close_card();
   int cards_shown() const { return cards_shown_; }

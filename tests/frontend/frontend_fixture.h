@@ -11,6 +11,7 @@
 
 #include "app/setup.h"
 #include "frontend/MenuExtras.h"
+#include "game/register.h"
 #include "platform/ads/constants.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/core/engine.h"
@@ -31,7 +32,7 @@ class FrontendTest : public zr::test::SceneDriver {
     zr::settings().open_in_memory();
     zr::route_engine_log();
     zr::log().clear();
-    zr::register_all_components();
+    register_game_components();
     zr::install_systems(engine, false);
     input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
     zr::ui::set_screen_size({1280, 720});

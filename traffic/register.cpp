@@ -1,10 +1,12 @@
 #include "traffic/register.h"
 
 #include "platform/core/registry.h"
+#include "traffic/AiVehicle.h"
 #include "traffic/OnAwake_.h"
 #include "traffic/OnCall.h"
 #include "traffic/OnCount.h"
 #include "traffic/OnWait.h"
+#include "traffic/TrafficHandler.h"
 #include "traffic/xCollider.h"
 
 void register_traffic_components() {
@@ -14,4 +16,7 @@ void register_traffic_components() {
   r.add<zorvo::OnWait>();
   r.add<zorvo::OnCall>();
   r.add<zorvo::OnAwake_>();
+  r.add<zorvo::TrafficHandler>();
+  r.add<zorvo::AiVehicle>();
+  r.add<zorvo::PlayerBump>();
 }

@@ -15,6 +15,7 @@ void NavAgent::describe(ClassBuilder<NavAgent>& c) {
   c.field("radius", &NavAgent::radius);
   c.field("height", &NavAgent::height);
   c.field("auto_braking", &NavAgent::auto_braking);
+  c.field("avoidance", &NavAgent::avoidance);
   c.field("update_rotation", &NavAgent::update_rotation);
 }
 

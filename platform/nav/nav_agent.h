@@ -23,6 +23,7 @@ class NavAgent : public Component {
   float radius = 0.5f;
   float height = 2.0f;
   bool auto_braking = true;
+  bool avoidance = true;  // steer around other agents; off for agents whose routes never meet
   bool update_rotation = true;
 
   // Heads for the navmesh point nearest to `target`. Renewing it every frame is fine: the

@@ -72,6 +72,7 @@ CrowdAgentParams Navigation::params_of(const NavAgent& a) const {
   p.max_acceleration = std::max(0.0f, a.acceleration);
   p.stopping_distance = std::max(0.0f, a.stopping_distance);
   p.auto_braking = a.auto_braking;
+  p.avoidance = a.avoidance;
   return p;
 }
 

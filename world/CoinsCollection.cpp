@@ -1,0 +1,104 @@
+#include "world/CoinsCollection.h"
+
+#include "gameplay/SaveKeys.h"
+#include "gameplay/Taxi_Handler.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "world/CoinsBox.h"
+
+namespace zorvo {
+
+namespace {
+
+// Burst effects are short; their copies go once they have played.
+constexpr float kEffectLifetime = 1.5f;
+
+// One sound object for all coins, made on first use: a coin hides the moment it is
+// collected, which would cut a sound played on its own source.
+zr::AudioSource* coin_voice(zr::Engine& engine) {
+  static zr::Handle<zr::AudioSource> voice;
+  if (zr::AudioSource* v = voice.get()) return v;
+  zr::Object* o = engine.create_object("CoinSound");
+  voice = o->add<zr::AudioSource>();
+  return voice.get();
+}
+
+}  // namespace
+
+void CoinsCollection::describe(zr::ClassBuilder<CoinsCollection>& c) {
+  c.field("Particles", &CoinsCollection::Particles)
+      .field("Particle1", &CoinsCollection::Particle1)
+      .field("coincollect", &CoinsCollection::coincollect)
+      .field("player", &CoinsCollection::player)
+      .field("Player_", &CoinsCollection::Player_)
+      .field("speed", &CoinsCollection::speed)
+      .field("dist", &CoinsCollection::dist)
+      .op("Coin_Pl_call", &CoinsCollection::Coin_Pl_call);
+}
+
+void CoinsCollection::awake() { find_vehicle(); }
+
+void CoinsCollection::find_vehicle() {
+  zr::Object* vehicle = engine().find_with_tag("Player");
+  if (!vehicle) return;
+  Player_ = vehicle;
+  // Only a vehicle found is handed to the manager: a coin made before the vehicle must
+  // not wipe the manager's reference.
+  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->Player = vehicle;
+}
+
+void CoinsCollection::start() { invoke("Coin_Pl_call", kCollectorAfter); }
+
+void CoinsCollection::Coin_Pl_call() {
+  collector_asked_ = true;
+  if (Taxi_Handler* t = Taxi_Handler::instance()) player = t->Coins_Collestion;
+}
+
+bool CoinsCollection::in_range() const { return Player_ && dist < kMagnetRange; }
+
+void CoinsCollection::update() {
+  if (!Player_) find_vehicle();
+  if (zr::Object* vehicle = Player_.get()) dist = glm::distance(vehicle->position(), object().position());
+  // Stunt levels make their vehicle after the coins' wait: keep asking for the collector.
+  if (collector_asked_ && !player) Coin_Pl_call();
+
+  Taxi_Handler* t = Taxi_Handler::instance();
+  if (!t || !t->Magnet_ || !in_range()) return;
+  zr::Object* collector = player.get();
+  if (!collector) return;
+  zr::Object& self = object();
+  self.look_at(collector->position());
+  self.translate(self.forward() * (engine().delta_time() * static_cast<float>(speed)));
+}
+
+void CoinsCollection::on_trigger_enter(zr::Collider& other) {
+  if (!other.object().compare_tag("Coinss")) return;
+  collect();
+}
+
+void CoinsCollection::collect() {
+  zr::Object& self = object();
+  zr::Engine& e = engine();
+  for (const auto* effect : {&Particles, &Particle1})
+    if (const zr::Object* tpl = effect->get())
+      if (zr::Object* copy = e.instantiate(*tpl, self.position(), self.rotation())) e.destroy(copy, kEffectLifetime);
+  save::write(keys::Total_Currency, save::read(keys::Total_Currency) + kValue);
+  save::write(keys::L_Coins, save::read(keys::L_Coins) + kValue);
+  if (!coincollect.empty()) coin_voice(e)->play_one_shot(coincollect);
+  if (CoinsBox* box = CoinsBox::instance.get()) box->add(kValue);
+  self.set_active(false);
+}
+
+// ---- Level_Coins -------------------------------------------------------------------------
+
+void Level_Coins::describe(zr::ClassBuilder<Level_Coins>& c) { c.op("Coins_On", &Level_Coins::Coins_On); }
+
+void Level_Coins::start() { invoke("Coins_On", kShowAfter); }
+
+void Level_Coins::Coins_On() {
+  if (zr::Object* later = object().child(1)) later->set_active(true);
+}
+
+}  // namespace zorvo

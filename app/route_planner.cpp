@@ -9,13 +9,17 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "world/CoinsCollection.h"
 
 namespace zr {
 
 namespace {
 
 // Triggers the vehicle may drive through on its way: they only help.
-bool benign_tag(const Object& o) { return o.compare_tag("Fuel") || o.compare_tag("Coinss") || o.compare_tag("Magnet"); }
+// Pickups are driven through, coins too.
+bool benign_tag(const Object& o) {
+  return o.compare_tag("Fuel") || o.compare_tag("Coinss") || o.compare_tag("Magnet") || o.get<zorvo::CoinsCollection>();
+}
 
 bool under(const Object* o, const Object* root) {
   for (; o; o = o->parent())

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/setup.h"
+#include "game/register.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/waypoint_mover.h"
@@ -47,7 +48,7 @@ class Traffic : public zr::test::SceneDriver {
  protected:
   void SetUp() override {
     zr::settings().open_in_memory();
-    zr::register_all_components();
+    register_game_components();
     zr::install_systems(engine, false);
     std::string error;
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/traffic.json", kRoute, &error)) << error;

@@ -35,7 +35,8 @@ constexpr const char* kRoute = R"({"objects": [
     {"type": "BoxCollider", "fields": {"is_trigger": true, "size": [2, 1.5, 4], "center": [0, 0.75, 5]}},
     {"type": "TrafficHandler"},
     {"type": "AiVehicle"},
-    {"type": "PlayerBump", "fields": {"onHit": [{"target": "Truck", "component": "AiVehicle", "op": "Collided"}]}}]},
+    {"type": "PlayerBump", "fields": {"onHit": [{"target": "Truck", "component": "AiVehicle", "op": "Collided"}]}},
+    {"type": "TrafficSleep", "fields": {"radius": 500}}]},
   {"name": "Car", "tag": "Player", "position": [0, 0.6, 40], "components": [
     {"type": "Rigidbody", "fields": {"use_gravity": false, "mass": 800}},
     {"type": "BoxCollider", "fields": {"size": [1.4, 1, 2.6]}}]},
@@ -156,6 +157,31 @@ TEST_F(Traffic, ThePlayerRunningIntoTheTruckBumpsItClear) {
   const float jumped = glm::dot(truck()->position() - before, truck()->forward());
   EXPECT_GE(jumped, 1.9f);
   EXPECT_LE(jumped, 3.1f * 3) << "a jump of 2 or 3 per hit";
+}
+
+TEST_F(Traffic, RestsWhileThePlayerIsFarAndDrivesOnWhenItComesNear) {
+  TrafficSleep* sleep = truck()->get<TrafficSleep>();
+  sleep->radius = 70;
+  seconds(1);
+  ASSERT_FALSE(sleep->asleep()) << "the player starts 55 units away";
+  at("Car")->set_position({0, 0.6f, 400});
+  seconds(1);
+  EXPECT_TRUE(sleep->asleep());
+  EXPECT_FALSE(truck()->get<zr::NavAgent>()->enabled());
+  EXPECT_FALSE(truck()->get<zr::Rigidbody>()->enabled());
+  const zr::Vec3 resting = truck()->position();
+  const int heading = mover()->current_index();
+  seconds(3);
+  EXPECT_EQ(truck()->position(), resting) << "stands while nobody is near";
+  at("Car")->set_position({0, 0.6f, 40});
+  seconds(1);
+  EXPECT_FALSE(sleep->asleep());
+  EXPECT_TRUE(truck()->get<zr::Rigidbody>()->enabled());
+  EXPECT_GT(glm::distance(truck()->position(), resting), 2.0f) << "drives on";
+  EXPECT_GE(until_heading_for((heading + 1) % 4, 12), 0);
+  // Awake again, its stop zone works as before.
+  into_stop_zone("Car");
+  EXPECT_TRUE(stop_shown());
 }
 
 }  // namespace

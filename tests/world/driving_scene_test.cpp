@@ -1,5 +1,8 @@
 // The gameplay scene's driving world: traffic on the streets that stops for the rickshaw,
 // coins that fill the coin box, and the stunt course from the start to the finish.
+#include <sstream>
+
+#include "app/demo.h"
 #include "gameplay/SaveKeys.h"
 #include "platform/anim/animator.h"
 #include "tests/world/world_fixture.h"
@@ -91,6 +94,18 @@ TEST_F(DrivingScene, TheStuntCourseRunsFromTheStartToTheFinish) {
   EXPECT_TRUE(lifted) << "the lift pad threw it up";
   EXPECT_TRUE(shown("Canvas/Complete_Pannel")) << "reached the finish";
   EXPECT_EQ(engine.time_scale(), 1.0f) << "the end zone restored normal speed";
+}
+
+TEST_F(DrivingScene, TheAutopilotCompletesTheLevelsWithTrafficAndTheServiceStation) {
+  // Career levels 3 and 4 (the second lays its first drop-off by the service station).
+  zr::DemoOptions options;
+  options.level = 2;
+  options.levels = 2;
+  std::ostringstream out;
+  const zr::DemoResult r = zr::run_demo(engine, options, &out);
+  EXPECT_EQ(r.exit_code, 0) << out.str();
+  EXPECT_EQ(r.levels_completed, 2) << out.str();
+  EXPECT_EQ(r.fares_dropped, 4) << out.str();
 }
 
 }  // namespace

@@ -25,9 +25,11 @@ TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
   load_mode(0);
   Zorvo_GameManager* m = manager();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->_levelHandler.size(), 2u);
+  ASSERT_EQ(m->_levelHandler.size(), 4u);
   EXPECT_EQ(m->_levelHandler[0].Passangers.size(), 1u) << "level 0 has one fare";
   EXPECT_EQ(m->_levelHandler[1].Passangers.size(), 2u) << "level 1 has two";
+  EXPECT_EQ(m->_levelHandler[2].Passangers.size(), 2u) << "level 2 has two";
+  EXPECT_EQ(m->_levelHandler[3].Passangers.size(), 2u) << "level 3 has two";
   EXPECT_EQ(m->_freeModeLevelHandlers.size(), 2u);
   EXPECT_EQ(m->_stuntmode.size(), 1u);
   EXPECT_EQ(m->Vehicles.size(), 2u);

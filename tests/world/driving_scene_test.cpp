@@ -21,8 +21,14 @@ class DrivingScene : public WorldFixture {
     ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
     frames(2);
   }
-  void start_career() {
+  void start_career(int level = 0) {
     start(0);
+    if (level != 0) {
+      save::write(keys::CurrentLevel, level);
+      std::string error;
+      ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
+      frames(2);
+    }
     zr::ui::press(*at("Canvas/StartButton/StartButton1"));
     seconds(5.2);
     ASSERT_TRUE(shown("Canvas/Phonebtn"));
@@ -94,6 +100,25 @@ TEST_F(DrivingScene, TheStuntCourseRunsFromTheStartToTheFinish) {
   EXPECT_TRUE(lifted) << "the lift pad threw it up";
   EXPECT_TRUE(shown("Canvas/Complete_Pannel")) << "reached the finish";
   EXPECT_EQ(engine.time_scale(), 1.0f) << "the end zone restored normal speed";
+}
+
+TEST_F(DrivingScene, TheServiceStationServesAndTheLevelGoesOnWithOnePickUpZone) {
+  start_career(3);
+  ASSERT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u);
+  zr::Object* car = player();
+  car->set_position(at("ServiceStation/Entry")->position() + zr::Vec3(0, -0.4f, 0));
+  frames(3);
+  EXPECT_FALSE(shown("Canvas/VehicleControls"));
+  EXPECT_TRUE(shown("ServiceStation/ServiceScene"));
+  EXPECT_EQ(at("ServiceStation/Mechanic")->get<zr::Animator>()->current_state(), "WaveIn");
+  seconds(5 + 10 + 0.3);
+  EXPECT_TRUE(shown("Canvas/VehicleControls")) << "served and given back";
+  EXPECT_FALSE(shown("ServiceStation/ServiceScene"));
+  EXPECT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u) << "the fare set up afresh, not twice";
+  EXPECT_FALSE(shown("ServiceStation/Entry")) << "closed for a while";
+  seconds(12.2);
+  EXPECT_TRUE(shown("ServiceStation/Entry"));
+  EXPECT_TRUE(manager()->TimeCount) << "the level goes on";
 }
 
 TEST_F(DrivingScene, TheAutopilotCompletesTheLevelsWithTrafficAndTheServiceStation) {

@@ -14,6 +14,8 @@ namespace {
 
 // Burst effects are short; their copies go once they have played.
 constexpr float kEffectLifetime = 1.5f;
+// A coin without its vehicle looks again this often, not every frame.
+constexpr float kLookAgainEvery = 0.25f;
 
 // One sound object for all coins, made on first use: a coin hides the moment it is
 // collected, which would cut a sound played on its own source.
@@ -59,10 +61,15 @@ void CoinsCollection::Coin_Pl_call() {
 bool CoinsCollection::in_range() const { return Player_ && dist < kMagnetRange; }
 
 void CoinsCollection::update() {
-  if (!Player_) find_vehicle();
+  // Stunt levels make their vehicle after the coins' wait: keep asking for it, and for
+  // the collector, until they are there.
+  const bool missing_collector = collector_asked_ && !player;
+  if ((!Player_ || missing_collector) && (look_again_in_ -= engine().delta_time()) <= 0) {
+    look_again_in_ = kLookAgainEvery;
+    if (!Player_) find_vehicle();
+    if (missing_collector) Coin_Pl_call();
+  }
   if (zr::Object* vehicle = Player_.get()) dist = glm::distance(vehicle->position(), object().position());
-  // Stunt levels make their vehicle after the coins' wait: keep asking for the collector.
-  if (collector_asked_ && !player) Coin_Pl_call();
 
   Taxi_Handler* t = Taxi_Handler::instance();
   if (!t || !t->Magnet_ || !in_range()) return;

@@ -43,6 +43,7 @@ class CoinsCollection : public zr::Component {
   void find_vehicle();
   void collect();
   bool collector_asked_ = false;  // Coin_Pl_call has run: keep asking until a collector is found
+  float look_again_in_ = 0;       // scaled seconds until the next look for a missing vehicle
 };
 
 class Level_Coins : public zr::Component {

@@ -19,4 +19,5 @@ void register_traffic_components() {
   r.add<zorvo::TrafficHandler>();
   r.add<zorvo::AiVehicle>();
   r.add<zorvo::PlayerBump>();
+  r.add<zorvo::TrafficSleep>();
 }

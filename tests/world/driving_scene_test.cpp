@@ -29,6 +29,13 @@ class DrivingScene : public WorldFixture {
       ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
       frames(2);
     }
+    // A level that opens with a phone call: skip it, as a player may, to the start button.
+    for (int call = 1; call <= 8; ++call)
+      if (zr::Object* skip = engine.find_path("Canvas/CallHUD" + std::to_string(call) + "/Skip"); skip && skip->active()) {
+        zr::ui::press(*skip);
+        seconds(1);
+      }
+    ASSERT_TRUE(shown("Canvas/StartButton/StartButton1"));
     zr::ui::press(*at("Canvas/StartButton/StartButton1"));
     seconds(5.2);
     ASSERT_TRUE(shown("Canvas/Phonebtn"));

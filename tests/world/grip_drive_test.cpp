@@ -36,6 +36,11 @@ class GripDrive : public WorldFixture {
     grip = car->get<HandleTyreGrip1>();
     ASSERT_NE(vc, nullptr);
     ASSERT_NE(grip, nullptr) << "the rickshaw carries its tyre grip";
+    // The level opens with a phone call at double speed: skip it, and drive at normal speed
+    // (the level's start button, never pressed here, would set it).
+    zr::ui::press(*at("Canvas/CallHUD1/Skip"));
+    seconds(1);
+    engine.set_time_scale(1);
     seconds(1.5);
   }
   // Runs for `s` seconds keeping the lowest and the mean height and the least upright moment.

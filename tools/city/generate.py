@@ -472,7 +472,7 @@ class City:
                 h = round(rng.uniform(hmin, hmax), 1)
                 tallest = max(tallest, h)
                 colour = rng.choice(palette)
-                windows = h >= 9 and rng.random() < 0.6
+                windows = h >= 9 and rng.random() < 0.4
                 houses.append(box("House%d_%d" % (a, b), hx0 + 0.4, KERB, hz0 + 0.4, hx1 - 0.4, KERB + h, hz1 - 0.4,
                                   colour, pattern=2 if windows else 0, pattern_scale=max(2, h / 3)))
                 if rng.random() < 0.35:  # a water tank on the roof

@@ -137,8 +137,10 @@ class RoadGraph {
   std::optional<RoadPoint> nearest(Vec3 p) const;
   // Shortest way from one position to another along the lanes, obeying one-way streets;
   // starts and ends at the nearest road points. Follows the kerb-side lane. None when the
-  // end cannot be reached.
+  // end cannot be reached. With a heading (the way a vehicle at `from` faces), setting off
+  // against it costs `against` metres more, so a U-turn is taken only when it saves that.
   std::optional<RoadPath> route(Vec3 from, Vec3 to) const;
+  std::optional<RoadPath> route(Vec3 from, Vec3 to, Vec3 heading, float against = 60.0f) const;
   // The path `length` metres ahead along a lane from a lane distance, turning where
   // `choose` says at each junction; shorter when it reaches a dead end or a stop.
   RoadPath follow(const LaneRef& lane, float distance, float length, const TurnChooser& choose) const;

@@ -23,7 +23,9 @@ void push_point(RoadPath& path, Vec3 p) {
 
 }  // namespace
 
-std::optional<RoadPath> RoadGraph::route(Vec3 from, Vec3 to) const {
+std::optional<RoadPath> RoadGraph::route(Vec3 from, Vec3 to) const { return route(from, to, Vec3(0), 0.0f); }
+
+std::optional<RoadPath> RoadGraph::route(Vec3 from, Vec3 to, Vec3 heading, float against) const {
   const auto start = nearest(from);
   const auto goal = nearest(to);
   if (!start || !goal) return std::nullopt;
@@ -68,11 +70,14 @@ std::optional<RoadPath> RoadGraph::route(Vec3 from, Vec3 to) const {
   };
 
   const RoadSegment& first = segments[start->lane.segment];
+  const Vec3 flat_heading(heading.x, 0, heading.z);
   for (bool fwd : {true, false}) {
     if (first.lanes(fwd) <= 0) continue;
-    relax(id(start->lane.segment, fwd), first.length - along(*start, fwd), none);
+    const float way = glm::dot(first.direction, flat_heading) * (fwd ? 1.0f : -1.0f);
+    const float turn = way < 0 ? against : 0.0f;
+    relax(id(start->lane.segment, fwd), turn + first.length - along(*start, fwd), none);
     if (start->lane.segment == goal->lane.segment && along(*goal, fwd) >= along(*start, fwd))
-      reach_goal(along(*goal, fwd) - along(*start, fwd), none, fwd);
+      reach_goal(turn + along(*goal, fwd) - along(*start, fwd), none, fwd);
   }
   while (!open.empty()) {
     const auto [estimate, state] = open.top();

@@ -115,6 +115,27 @@ TEST(RoadRoute, TwoWayStreetsTakeTheShortWay) {
   EXPECT_LT(r->length, 85);
 }
 
+TEST(RoadRoute, AHeadingMakesTurningRoundCost) {
+  RoadGraph g = graph(kPlus);
+  const Vec3 from(2, 0, 40), to(40, 0, -2);
+  // Facing the centre: straight there, as without a heading.
+  auto facing = g.route(from, to, Vec3(0, 0, -1));
+  ASSERT_TRUE(facing);
+  EXPECT_FALSE(facing->lanes[0].forward);
+  EXPECT_LT(facing->length, 85);
+  // Facing away: on to the dead end and round (about 2 x 10 m more) beats turning here.
+  auto away = g.route(from, to, Vec3(0, 0, 1));
+  ASSERT_TRUE(away);
+  ASSERT_GE(away->lanes.size(), 3u);
+  EXPECT_TRUE(away->lanes[0].forward);
+  EXPECT_FALSE(away->lanes[1].forward);
+  EXPECT_GT(away->length, 95);
+  // Unless turning here costs less than the detour.
+  auto cheap = g.route(from, to, Vec3(0, 0, 1), 5.0f);
+  ASSERT_TRUE(cheap);
+  EXPECT_FALSE(cheap->lanes[0].forward);
+}
+
 TEST(RoadRoute, NoRouteAcrossAMissingSegment) {
   // Two streets end a few metres apart with no road between them: a wall.
   RoadGraph g = graph(R"({

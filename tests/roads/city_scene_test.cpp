@@ -12,6 +12,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
 #include "platform/render/register_render.h"
+#include "platform/roads/register.h"
 #include "platform/scene/scene_file.h"
 
 namespace zr {
@@ -23,6 +24,7 @@ class CityScene : public ::testing::Test {
     register_physics_components();
     register_nav_components();
     register_render_components();
+    register_road_components();
     engine_ = new Engine();
     PhysicsWorld::of(*engine_);
     nav_ = engine_->add_system(std::make_unique<Navigation>(*engine_));

@@ -345,7 +345,9 @@ class City:
     # --- the scene objects ---
     def scene(self):
         parts = [self.ground(), self.markings(), self.blocks(), self.landmarks(), self.bounds()]
-        return {"objects": [obj("City", children=parts)]}
+        # The root names the street plan it stands on, for the autopilot, traffic and walkers.
+        roads = {"type": "RoadMap", "fields": {"file": "roads/city.roads.json"}}
+        return {"objects": [obj("City", comps=[roads], children=parts)]}
 
     def ground(self):
         size = 2 * WALL + 8

@@ -16,6 +16,7 @@ void NavAgent::describe(ClassBuilder<NavAgent>& c) {
   c.field("height", &NavAgent::height);
   c.field("auto_braking", &NavAgent::auto_braking);
   c.field("update_rotation", &NavAgent::update_rotation);
+  c.field("vehicle", &NavAgent::vehicle);
 }
 
 void NavAgent::on_enable() {

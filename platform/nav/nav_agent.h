@@ -24,6 +24,7 @@ class NavAgent : public Component {
   float height = 2.0f;
   bool auto_braking = true;
   bool update_rotation = true;
+  bool vehicle = false;          // keeps to roads and crossings instead of pavements and crossings
 
   // Heads for the navmesh point nearest to `target`. Renewing it every frame is fine: the
   // path is only re-planned when the target moved noticeably. False when the agent is not

@@ -223,12 +223,15 @@ def collider(size=None, center=None):
     return {"type": "BoxCollider", "fields": f} if f else {"type": "BoxCollider"}
 
 
-def walkable(size, center=None, obstacle=False):
+def walkable(size, center=None, obstacle=False, area=None):
+    """Navmesh geometry: pavements by default; "road" for vehicles, "crossing" for both."""
     f = {"size": r3(size)}
     if center is not None:
         f["center"] = r3(center)
     if obstacle:
         f["obstacle"] = True
+    if area:
+        f["area"] = area
     return {"type": "NavWalkable", "fields": f}
 
 
@@ -345,14 +348,18 @@ class City:
     # --- the scene objects ---
     def scene(self):
         parts = [self.ground(), self.markings(), self.blocks(), self.landmarks(), self.bounds()]
-        # The root names the street plan it stands on, for the autopilot, traffic and walkers.
+        # The root names the street plan it stands on, for the autopilot, traffic and walkers,
+        # and the navmesh baked ahead from it (zorvo --bake-nav writes that file).
         roads = {"type": "RoadMap", "fields": {"file": "roads/city.roads.json"}}
-        return {"objects": [obj("City", comps=[roads], children=parts)]}
+        nav = {"type": "NavBakedMesh", "fields": {"file": "city/city.navmesh"}}
+        return {"objects": [obj("City", comps=[roads, nav], children=parts)]}
 
     def ground(self):
         size = 2 * WALL + 8
         return obj("Ground", children=[
-            obj("Asphalt", (0, -0.5, 0), (size, 1, size), comps=[mesh(ASPHALT), collider()]),
+            # The roads' own navmesh area, for vehicles; kerbed blocks on top of it hide it there.
+            obj("Asphalt", (0, -0.5, 0), (size, 1, size),
+                comps=[mesh(ASPHALT), collider(), walkable((1, 0, 1), (0, 0.5, 0), area="road")]),
             obj("Outskirts", (0, -0.8, 0), (2400, 1, 2400), comps=[mesh("#7f9a6a")]),
         ])
 
@@ -385,9 +392,10 @@ class City:
         return out
 
     def zebra(self, name, x, z, yaw, across, width):
-        # Stripes run along the road; the crossing is walkable so pavements join across it.
+        # Stripes run along the road; the crossing is walkable so pavements join across it, at
+        # the road's own height (the paint would lift it a voxel above the lanes beside it).
         return obj(name, (x, 0.012, z), (across, 0.02, width), (0, yaw, 0),
-                   [mesh("#f4f4f0", pattern=1, pattern_scale=across / 1.2), walkable((1, 0, 1))])
+                   [mesh("#f4f4f0", pattern=1, pattern_scale=across / 1.2), walkable((1, 0, 1), (0, -0.6, 0), area="crossing")])
 
     def markings(self):
         lines, zebras = [], []

@@ -6,12 +6,18 @@
 #include <random>
 
 #include "platform/roads/road_graph.h"
+#include "platform/scene/assets.h"
 
 namespace {
 
 const zr::RoadGraph& city() {
   static const zr::RoadGraph graph = [] {
-    zr::RoadLoadResult r = zr::load_road_graph(ZR_SOURCE_DIR "/assets/roads/city.roads.json");
+    const auto path = zr::asset_path("roads/city.roads.json");
+    if (!path) {
+      std::fprintf(stderr, "no asset root: set ZORVO_ASSETS\n");
+      std::exit(1);
+    }
+    zr::RoadLoadResult r = zr::load_road_graph(path->string());
     if (!r.graph) {
       std::fprintf(stderr, "%s\n", r.error.c_str());
       std::exit(1);

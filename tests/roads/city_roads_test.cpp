@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/roads/road_graph.h"
+#include "platform/scene/assets.h"
 
 namespace zr {
 namespace {
@@ -12,7 +13,9 @@ namespace {
 class CityRoads : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RoadLoadResult r = load_road_graph(ZR_SOURCE_DIR "/assets/roads/city.roads.json");
+    const auto path = asset_path("roads/city.roads.json");
+    ASSERT_TRUE(path) << "no asset root";
+    RoadLoadResult r = load_road_graph(path->string());
     ASSERT_TRUE(r.graph) << r.error;
     city_ = new RoadGraph(std::move(*r.graph));
   }

@@ -13,6 +13,7 @@
 #include "platform/physics/register.h"
 #include "platform/render/register_render.h"
 #include "platform/roads/register.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
 
 namespace zr {
@@ -28,7 +29,7 @@ class CityScene : public ::testing::Test {
     engine_ = new Engine();
     PhysicsWorld::of(*engine_);
     nav_ = engine_->add_system(std::make_unique<Navigation>(*engine_));
-    std::ifstream in(ZR_SOURCE_DIR "/assets/city/city.json");
+    std::ifstream in(assets_dir() / "city/city.json");
     ASSERT_TRUE(in) << "cannot read assets/city/city.json";
     std::ostringstream text;
     text << in.rdbuf();

@@ -8,6 +8,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/roads/road_map.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/driving_controls.h"
@@ -321,7 +322,19 @@ bool Autopilot::plan_to(Object& zone) {
   next_plan_ = now() + 1.0;
   const Vec3 from = vehicle_->position();
   const Vec3 to = zone.position();
-  route_ = planner_->plan(from, to, &zone);
+  if (zone_.get() != &zone || glm::length(flat(to) - flat(zone_at_)) > 0.5f) lanes_blocked_ = false;
+  route_.clear();
+  const RoadGraph* roads = settings_.use_roads && !lanes_blocked_ ? RoadMap::of(engine_) : nullptr;
+  if (roads) {
+    if (auto path = roads->route(from, to, vehicle_->forward(), settings_.turn_round_cost)) {
+      // Onto the lane, along it, and off it into the zone.
+      route_.push_back(from);
+      route_.insert(route_.end(), path->points.begin(), path->points.end());
+      route_.push_back(to);
+      ++road_plans_;
+    }
+  }
+  if (route_.empty()) route_ = planner_->plan(from, to, &zone);
   ++plans_;
   if (route_.empty()) {
     // No way found: head straight for it and let the stuck handling sort out the rest.
@@ -470,6 +483,7 @@ void Autopilot::follow(float speed, float wanted, float steer) {
       backing_steer_ = -steer;
       stuck_since_ = -1;
       planner_->clear();  // whatever stopped us may be new
+      lanes_blocked_ = true;  // the graph knows no obstacles: look at the ground instead
     }
   } else {
     stuck_since_ = -1;

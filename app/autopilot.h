@@ -1,7 +1,8 @@
 #pragma once
 // The autopilot: plays the game the way a player does. It reads where the guidance arrow
-// points (or, without an arrow, the current pick-up or drop-off zone), plans a route over
-// the streets, and drives the player's vehicle by pressing and releasing the on-screen
+// points (or, without an arrow, the current pick-up or drop-off zone), plans a route along
+// the lanes of the scene's road graph (over sampled ground where the scene has none, or
+// once the lanes led it into something), and drives the player's vehicle by pressing and releasing the on-screen
 // driving buttons: pure pursuit for the steering, a speed plan that slows for corners and
 // for the stop inside the zone. In the zone it lets go of everything and waits until the
 // game moves the arrow on. It also presses the start button and answers the phone when the
@@ -32,6 +33,8 @@ struct AutopilotSettings {
   float off_route = 5.0f;        // m from the route before it plans again
   float stuck_seconds = 1.6f;    // scaled seconds on the gas without moving before it backs off
   float reverse_seconds = 1.4f;
+  bool use_roads = true;         // plan on the scene's road graph when it has one
+  float turn_round_cost = 60.0f; // m a route pays for setting off against the vehicle's heading
   RouteSettings route;
 };
 
@@ -54,6 +57,8 @@ class Autopilot {
   const std::vector<Vec3>& route() const { return route_; }
   int plans() const { return plans_; }
   int failed_plans() const { return failed_plans_; }
+  // Plans made along the road graph's lanes.
+  int road_plans() const { return road_plans_; }
   // The zone it drives to now, or none.
   Object* zone() const { return zone_.get(); }
   // Taps it made on the start and phone buttons.
@@ -109,6 +114,8 @@ class Autopilot {
   size_t progress_ = 0;  // index of the route leg being driven
   int plans_ = 0;
   int failed_plans_ = 0;
+  int road_plans_ = 0;
+  bool lanes_blocked_ = false;  // stuck on a lane route: sample the ground until the next zone
   double next_plan_ = 0;
 
   double stuck_since_ = -1;

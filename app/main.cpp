@@ -5,6 +5,7 @@
 
 #include "app/console.h"
 #include "app/demo.h"
+#include "app/bake_nav.h"
 #include "app/options.h"
 #include "app/setup.h"
 #include "app/windowed.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (!windowed) std::fprintf(stderr, "zorvo: no window (%s); running headless\n", error.c_str());
   }
   zr::install_systems(engine, windowed && !opt.screenshot);
+  if (opt.bake_nav) return zr::bake_nav_command(engine, opt.scene.value_or("Zorvo_Lastscene"));
   if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });

@@ -27,6 +27,7 @@ std::string usage_text() {
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
          "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
+         "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
          "  --help, --version\n";
 }
 
@@ -49,6 +50,7 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
     else if (a == "--windowed") o->windowed = true;
     else if (a == "--fullscreen") o->fullscreen = true;
     else if (a == "--no-vsync") o->vsync = false;
+    else if (a == "--bake-nav") o->bake_nav = o->headless = true;
     else if (a == "--fps-cap") {
       long n = 0;
       if (!value(&v)) return false;

@@ -9,6 +9,7 @@
 #include "platform/nav/register.h"
 #include "platform/physics/register.h"
 #include "platform/render/register_render.h"
+#include "platform/roads/register.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/register.h"
 #include "presentation/register.h"
@@ -22,6 +23,7 @@ void register_game_components() {
   zr::register_physics_components();
   zr::register_vehicle_components();
   zr::register_nav_components();
+  zr::register_road_components();
   zr::register_anim_components();
   zr::register_audio_components();
   zr::register_render_components();

@@ -1,12 +1,15 @@
 // One physics step of a city-sized scene: the player's vehicle driving on the ground among
-// 2,000 static boxes and 200 trigger zones.
+// 2,000 static boxes and 200 trigger zones; and the step as a nested static city grows.
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/register.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -96,5 +99,38 @@ void BM_PhysicsStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// The physics step as the static city grows: boxes three parents deep, as the generated
+// city nests them (City/Blocks/Block/Mass), with one ball rolling on the ground. What does
+// not move costs us no matrix work per step; what is left growing with the count is a
+// stamp check per collider and Bullet's own passes over every collision object.
+void BM_PhysicsStepNestedStatics(benchmark::State& state) {
+  register_physics_components();
+  Engine engine;
+  Object* ground = engine.create_object("Ground");
+  ground->set_position({0, -0.5f, 0});
+  ground->add<BoxCollider>()->size = {4000, 1, 4000};
+  Object* city = engine.create_object("City");
+  Object* blocks = engine.create_object("Blocks", city);
+  const int count = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+  for (int k = 0; k < count; ++k) {
+    Object* block = engine.create_object("Block", blocks);
+    block->set_local_position({(k % side) * 20.0f - side * 10.0f, 0, (k / side) * 20.0f - side * 10.0f + 30});
+    Object* mass = engine.create_object("Mass", block);
+    mass->set_local_position({0, 4, 0});
+    mass->add<BoxCollider>()->size = {12, 8, 12};
+  }
+  Object* ball = engine.create_object("Ball");
+  ball->set_position({0, 0.5f, -side * 10.0f - 20});
+  ball->add<Rigidbody>()->drag = 0;
+  ball->add<SphereCollider>();
+  auto& world = PhysicsWorld::of(engine);
+  for (int i = 0; i < 10; ++i) world.physics_step(0.02f);
+  ball->get<Rigidbody>()->set_velocity({3, 0, 0});
+  for (auto _ : state) world.physics_step(0.02f);
+  state.counters["statics"] = count;
+}
+BENCHMARK(BM_PhysicsStepNestedStatics)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

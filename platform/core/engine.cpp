@@ -103,6 +103,7 @@ void Engine::copy_tree(const Object& src, Object* dst_parent, ObjectPlace place,
   o->local_position_ = src.local_position_;
   o->local_rotation_ = src.local_rotation_;
   o->local_scale_ = src.local_scale_;
+  o->touch();
   map[&src] = o;
   pairs.emplace_back(&src, o);
   for (const auto& c : src.components_) {
@@ -172,6 +173,7 @@ Object* Engine::instantiate_in(const Object& original, Object* parent, ObjectPla
     root->local_position_ = original.position();
     root->local_rotation_ = original.rotation();
     root->local_scale_ = original.lossy_scale();
+    root->touch();
   }
   root->refresh_active(parent ? parent->active() : true);
   return root;

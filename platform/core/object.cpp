@@ -86,6 +86,7 @@ void Object::set_parent(Object* parent, bool keep_world) {
     const Vec3 ps = parent ? parent->lossy_scale() : Vec3(1);
     local_scale_ = Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
   }
+  touch();
   refresh_active(parent ? parent->active_in_hierarchy_ : true);
 }
 
@@ -178,11 +179,13 @@ Vec3 Object::lossy_scale() const { return parent_ ? parent_->lossy_scale() * loc
 
 void Object::set_position(Vec3 world) {
   local_position_ = parent_ ? Vec3(glm::inverse(parent_->world_matrix()) * Vec4(world, 1)) : world;
+  touch();
 }
 
 void Object::set_rotation(Quat world) {
   world = glm::normalize(world);
   local_rotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+  touch();
 }
 
 void Object::look_at(Vec3 target, Vec3 world_up) {
@@ -207,7 +210,7 @@ void Object::rotate(Vec3 euler_deg, bool world_space) {
   if (world_space)
     set_rotation(q * rotation());
   else
-    local_rotation_ = glm::normalize(local_rotation_ * q);
+    set_local_rotation(local_rotation_ * q);
 }
 
 void Object::translate(Vec3 delta, bool world_space) {

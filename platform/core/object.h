@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects: name, tag, active flag, transform, parent, children and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,11 +58,34 @@ class Object final : public Tracked {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat q) { local_rotation_ = glm::normalize(q); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    touch();
+  }
+  void set_local_rotation(Quat q) {
+    local_rotation_ = glm::normalize(q);
+    touch();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    touch();
+  }
   Vec3 local_euler_angles() const { return to_euler_degrees(local_rotation_); }
-  void set_local_euler_angles(Vec3 d) { local_rotation_ = euler_degrees(d); }
+  void set_local_euler_angles(Vec3 d) {
+    local_rotation_ = euler_degrees(d);
+    touch();
+  }
+
+  // Every change of an object's own transform or parent is stamped from one clock, so code
+  // that caches a world pose (static colliders) can tell, without any matrix work, whether
+  // it may have moved: true when this object or a parent changed after `stamp`.
+  bool transform_changed_since(uint64_t stamp) const {
+    for (const Object* o = this; o; o = o->parent_)
+      if (o->changed_ > stamp) return true;
+    return false;
+  }
+  // The clock's current value; every later change stamps above it.
+  static uint64_t transform_clock() { return transform_clock_; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -129,6 +153,9 @@ class Object final : public Tracked {
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
+  void touch() { changed_ = ++transform_clock_; }
+  inline static uint64_t transform_clock_ = 0;
+  uint64_t changed_ = ++transform_clock_;  // a new object counts as moved
 };
 
 // Path lookup in a list of siblings ("A/B#1/C").

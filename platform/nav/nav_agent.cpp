@@ -17,6 +17,7 @@ void NavAgent::describe(ClassBuilder<NavAgent>& c) {
   c.field("auto_braking", &NavAgent::auto_braking);
   c.field("avoidance", &NavAgent::avoidance);
   c.field("update_rotation", &NavAgent::update_rotation);
+  c.field("vehicle", &NavAgent::vehicle);
 }
 
 void NavAgent::on_enable() {

@@ -25,6 +25,7 @@ class NavAgent : public Component {
   bool auto_braking = true;
   bool avoidance = true;  // steer around other agents; off for agents whose routes never meet
   bool update_rotation = true;
+  bool vehicle = false;          // keeps to roads and crossings instead of pavements and crossings
 
   // Heads for the navmesh point nearest to `target`. Renewing it every frame is fine: the
   // path is only re-planned when the target moved noticeably. False when the agent is not

@@ -9,9 +9,55 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 namespace zr {
 namespace {
+
+// Recast keeps the higher area id where floors of two kinds meet in one voxel.
+unsigned char recast_area(NavArea a) {
+  switch (a) {
+    case NavArea::Road: return 1;
+    case NavArea::Crossing: return 2;
+    case NavArea::Pavement: break;
+  }
+  return RC_WALKABLE_AREA;
+}
+
+NavArea nav_area(unsigned char recast) {
+  return recast == 1 ? NavArea::Road : recast == 2 ? NavArea::Crossing : NavArea::Pavement;
+}
+
+// Walkers keep an agent's radius from a road as from a wall: walkable spans within `cells`
+// steps of a road span become road (drivable, not walkable).
+void keep_walkers_off_roads(rcCompactHeightfield& chf, int cells) {
+  const unsigned char road = recast_area(NavArea::Road);
+  std::vector<unsigned char> next(chf.areas, chf.areas + chf.spanCount);
+  for (int pass = 0; pass < cells; ++pass) {
+    bool changed = false;
+    for (int z = 0; z < chf.height; ++z)
+      for (int x = 0; x < chf.width; ++x) {
+        const rcCompactCell& c = chf.cells[x + z * chf.width];
+        for (unsigned i = c.index, n = c.index + c.count; i < n; ++i) {
+          const unsigned char a = chf.areas[i];
+          if (a == RC_NULL_AREA || a == road) continue;
+          const rcCompactSpan& s = chf.spans[i];
+          for (int dir = 0; dir < 4; ++dir) {
+            if (rcGetCon(s, dir) == RC_NOT_CONNECTED) continue;
+            const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+            const unsigned ni = chf.cells[nx + nz * chf.width].index + rcGetCon(s, dir);
+            if (chf.areas[ni] == road) {
+              next[i] = road;
+              changed = true;
+              break;
+            }
+          }
+        }
+      }
+    std::copy(next.begin(), next.end(), chf.areas);
+    if (!changed) break;
+  }
+}
 
 struct TileData {
   unsigned char* data = nullptr;
@@ -75,6 +121,7 @@ TileData build_tile(const NavGeometry& geo, const std::vector<int32_t>& tris, co
   rcFreeHeightField(r.hf);
   r.hf = nullptr;
   if (!rcErodeWalkableArea(&ctx, g.walk_radius, *r.chf)) return {.failed = true};
+  keep_walkers_off_roads(*r.chf, g.walk_radius);
   if (!rcBuildDistanceField(&ctx, *r.chf)) return {.failed = true};
   const int min_area = static_cast<int>(s.region_min_size * s.region_min_size);
   const int merge_area = static_cast<int>(s.region_merge_size * s.region_merge_size);
@@ -96,8 +143,9 @@ TileData build_tile(const NavGeometry& geo, const std::vector<int32_t>& tris, co
   if (r.pmesh->nverts >= 0xffff) return {.failed = true};
 
   for (int i = 0; i < r.pmesh->npolys; ++i) {
-    if (r.pmesh->areas[i] == RC_WALKABLE_AREA) r.pmesh->areas[i] = 0;
-    r.pmesh->flags[i] = kNavWalkFlag;
+    const NavArea kind = nav_area(r.pmesh->areas[i]);
+    r.pmesh->areas[i] = static_cast<unsigned char>(kind);
+    r.pmesh->flags[i] = nav_flags(kind);
   }
 
   dtNavMeshCreateParams p{};
@@ -153,7 +201,8 @@ NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
     result.error = e;
     return result;
   }
-  if (geo.indices.size() % 3 != 0 || geo.obstacle.size() != geo.triangle_count()) {
+  if (geo.indices.size() % 3 != 0 || geo.obstacle.size() != geo.triangle_count() ||
+      (!geo.area.empty() && geo.area.size() != geo.triangle_count())) {
     result.error = "geometry has a partial triangle or a missing obstacle flag";
     return result;
   }
@@ -206,8 +255,10 @@ NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
   rcContext ctx(false);
   rcMarkWalkableTriangles(&ctx, s.agent_max_slope, geo.vertices.data(), nverts, geo.indices.data(),
                           static_cast<int>(ntris), areas.data());
-  for (size_t t = 0; t < ntris; ++t)
+  for (size_t t = 0; t < ntris; ++t) {
     if (geo.obstacle[t]) areas[t] = RC_NULL_AREA;
+    else if (areas[t] != RC_NULL_AREA && !geo.area.empty()) areas[t] = recast_area(static_cast<NavArea>(geo.area[t]));
+  }
 
   // Bin triangles by the tiles (with their borders) they overlap.
   std::vector<std::vector<int32_t>> bins(ntiles);

@@ -35,6 +35,7 @@ struct NavBakeStats {
   int tiles_built = 0;   // tiles that hold any polygon
   int polygons = 0;
   double seconds = 0;    // wall time of the bake
+  bool from_file = false;  // loaded from the scene's navmesh file, not baked
 };
 
 struct NavBakeResult {

@@ -30,7 +30,7 @@ dtCrowdAgentParams to_detour(const CrowdAgentParams& p, float speed) {
   d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   if (p.avoidance) d.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   d.obstacleAvoidanceType = 0;
-  d.queryFilterType = 0;
+  d.queryFilterType = static_cast<unsigned char>(p.user);
   return d;
 }
 
@@ -47,7 +47,8 @@ NavCrowd::NavCrowd(const NavMesh& mesh, int max_agents, float max_agent_radius)
     dtFreeNavMeshQuery(query_);
     throw std::runtime_error("navigation crowd: out of memory");
   }
-  *crowd_->getEditableFilter(0) = mesh.filter();
+  for (NavUser who : {NavUser::Walker, NavUser::Vehicle})
+    *crowd_->getEditableFilter(static_cast<int>(who)) = mesh.filter(who);
   extra_.resize(max_agents);
   applied_speed_.resize(max_agents, 0);
 }
@@ -60,7 +61,7 @@ NavCrowd::~NavCrowd() {
 bool NavCrowd::valid(int id) const { return id >= 0 && id < max_agents() && extra_[id].used; }
 
 int NavCrowd::add(Vec3 pos, const CrowdAgentParams& params, Vec3 half_extents) {
-  const auto at = mesh_.nearest_point(pos, half_extents);
+  const auto at = mesh_.nearest_point(pos, half_extents, params.user);
   if (!at) return -1;
   const dtCrowdAgentParams d = to_detour(params, params.max_speed);
   const int id = crowd_->addAgent(&at->position.x, &d);
@@ -97,7 +98,7 @@ void NavCrowd::apply_params(int id, float speed) {
 
 bool NavCrowd::set_target(int id, Vec3 target, Vec3 half_extents) {
   if (!valid(id)) return false;
-  const auto at = mesh_.nearest_point(target, half_extents);
+  const auto at = mesh_.nearest_point(target, half_extents, extra_[id].params.user);
   if (!at) return false;
   Extra& e = extra_[id];
   e.has_target = true;
@@ -159,7 +160,7 @@ bool NavCrowd::stopped(int id) const { return valid(id) && extra_[id].stopped; }
 
 bool NavCrowd::warp(int id, Vec3 pos, Vec3 half_extents) {
   if (!valid(id)) return false;
-  const auto at = mesh_.nearest_point(pos, half_extents);
+  const auto at = mesh_.nearest_point(pos, half_extents, extra_[id].params.user);
   if (!at) return false;
   dtCrowdAgent* ag = crowd_->getEditableAgent(id);
   // What addAgent does for a fresh agent, keeping the slot (and so the id).
@@ -227,7 +228,8 @@ float NavCrowd::measure_remaining(int id) {
   float verts[kCorners * 3];
   unsigned char flags[kCorners];
   dtPolyRef polys[kCorners];
-  const int n = ag->corridor.findCorners(verts, flags, polys, kCorners, query_, crowd_->getFilter(0));
+  const int n =
+      ag->corridor.findCorners(verts, flags, polys, kCorners, query_, crowd_->getFilter(ag->params.queryFilterType));
   if (n == 0) return glm::distance(pos, e.target);
   float sum = 0;
   Vec3 prev = pos;

@@ -18,6 +18,7 @@ struct CrowdAgentParams {
   float stopping_distance = 0.0f;
   bool auto_braking = true;   // slow down before the stopping distance
   bool avoidance = true;      // steer around other agents
+  NavUser user = NavUser::Walker;  // which polygons it may use
   bool operator==(const CrowdAgentParams&) const = default;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 // Marks geometry the navmesh is baked from: a box (or, with size.y == 0, a flat quad) in
-// the object's local space, or a mesh handed over in code. An obstacle only blocks.
+// the object's local space, or a mesh handed over in code. An obstacle only blocks. A floor's
+// area says who uses it: "pavement" (walkers; the default), "road" (vehicles) or "crossing"
+// (both).
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -16,6 +19,7 @@ class NavWalkable : public Component {
   Vec3 size{1, 0, 1};
   Vec3 center{0};
   bool obstacle = false;
+  std::string area = "pavement";
 
   // A mesh in local space replaces the box.
   void set_mesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices);
@@ -24,10 +28,12 @@ class NavWalkable : public Component {
 
   // Adds this object's triangles, in world space, to the geometry.
   void collect(NavGeometry& out) const;
+  NavArea area_kind() const;
 
  private:
   std::vector<Vec3> mesh_vertices_;
   std::vector<uint32_t> mesh_indices_;
+  mutable bool warned_ = false;
 };
 
 }  // namespace zr

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/nav/nav_baked_mesh.h"
+#include "platform/nav/nav_mesh_file.h"
 #include "platform/nav/nav_walkable.h"
+#include "platform/scene/assets.h"
 
 namespace zr {
 namespace {
@@ -35,29 +38,57 @@ void Navigation::clear() {
     if (NavAgent* a = h.get()) a->crowd_id_ = -1;
 }
 
-bool Navigation::rebuild() {
-  clear();
-  NavGeometry geo;
+size_t Navigation::collect(NavGeometry& geo) const {
   size_t sources = 0;
   for (NavWalkable* w : engine_.find_all<NavWalkable>())
     if (w->enabled()) {
       w->collect(geo);
       ++sources;
     }
+  return sources;
+}
+
+std::string Navigation::baked_file() const {
+  const NavBakedMesh* b = engine_.find<NavBakedMesh>();
+  return b && b->enabled() ? b->file : std::string();
+}
+
+bool Navigation::rebuild() {
+  clear();
+  NavGeometry geo;
+  const size_t sources = collect(geo);
   stats_ = {};
   if (sources == 0) {
     error_ = "no walkable geometry in the scene";
     return false;
   }
-  NavBakeResult r = bake_nav_mesh(geo, settings_);
-  stats_ = r.stats;
-  if (!r) {
-    error_ = r.error;
-    log_line("navigation: navmesh bake failed: " + r.error);
-    return false;
+  const std::string file = baked_file();
+  if (!file.empty()) {
+    key_ = nav_bake_key(geo, settings_);
+    const auto path = asset_path(file);
+    NavMeshFile loaded = path ? load_nav_mesh(path->string()) : NavMeshFile{nullptr, 0, file + ": not below the assets folder"};
+    if (loaded.mesh && loaded.key == key_) {
+      mesh_ = std::move(loaded.mesh);
+      stats_.from_file = true;
+      stats_.tiles_built = mesh_->tile_count();
+      stats_.polygons = mesh_->polygon_count();
+    } else {
+      log_line("navigation: " + (loaded.mesh ? file + " is stale (the walkable geometry or the bake settings changed)"
+                                             : loaded.error) +
+               "; baking the navmesh at load (zorvo --bake-nav writes it ahead)");
+    }
+  }
+  if (!mesh_) {
+    NavBakeResult r = bake_nav_mesh(geo, settings_);
+    stats_ = r.stats;
+    if (!r) {
+      error_ = r.error;
+      log_line("navigation: navmesh bake failed: " + r.error);
+      return false;
+    }
+    mesh_ = std::move(r.mesh);
   }
   error_.clear();
-  mesh_ = std::move(r.mesh);
   crowd_ = std::make_unique<NavCrowd>(*mesh_, options_.max_agents, options_.max_agent_radius);
   for (auto& h : agents_)
     if (NavAgent* a = h.get()) place(*a);
@@ -73,6 +104,7 @@ CrowdAgentParams Navigation::params_of(const NavAgent& a) const {
   p.stopping_distance = std::max(0.0f, a.stopping_distance);
   p.auto_braking = a.auto_braking;
   p.avoidance = a.avoidance;
+  p.user = a.vehicle ? NavUser::Vehicle : NavUser::Walker;
   return p;
 }
 
@@ -151,6 +183,32 @@ void Navigation::after_update() {
   crowd_->update(dt);
   for (auto& h : agents_)
     if (NavAgent* a = h.get(); a && a->crowd_id_ >= 0) write(*a, dt);
+}
+
+bool Navigation::write_baked(std::string* error) {
+  const std::string file = baked_file();
+  if (file.empty()) {
+    if (error) *error = "the scene names no navmesh file (no NavBakedMesh component)";
+    return false;
+  }
+  const auto path = asset_path(file);
+  if (!path) {
+    if (error) *error = file + ": not below the assets folder";
+    return false;
+  }
+  NavGeometry geo;
+  if (collect(geo) == 0) {
+    if (error) *error = "no walkable geometry in the scene";
+    return false;
+  }
+  NavBakeResult r = bake_nav_mesh(geo, settings_);
+  if (!r) {
+    if (error) *error = "navmesh bake failed: " + r.error;
+    return false;
+  }
+  if (!save_nav_mesh(*r.mesh, nav_bake_key(geo, settings_), path->string(), error)) return false;
+  stats_ = r.stats;
+  return true;
 }
 
 }  // namespace zr

@@ -32,6 +32,10 @@ class Navigation : public EngineSystem {
   bool rebuild();
   // Drops the navmesh; agents wait, off the mesh, for the next one.
   void clear();
+  // Bakes the scene's walkable geometry afresh and writes it to the file its NavBakedMesh
+  // names (below the asset root). False with a message when there is no such component,
+  // nothing to bake, or the file cannot be written.
+  bool write_baked(std::string* error);
 
   const NavMesh* nav_mesh() const { return mesh_.get(); }
   NavCrowd* crowd() const { return crowd_.get(); }
@@ -51,6 +55,8 @@ class Navigation : public EngineSystem {
   void detach(NavAgent& a);
   bool place(NavAgent& a);
   void write(NavAgent& a, float dt);
+  size_t collect(NavGeometry& geo) const;
+  std::string baked_file() const;
   CrowdAgentParams params_of(const NavAgent& a) const;
 
   Engine& engine_;
@@ -60,6 +66,7 @@ class Navigation : public EngineSystem {
   std::unique_ptr<NavCrowd> crowd_;
   std::vector<Handle<NavAgent>> agents_;
   NavBakeStats stats_;
+  uint64_t key_ = 0;
   std::string error_;
 };
 

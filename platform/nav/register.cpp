@@ -2,6 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/nav/nav_agent.h"
+#include "platform/nav/nav_baked_mesh.h"
 #include "platform/nav/nav_walkable.h"
 #include "platform/nav/waypoint_mover.h"
 
@@ -12,6 +13,7 @@ void register_nav_components() {
   r.add<NavWalkable>();
   r.add<NavAgent>();
   r.add<WaypointMover>();
+  r.add<NavBakedMesh>();
 }
 
 }  // namespace zr

@@ -62,6 +62,7 @@ class Collider : public Component {
   bool dirty_ = false;
   size_t poll_index_ = SIZE_MAX;         // place in the world's list of polled statics
   Mat4 last_world_{0.0f};                // object matrix the static object was placed with
+  uint64_t pose_seen_ = 0;               // transform clock when last_world_ was taken (0: never)
 };
 
 }  // namespace zr

@@ -241,6 +241,7 @@ void PhysicsWorld::build(Collider& c) {
     mark_dirty(*owner);  // the body places its triggers when it is rebuilt
   } else {
     c.last_world_ = c.object().world_matrix();
+    c.pose_seen_ = Object::transform_clock();
     const Pose p = collider_pose(c, c.last_world_);
     c.own_->setWorldTransform(to_bt(p.position, p.rotation));
     c.own_->setInterpolationWorldTransform(c.own_->getWorldTransform());
@@ -319,7 +320,10 @@ void PhysicsWorld::sync() {
   dirty_bodies_.clear();
 
   // Follow objects moved by code, animation or navigation.
+  // Static colliders cost nothing while neither they nor a parent moved.
   for (Collider* c : polled_) {
+    if (c->pose_seen_ && !c->object().transform_changed_since(c->pose_seen_)) continue;
+    c->pose_seen_ = Object::transform_clock();
     const Mat4 m = c->object().world_matrix();
     if (m == c->last_world_) continue;
     c->last_world_ = m;

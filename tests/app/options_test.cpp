@@ -20,6 +20,15 @@ TEST(Options, ParsesTheGameFlags) {
   EXPECT_EQ(*o.assets, "/opt/zr/assets");
 }
 
+TEST(Options, BakeNavRunsHeadlessOnTheNamedScene) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse_options({"--bake-nav", "--scene", "CityView"}, &o, &error)) << error;
+  EXPECT_TRUE(o.bake_nav);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(*o.scene, "CityView");
+}
+
 TEST(Options, RejectsBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"}, {"--frames", "-3"}, {"--size", "12x"}, {"--size", "20x20"}, {"--bogus"},

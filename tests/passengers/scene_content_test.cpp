@@ -1,5 +1,7 @@
 // The game's own gameplay scene: what the passengers, the rickshaw's seat and the
 // door-side trip need from it.
+#include <cmath>
+
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/MovePosition.h"
 #include "passengers/PassangerController.h"
@@ -48,20 +50,27 @@ TEST_F(GameScene, RickshawCarriesSeatDummiesDoorsAndMarker) {
   }
 }
 
-// Every waiting place and drop-off of the level records lies on the baked pavement.
+// Every waiting place of the level records lies on the baked pavement, and every pick-up
+// and drop-off zone (on the kerb-side lane) within a step of the strip walkers use to reach
+// a rickshaw at the kerb.
 TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
   load_game(0, 0);
   const zr::NavMesh* mesh = nav->nav_mesh();
   ASSERT_NE(mesh, nullptr) << nav->last_error();
-  for (const char* place : {"Places/L0/Wait0", "Places/L0/Pick0", "Places/L0/Drop0", "Places/L1/Wait0", "Places/L1/Wait1",
-                            "Places/L1/Pick0", "Places/L1/Pick1", "Places/L1/Drop0", "Places/L1/Drop1", "Places/F0/Wait",
-                            "Places/F0/Pick", "Places/F1/Wait", "Places/F1/Pick", "Places/F1/Drop"}) {
+  const char* waits[] = {"Places/L0/Wait0", "Places/L1/Wait0", "Places/L1/Wait1", "Places/F0/Wait", "Places/F1/Wait"};
+  const char* zones[] = {"Places/L0/Pick0", "Places/L0/Drop0", "Places/L1/Pick0", "Places/L1/Pick1", "Places/L1/Drop0",
+                         "Places/L1/Drop1", "Places/F0/Pick",  "Places/F0/Drop",  "Places/F1/Pick",  "Places/F1/Drop"};
+  auto check = [&](const char* place, float reach) {
     zr::Object* o = obj(place);
-    ASSERT_NE(o, nullptr);
-    const auto on_mesh = mesh->nearest_point(o->position(), zr::Vec3(0.5f, 2, 0.5f));
+    ASSERT_NE(o, nullptr) << place;
+    const auto on_mesh = mesh->nearest_point(o->position(), zr::Vec3(1.5f, 2, 1.5f));
     ASSERT_TRUE(on_mesh.has_value()) << place;
-    EXPECT_LT(glm::distance(on_mesh->position, o->position()), 0.1f) << place;
-  }
+    const zr::Vec3 d = on_mesh->position - o->position();
+    EXPECT_LT(std::hypot(d.x, d.z), reach) << place;
+    EXPECT_LT(std::fabs(d.y), 0.25f) << place << ": the mesh keeps to the ground within a voxel";
+  };
+  for (const char* w : waits) check(w, 0.1f);
+  for (const char* z : zones) check(z, 1.0f);
 }
 
 // The first career fare, with the rickshaw put into each zone by hand: the passenger walks

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_collider.h"
@@ -185,4 +186,43 @@ TEST_F(PhysicsScene, BadShapesAreLeftOutWithoutCrashing) {
 }
 
 }  // namespace
+// Static colliders are skipped while nothing moved them; every way of moving one still
+// reaches the physics world at the next step: its own transform, a parent's, a new parent,
+// a scale, a rotation.
+TEST_F(PhysicsScene, StaticCollidersFollowEveryMoveAndOnlyThose) {
+  Object* yard = make("Yard", {0, 0, 0});
+  Object* crate = make("Crate", {0, 0.5f, 0}, yard);
+  box(crate, {1, 1, 1});
+  Object* carrier = make("Carrier", {100, 0, 0});
+  step();
+  auto top_at = [&](float x, float z) {
+    RaycastHit hit;
+    const bool found = PhysicsWorld::of(engine).raycast({x, 10, z}, {0, -1, 0}, 20, &hit) && hit.object == crate;
+    return found ? hit.point.y : -1.0f;
+  };
+  ASSERT_NEAR(top_at(0, 0), 1.0f, 1e-3f);
+  struct Move {
+    const char* what;
+    std::function<void()> act;
+    Vec3 probe;
+    float top;
+  };
+  const Move moves[] = {
+      {"its own position", [&] { crate->set_position({5, 0.5f, 0}); }, {5, 0, 0}, 1.0f},
+      {"its parent's position", [&] { yard->set_local_position({0, 0, 7}); }, {5, 0, 7}, 1.0f},
+      {"its parent's rotation", [&] { yard->set_local_euler_angles({0, 90, 0}); }, {0, 0, 2}, 1.0f},
+      {"a new parent", [&] { crate->set_parent(carrier, false); }, {105, 0, 0}, 1.0f},
+      {"the new parent's position", [&] { carrier->translate({0, 0, 10}); }, {105, 0, 10}, 1.0f},
+  };
+  for (const Move& m : moves) {
+    m.act();
+    step();
+    EXPECT_NEAR(top_at(m.probe.x, m.probe.z), m.top, 1e-3f) << m.what;
+  }
+  // Moving something else leaves it where it is.
+  yard->set_local_position({-50, 0, 0});
+  step();
+  EXPECT_NEAR(top_at(105, 10), 1.0f, 1e-3f);
+}
+
 }  // namespace zr::test

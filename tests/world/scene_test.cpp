@@ -62,10 +62,10 @@ TEST_F(StreetScene, PausingFromTheDrivingScreenFreezesAndResumes) {
 TEST_F(StreetScene, ThePetrolPumpStopsRefuelsAndHandsBackAndThePickupComesBack) {
   answer_the_call();
   at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.5f);
-  put_player_at({80, 0.6f, -17.5f});  // on the forecourt, short of the pump
+  put_player_at({83, 0.6f, -17.5f});  // on the forecourt, short of the pump
   EXPECT_EQ(tank(), 1.0f) << "the forecourt fills the tank";
   EXPECT_TRUE(shown("Canvas/VehicleControls"));
-  put_player_at({80, 0.6f, -14});
+  put_player_at({83, 0.6f, -14});
   EXPECT_FALSE(shown("Canvas/VehicleControls"));
   EXPECT_FALSE(shown("VehicleCamera"));
   EXPECT_TRUE(shown("FuelStops/PetrolPump/RefuelScene"));

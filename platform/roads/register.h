@@ -1,0 +1,7 @@
+#pragma once
+
+namespace zr {
+
+void register_road_components();
+
+}  // namespace zr

@@ -14,6 +14,7 @@
 #include "app/setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
+#include "platform/nav/navigation.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_file.h"
 #include "platform/services/engine_log.h"
@@ -77,6 +78,17 @@ TEST_F(SceneSnapshot, GameplaySceneBuildsTheRecordedTree) {
 TEST_F(SceneSnapshot, ListingIsTheSameOnASecondLoad) {
   const std::string first = load_and_dump();
   EXPECT_EQ(first_difference(first, load_and_dump()), "");
+}
+
+// The gameplay scene's navmesh is baked ahead: anything that changes its walkable geometry
+// (a level's forecourt, a ramp, the city) needs `zorvo --bake-nav` and the file committed,
+// or every start bakes it again.
+TEST_F(SceneSnapshot, GameplaySceneNavmeshComesFromItsCommittedFile) {
+  std::string error;
+  ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
+  const Navigation* nav = engine.system<Navigation>();
+  ASSERT_NE(nav, nullptr);
+  EXPECT_TRUE(nav->last_bake().from_file) << "the gameplay scene's navmesh file is stale: run zorvo --bake-nav";
 }
 
 }  // namespace

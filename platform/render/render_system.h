@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
@@ -12,6 +13,7 @@
 namespace zr {
 
 class Window;
+class ModelRenderer;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -48,12 +50,15 @@ class RenderSystem : public EngineSystem {
   RenderSystem(Engine& engine, Window& window) : engine_(engine), window_(window) {}
   void draw_frame();
   void build_draw_list();
+  void add_model(ModelRenderer& mr);
   void draw_overlay();
 
   Engine& engine_;
   Window& window_;
   std::unique_ptr<Renderer> renderer_;
   DrawList list_;
+  std::vector<Mat4> node_world_;
+  std::vector<char> node_shown_;
   FrameStats stats_;
   bool overlay_ = false;
   bool present_ = true;

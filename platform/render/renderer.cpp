@@ -65,6 +65,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_, sky_vbo_, sky_ibo_};
   glDeleteBuffers(8, bufs);
   GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
@@ -130,8 +131,11 @@ bool Renderer::init(std::string* error) {
   const std::string plain_fs = std::string(shaders::kMeshHeader) + shaders::kMeshFs;
   const std::string pattern_vs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshVs;
   const std::string pattern_fs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshFs;
+  const std::string tex_vs = std::string(shaders::kMeshHeader) + "#define TEXTURED 1\n" + shaders::kMeshVs;
+  const std::string tex_fs = std::string(shaders::kMeshHeader) + "#define TEXTURED 1\n" + shaders::kMeshFs;
   if (!build(mesh_prog_[0], plain_vs.c_str(), plain_fs.c_str(), "mesh") ||
       !build(mesh_prog_[1], pattern_vs.c_str(), pattern_fs.c_str(), "patterned mesh") ||
+      !build(mesh_prog_[2], tex_vs.c_str(), tex_fs.c_str(), "textured mesh") ||
       !build(sky_prog_, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
       !build(shadow_prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow") ||
       !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
@@ -309,6 +313,64 @@ MeshId Renderer::mesh(std::string_view name) {
   return kNoMesh;
 }
 
+ModelId Renderer::model(std::string_view file) {
+  const std::string key(file);
+  if (auto it = model_names_.find(key); it != model_names_.end()) return it->second;
+  model_names_.emplace(key, kNoModel);  // ask once, not every frame
+  if (!safe_mesh_name(file)) {
+    log_line("render: model '" + key + "' is not a file name under the asset folder");
+    return kNoModel;
+  }
+  const std::string root = asset_root_.empty() ? assets_dir().string() : asset_root_;
+  if (root.empty()) {
+    log_line("render: no asset folder to read model '" + key + "' from");
+    return kNoModel;
+  }
+  ModelLoadResult r = load_model_file(root + "/" + key);
+  for (const auto& w : r.warnings) log_line("render: " + w);
+  if (!r.model) {
+    log_line("render: " + r.error + " (drawn as a placeholder box)");
+    return kNoModel;
+  }
+  model_names_.erase(key);
+  return add_model(key, *r.model);
+}
+
+ModelId Renderer::add_model(std::string name, const ModelData& data) {
+  if (auto it = model_names_.find(name); it != model_names_.end() && it->second != kNoModel) return it->second;
+  std::vector<GLuint> tex(data.textures.size(), 0);
+  for (size_t i = 0; i < data.textures.size(); ++i) {
+    const RgbaImage& im = data.textures[i];
+    glGenTextures(1, &tex[i]);
+    glBindTexture(GL_TEXTURE_2D, tex[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures_.push_back(tex[i]);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GpuModel g;
+  for (const ModelNode& n : data.nodes) {
+    GpuModel::Node gn{n.name, n.parent, n.local, {}};
+    for (int p : n.parts) {
+      const ModelPart& part = data.parts[size_t(p)];
+      const MeshId id = upload(part.mesh);
+      if (part.texture >= 0 && size_t(part.texture) < tex.size()) meshes_[id].texture = tex[size_t(part.texture)];
+      gn.parts.push_back(id);
+    }
+    g.nodes.push_back(std::move(gn));
+  }
+  data.rest_bounds(g.bounds_min, g.bounds_max);
+  g.triangles = data.triangle_count();
+  const auto id = static_cast<ModelId>(models_.size());
+  models_.push_back(std::move(g));
+  model_names_[std::move(name)] = id;
+  return id;
+}
+
 void Renderer::begin_frame(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
@@ -370,7 +432,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   // The view distance: past where the fog leaves under 1/256 of a colour (exp(-x^2) with
   // x^2 > ln 256), anything is drawn in the fog colour over the fog-coloured horizon.
   const float view_distance = density > 0 ? std::sqrt(std::log(256.0f)) / density : std::numeric_limits<float>::max();
-  batches_.resize(meshes_.size() * 2);
+  batches_.resize(meshes_.size() * kPrograms);
   for (auto& b : batches_) b.items.clear();
   for (uint32_t i = 0; i < list.instances.size(); ++i) {
     const DrawInstance& in = list.instances[i];
@@ -389,8 +451,9 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     // slabs, whose far side is far away, come last as they hide almost nothing.
     const bool patterned = in.pattern != SurfacePattern::Plain;
     const MeshId drawn = radius > kFineMeshRadius ? fine_mesh(in.mesh) : in.mesh;
-    if (batches_.size() < meshes_.size() * 2) batches_.resize(meshes_.size() * 2);
-    batches_[drawn * 2 + (patterned ? 1 : 0)].items.push_back({distance + radius, i});
+    if (batches_.size() < meshes_.size() * kPrograms) batches_.resize(meshes_.size() * kPrograms);
+    const uint32_t program = patterned ? 1 : (meshes_[drawn].texture ? 2 : 0);
+    batches_[drawn * kPrograms + program].items.push_back({distance + radius, i});
   }
   batch_order_.clear();
   for (uint32_t b = 0; b < batches_.size(); ++b) {
@@ -432,6 +495,9 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     glUniform1f(prog.uniform("u_fog_density"), density);
     glUniform3fv(prog.uniform("u_camera"), 1, &eye[0]);
   }
+  mesh_prog_[2].use();
+  glUniform1i(mesh_prog_[2].uniform("u_tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(InstanceGpu)),
@@ -440,12 +506,13 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   int bound = -1;
   for (uint32_t b : batch_order_) {
     const size_t count = batches_[b].items.size();
-    const GpuMesh& g = meshes_[b / 2];
-    const int program = static_cast<int>(b % 2);
+    const GpuMesh& g = meshes_[b / kPrograms];
+    const int program = static_cast<int>(b % kPrograms);
     if (program != bound) {
       mesh_prog_[program].use();
       bound = program;
     }
+    if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     const size_t base = first * sizeof(InstanceGpu);
@@ -463,6 +530,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     first += count;
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_CULL_FACE);
 }
 

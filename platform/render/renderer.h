@@ -14,6 +14,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/model_data.h"
 #include "platform/render/ui_batch.h"
 
 namespace zr {
@@ -34,6 +35,19 @@ struct TextStyle {
   bool bold = false;
 };
 
+// A model on the GPU: its node tree with each node's parts as meshes of the renderer.
+struct GpuModel {
+  struct Node {
+    std::string name;
+    int parent = -1;  // before this node
+    Mat4 local{1};
+    std::vector<MeshId> parts;
+  };
+  std::vector<Node> nodes;
+  Vec3 bounds_min{0}, bounds_max{0};  // of the model at rest
+  size_t triangles = 0;
+};
+
 class Renderer {
  public:
   // Builds shaders and buffers in the current context; nullptr with a reason on failure.
@@ -52,6 +66,15 @@ class Renderer {
   float mesh_radius(MeshId id) const { return id < meshes_.size() ? meshes_[id].radius : 0; }
   Vec3 mesh_bounds_min(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_min : Vec3(0); }
   Vec3 mesh_bounds_max(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_max : Vec3(0); }
+
+  // A model file (.glb) below the asset root, read once and kept for the renderer's life, so
+  // scene loads and level restarts reuse it; kNoModel (and one log line naming the file) when
+  // it cannot be had. The CPU copy is dropped once the parts are on the GPU.
+  ModelId model(std::string_view file);
+  const GpuModel* model_info(ModelId id) const { return id < models_.size() ? &models_[id] : nullptr; }
+  size_t model_count() const { return models_.size(); }
+  // Uploads a model read elsewhere (tests) under a name; the first one under a name wins.
+  ModelId add_model(std::string name, const ModelData& data);
 
   // The 3D scene's resolution against the frame's (0.25..1). Below 1 the scene is drawn into
   // a smaller framebuffer and scaled up; the UI is always drawn at full resolution. Fill
@@ -97,6 +120,7 @@ class Renderer {
     Vec3 bounds_min{0}, bounds_max{0};
     std::shared_ptr<const MeshData> source;  // small meshes keep theirs for the fine copy
     MeshId fine = kNoMesh;                   // the subdivided copy, made on first need
+    GLuint texture = 0;                      // a model part's texture (owned by textures_), 0 for none
   };
   // Instances larger than this (bounding radius, metres) are drawn from the fine copy.
   static constexpr float kFineMeshRadius = 60.0f;
@@ -112,8 +136,13 @@ class Renderer {
   std::vector<GpuMesh> meshes_;
   std::unordered_map<std::string, MeshId> mesh_names_;
 
-  // Mesh programs: [0] plain, [1] with surface patterns.
-  GlProgram mesh_prog_[2], sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  std::vector<GpuModel> models_;
+  std::unordered_map<std::string, ModelId> model_names_;
+  std::vector<GLuint> textures_;
+
+  // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
+  static constexpr int kPrograms = 3;
+  GlProgram mesh_prog_[kPrograms], sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
          sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
@@ -127,7 +156,7 @@ class Renderer {
     float first_key = 0;
   };
   std::vector<InstanceGpu> instance_scratch_;
-  std::vector<Batch> batches_;           // mesh id * 2 + patterned
+  std::vector<Batch> batches_;           // mesh id * kPrograms + program
   std::vector<uint32_t> batch_order_;
   std::vector<float> scratch_;
 

@@ -7,6 +7,7 @@ namespace zr::shaders {
 // instruction costs across the whole screen, so the plain one passes one colour, already
 // lit and fogged per vertex. Meshes stretched over hundreds of metres are drawn from a
 // subdivided copy so the fog has vertices close enough to follow the distance.
+// Model parts with a texture get a third program ("#define TEXTURED 1") that samples it.
 // kMeshHeader, then "#define PATTERN 1" for the patterned one, then kMeshVs / kMeshFs.
 inline constexpr const char* kMeshHeader = "#version 300 es\n";
 
@@ -33,6 +34,10 @@ out vec3 v_lit;
 out float v_fog;
 out vec2 v_uv;
 flat out float v_pattern;
+#elif defined(TEXTURED)
+out vec3 v_lit;
+out float v_fog;
+out vec2 v_uv;
 #else
 out vec3 v_color;
 #endif
@@ -51,6 +56,10 @@ void main() {
   v_fog = fog;
   v_uv = a_uv * i_tex.w + i_tex.xy;
   v_pattern = i_tex.z;
+#elif defined(TEXTURED)
+  v_lit = lit;
+  v_fog = fog;
+  v_uv = a_uv;
 #else
   v_color = mix(u_fog_color, lit, fog);
 #endif
@@ -66,6 +75,12 @@ in float v_fog;
 in vec2 v_uv;
 flat in float v_pattern;
 uniform highp vec3 u_fog_color;  // shared with the vertex stage, so the same precision
+#elif defined(TEXTURED)
+in vec3 v_lit;
+in float v_fog;
+in vec2 v_uv;
+uniform highp vec3 u_fog_color;
+uniform sampler2D u_tex;
 #else
 in vec3 v_color;
 #endif
@@ -75,6 +90,8 @@ void main() {
   vec2 f = fract(v_uv);
   float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
   o_color = vec4(mix(u_fog_color, v_lit * mix(0.55, 1.0, t), v_fog), 1.0);
+#elif defined(TEXTURED)
+  o_color = vec4(mix(u_fog_color, v_lit * texture(u_tex, v_uv).rgb, v_fog), 1.0);
 #else
   o_color = vec4(v_color, 1.0);
 #endif

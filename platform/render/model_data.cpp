@@ -252,6 +252,7 @@ std::string first_line(std::string s) {
 constexpr std::array<std::string_view, 11> kCharacterAll = {"Body",     "Torso",   "Head",     "LeftArm",  "LeftForearm", "RightArm",
                                                             "RightForearm", "LeftLeg", "LeftShin", "RightLeg", "RightShin"};
 constexpr std::array<std::string_view, 4> kVehicleNodes = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
+constexpr std::array<std::string_view, 4> kScooterNodes = {"WheelFront", "WheelRear", "Handlebar", "Seat"};
 constexpr std::array<std::string_view, 6> kRickshawNodes = {"WheelFront", "WheelRearLeft", "WheelRearRight",
                                                             "Handlebar",  "Seat",          "Headlight"};
 
@@ -401,9 +402,19 @@ std::span<const std::string_view> required_nodes(ModelKind kind) {
     case ModelKind::Character: return kCharacterAll;
     case ModelKind::Vehicle: return kVehicleNodes;
     case ModelKind::Rickshaw: return kRickshawNodes;
+    case ModelKind::Scooter: return kScooterNodes;
     case ModelKind::Prop: return {};
   }
   return {};
+}
+
+std::optional<ModelKind> model_kind(std::string_view name) {
+  if (name == "character") return ModelKind::Character;
+  if (name == "vehicle") return ModelKind::Vehicle;
+  if (name == "rickshaw") return ModelKind::Rickshaw;
+  if (name == "scooter") return ModelKind::Scooter;
+  if (name == "prop") return ModelKind::Prop;
+  return std::nullopt;
 }
 
 std::vector<std::string> missing_nodes(const ModelData& model, ModelKind kind) {

@@ -54,7 +54,9 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
 ModelLoadResult load_model_file(const std::string& path);
 
 // The node names a kind of model must carry (docs/models.md).
-enum class ModelKind { Character, Vehicle, Rickshaw, Prop };
+enum class ModelKind { Character, Vehicle, Rickshaw, Scooter, Prop };
+// "character", "vehicle", "rickshaw", "scooter", "prop" (the kinds in assets/models/models.json).
+std::optional<ModelKind> model_kind(std::string_view name);
 std::span<const std::string_view> required_nodes(ModelKind kind);
 // Required names the model lacks, in the contract's order.
 std::vector<std::string> missing_nodes(const ModelData& model, ModelKind kind);

@@ -4,6 +4,11 @@
 
 #include <stb_image_write.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/render/model_data.h"
 #include "tests/render/glb_builder.h"
 
@@ -180,6 +185,51 @@ TEST(GltfModel, MissingFileNamesThePath) {
   const auto r = load_model_file("/nonexistent/models/rickshaw.glb");
   EXPECT_FALSE(r.model);
   EXPECT_NE(r.error.find("/nonexistent/models/rickshaw.glb"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+namespace {
+
+// Every model the game ships loads, keeps to its kind's node names and triangle budget.
+TEST(ShippedModels, LoadAndKeepTheNodeContract) {
+  const char* root = std::getenv("ZORVO_ASSETS");
+  ASSERT_TRUE(root);
+  std::ifstream f(std::string(root) + "/models/models.json");
+  ASSERT_TRUE(f) << "no models/models.json under " << root;
+  const auto list = nlohmann::json::parse(f);
+  ASSERT_FALSE(list["models"].empty());
+  int rickshaws = 0, people = 0;
+  for (const auto& m : list["models"]) {
+    const std::string file = m["file"];
+    SCOPED_TRACE(file);
+    const auto kind = model_kind(m["kind"].get<std::string>());
+    ASSERT_TRUE(kind);
+    const auto r = load_model_file(std::string(root) + "/" + file);
+    ASSERT_TRUE(r.model) << r.error;
+    EXPECT_TRUE(r.warnings.empty());
+    EXPECT_EQ(missing_nodes(*r.model, *kind), std::vector<std::string>{});
+    const size_t tris = r.model->triangle_count();
+    EXPECT_EQ(tris, m["triangles"].get<size_t>());
+    if (*kind == ModelKind::Rickshaw) {
+      EXPECT_LE(tris, 3000u);
+      ++rickshaws;
+    }
+    if (*kind == ModelKind::Character) {
+      EXPECT_LE(tris, 1500u);
+      ++people;
+    }
+    Vec3 lo, hi;
+    r.model->rest_bounds(lo, hi);
+    if (*kind == ModelKind::Character)  // the figures' rig: feet below the origin, as in the scenes
+      EXPECT_NEAR(hi.y - lo.y, 1.75f, 0.2f) << "a person's height";
+    else
+      EXPECT_NEAR(lo.y, 0.0f, 0.05f) << "stands on its origin";
+  }
+  EXPECT_GE(rickshaws, 5);
+  EXPECT_GE(people, 8);
 }
 
 }  // namespace

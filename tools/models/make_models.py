@@ -331,8 +331,9 @@ def building(width, depth, height, facade, roof, awning=None, balconies=0, tiles
     for (a, c) in (((-hw, hd), (hw, hd)), ((hw, -hd), (-hw, -hd)), ((hw, hd), (hw, -hd)), ((-hw, -hd), (-hw, hd))):
         span = math.hypot(c[0] - a[0], c[1] - a[1])
         uu = max(1, round(u * span / width))
-        m.quad_uv([(a[0], 0, a[1]), (a[0], height, a[1]), (c[0], height, c[1]), (c[0], 0, c[1])],
-                  [(0, v), (0, 0), (uu, 0), (uu, v)])
+        # Counter-clockwise seen from outside: along the bottom edge first, then up.
+        m.quad_uv([(a[0], 0, a[1]), (c[0], 0, c[1]), (c[0], height, c[1]), (a[0], height, a[1])],
+                  [(0, v), (uu, v), (uu, 0), (0, 0)])
     b.textured.append((m, facade))
     b.mesh.box((0, height + 0.1, 0), (width + 0.2, 0.2, depth + 0.2), roof)
     b.mesh.box((0, height + 0.45, 0), (width * 0.25, 0.5, depth * 0.25), "#9aa0a6")                 # water tank
@@ -387,13 +388,36 @@ def lamp_post():
     return root
 
 
-def tree(seed):
+def tree_round():
     root = Node("Model")
     n = root.add(Node("Tree"))
     n.mesh.cylinder((0, 1.2, 0), 0.18, 2.4, "#7b4b2a", segs=6, radius2=0.12)
     greens = ["#2d6a4f", "#40916c", "#52b788"]
     for i, (x, y, z, r) in enumerate(((0, 3.0, 0, 1.4), (0.6, 3.6, 0.2, 1.0), (-0.5, 3.7, -0.3, 1.0), (0, 4.3, 0, 0.8))):
-        n.mesh.sphere((x * seed, y, z), r, greens[(i + int(seed * 2)) % 3], segs=7, rings=4)
+        n.mesh.sphere((x, y, z), r, greens[i % 3], segs=7, rings=4)
+    return root
+
+
+def tree_tall():
+    """A palm: a leaning ringed trunk and drooping fronds."""
+    root = Node("Model")
+    n = root.add(Node("Tree"))
+    for i in range(6):
+        n.mesh.cylinder((0.06 * i, 0.55 + i * 1.0, 0), 0.16 - i * 0.012, 1.0, "#8d6e63" if i % 2 else "#795548",
+                        segs=6)
+    top = (0.36, 6.1, 0)
+    for k in range(7):
+        a = 2 * math.pi * k / 7
+        dx, dz = math.cos(a), math.sin(a)
+        tip = (top[0] + dx * 2.2, top[1] - 0.9, top[2] + dz * 2.2)
+        mid = (top[0] + dx * 1.2, top[1] + 0.25, top[2] + dz * 1.2)
+        side = (-dz * 0.35, 0, dx * 0.35)
+        for a0, a1 in ((top, mid), (mid, tip)):
+            n.mesh.face([a0, (a1[0] + side[0], a1[1], a1[2] + side[2]), (a1[0] - side[0], a1[1], a1[2] - side[2])],
+                        "#2d6a4f" if k % 2 else "#52b788")
+            n.mesh.face([a0, (a1[0] - side[0], a1[1], a1[2] - side[2]), (a1[0] + side[0], a1[1], a1[2] + side[2])],
+                        "#2d6a4f" if k % 2 else "#52b788")
+    n.mesh.sphere(top, 0.3, "#6b8e23", segs=6, rings=4)
     return root
 
 
@@ -484,8 +508,8 @@ def main():
     emit("temple", temple(), "prop", "landmark")
     emit("petrol_pump", petrol_pump(), "prop", "landmark")
     emit("lamp_post", lamp_post(), "prop", "prop")
-    emit("tree_round", tree(1.0), "prop", "prop")
-    emit("tree_tall", tree(-0.6), "prop", "prop")
+    emit("tree_round", tree_round(), "prop", "prop")
+    emit("tree_palm", tree_tall(), "prop", "prop")
     emit("bench", bench(), "prop", "prop")
     emit("stall", stall(), "prop", "prop")
     emit("billboard", billboard(), "prop", "prop")

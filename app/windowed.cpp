@@ -150,7 +150,8 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     window_.reset();
     return false;
   }
-  rs->set_render_scale(options.render_scale);
+  if (const RenderQuality* q = find_quality_preset(options.quality)) rs->set_quality(*q);
+  if (options.render_scale > 0) rs->set_render_scale(options.render_scale);
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));

@@ -59,6 +59,9 @@ struct DrawList {
   SkyMaterial sky;
   bool fog = true;
   float shadow_ground = 0;  // height of the ground blob shadows lie on
+  // Centre of the shadow map's box (the player's vehicle); without one, ahead of the camera.
+  bool has_shadow_focus = false;
+  Vec3 shadow_focus{0};
   std::vector<DrawInstance> instances;
   std::vector<ShadowBlob> shadows;
   std::vector<ParticleSprite> particles;

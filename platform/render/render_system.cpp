@@ -34,6 +34,13 @@ void RenderSystem::build_draw_list() {
   const float ground = settings ? settings->shadow_ground_height : 0.0f;
   list_.shadow_ground = ground;
 
+  list_.has_shadow_focus = false;
+  if (renderer_->shadow_map())
+    if (Object* player = engine_.find_with_tag("Player")) {
+      list_.has_shadow_focus = true;
+      list_.shadow_focus = player->position();
+    }
+
   Renderer& r = *renderer_;
   for (MeshRenderer* mr : engine_.find_all<MeshRenderer>()) {
     if (!mr->enabled()) continue;
@@ -198,6 +205,11 @@ RgbaImage RenderSystem::render_to_image() {
 
 bool RenderSystem::render_to_png(const std::string& path, std::string* error) {
   return write_png(path, render_to_image(), error);
+}
+
+void RenderSystem::set_quality(const RenderQuality& q) {
+  renderer_->set_shadow_map(q.shadow_map, q.shadow_map_size, q.shadow_box);
+  renderer_->set_scene_scale(q.render_scale);
 }
 
 void RenderSystem::request_screenshot(std::string path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 
 namespace zr {
@@ -38,6 +39,8 @@ class RenderSystem : public EngineSystem {
   // The 3D scene's resolution against the window's (0.25..1); the UI stays at full size.
   void set_render_scale(float scale) { renderer_->set_scene_scale(scale); }
   float render_scale() const { return renderer_->scene_scale(); }
+  // Applies a quality preset: shadow map or blobs, and the render scale.
+  void set_quality(const RenderQuality& q);
   // Swap buffers after drawing (off for tests that read the frame back).
   void set_present(bool on) { present_ = on; }
 

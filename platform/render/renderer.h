@@ -82,6 +82,14 @@ class Renderer {
   void set_scene_scale(float scale);
   float scene_scale() const { return scene_scale_; }
 
+  // The sun's shadow map (the High preset): a depth picture of the casters in a square box of
+  // `box_metres` around the draw list's shadow focus, `size` texels a side. Off: blob shadows only.
+  void set_shadow_map(bool on, int size = 2048, float box_metres = 70);
+  bool shadow_map() const { return shadow_on_; }
+  float shadow_box() const { return shadow_box_; }
+  // The light's view-projection of the last frame's shadow map (tests check its texel snap).
+  const Mat4& shadow_view_proj() const { return light_vp_; }
+
   // Starts a frame on the default framebuffer of the given pixel size.
   void begin_frame(int width, int height);
   void draw_scene(const DrawList& list);
@@ -106,6 +114,7 @@ class Renderer {
   void build_sky_dome();
   void draw_sky(const DrawList& list, const Mat4& view_proj);
   void draw_meshes(const DrawList& list, const Mat4& view_proj);
+  void draw_shadow_map(const DrawList& list);
   void draw_shadows(const DrawList& list, const Mat4& view_proj);
   void draw_particles(const DrawList& list, const Mat4& view_proj);
   // The smaller scene framebuffer: made or resized for this frame's size.
@@ -125,6 +134,8 @@ class Renderer {
   // Instances larger than this (bounding radius, metres) are drawn from the fine copy.
   static constexpr float kFineMeshRadius = 60.0f;
   MeshId upload(const MeshData& data);
+  // Points a mesh's instance attributes at the instance buffer from instance `first` on.
+  void bind_instances(const GpuMesh& g, size_t first);
   MeshId fine_mesh(MeshId id);
   struct InstanceGpu {  // matches the instance attributes of the mesh shader
     Mat4 model;
@@ -142,7 +153,7 @@ class Renderer {
 
   // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
   static constexpr int kPrograms = 3;
-  GlProgram mesh_prog_[kPrograms], sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  GlProgram mesh_prog_[kPrograms], mesh_shadow_prog_[kPrograms], depth_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
          sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
@@ -169,6 +180,14 @@ class Renderer {
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size
   bool in_scene_target_ = false;    // drawing into it right now
+  bool shadow_on_ = false, shadow_drawn_ = false;
+  int shadow_size_ = 2048;
+  float shadow_box_ = 70;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_tex_size_ = 0;
+  Mat4 light_vp_{1};
+  std::vector<InstanceGpu> shadow_scratch_;
+  std::vector<std::pair<MeshId, uint32_t>> shadow_items_;
 };
 
 }  // namespace zr

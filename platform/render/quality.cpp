@@ -1,0 +1,25 @@
+#include "platform/render/quality.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zr {
+
+const std::vector<RenderQuality>& quality_presets() {
+  static const std::vector<RenderQuality> presets = {
+      {"Default", false, 2048, 70, 0.75f},
+      {"High", true, 2048, 70, 1.0f},
+  };
+  return presets;
+}
+
+const RenderQuality* find_quality_preset(std::string_view name) {
+  for (const auto& q : quality_presets())
+    if (q.name.size() == name.size() &&
+        std::equal(name.begin(), name.end(), q.name.begin(),
+                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+      return &q;
+  return nullptr;
+}
+
+}  // namespace zr

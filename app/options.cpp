@@ -28,7 +28,7 @@ std::string usage_text() {
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
          "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution\n"
-         "  --quality NAME       Default (blob shadows, scene at 0.75) or High (sun shadows, full scale)\n"
+         "  --quality NAME       Default (blob shadows) or High (the sun's shadow map)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --help, --version\n";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Quality presets: how much of the look a machine can afford. "Default" is for phones and
-// software renderers (blob shadows, the 3D scene at 0.75 of the window's resolution); "High"
-// draws the sun's shadow map at full resolution.
+// software renderers (blob shadows); "High" draws the sun's shadow map. Both draw the scene at
+// the window's full resolution (see quality.cpp for why).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -77,7 +77,6 @@ TEST_F(ShadowTest, HighCastsTheTowersShadowDefaultOnlyABlob) {
   EXPECT_LT(brightness(high, shade), brightness(high, open) - 60);
 
   system->set_quality(*find_quality_preset("Default"));
-  EXPECT_FLOAT_EQ(system->render_scale(), 0.75f);
   const RgbaImage low = frame();
   keep(low, "shadow_default");
   EXPECT_NEAR(brightness(low, shade), brightness(low, open), 30);
@@ -104,7 +103,6 @@ TEST(QualityPresets, NamesAndValues) {
   const RenderQuality* h = find_quality_preset("HIGH");
   ASSERT_TRUE(d && h);
   EXPECT_FALSE(d->shadow_map);
-  EXPECT_FLOAT_EQ(d->render_scale, 0.75f);
   EXPECT_TRUE(h->shadow_map);
   EXPECT_FLOAT_EQ(h->render_scale, 1.0f);
   EXPECT_GE(h->shadow_box, 60.0f);

@@ -151,7 +151,7 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     return false;
   }
   if (const RenderQuality* q = find_quality_preset(options.quality)) rs->set_quality(*q);
-  if (options.render_scale > 0) rs->set_render_scale(options.render_scale);
+  rs->set_render_scale(options.render_scale);
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));

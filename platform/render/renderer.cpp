@@ -489,9 +489,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   glFrontFace(GL_CW);  // the left-handed view mirrors the outward-facing winding
   const Vec3 to_light = -glm::normalize(list.light.direction);
   const Vec3 light = rgb(list.light.color) * rgb(list.sky.sun_tint) * list.light.intensity;
-  const Vec3 ambient = rgb(list.light.ambient);
-  // The bounce from below: the ground's colour lit by the ambient, darker than the sky.
-  const Vec3 ambient_ground = ambient * (0.45f + 0.3f * rgb(list.sky.ground));
+  // The hemisphere: a fifth more light from the sky above, a fifth less bounced from below,
+  // so upright faces keep the light's ambient as it is given.
+  const Vec3 ambient = rgb(list.light.ambient) * 1.2f;
+  const Vec3 ambient_ground = rgb(list.light.ambient) * 0.8f;
   const Vec3 fog = rgb(list.sky.fog_color);
   GlProgram* progs = shadow_drawn_ ? mesh_shadow_prog_ : mesh_prog_;
   for (int k = 0; k < kPrograms; ++k) {

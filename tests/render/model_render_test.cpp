@@ -179,8 +179,9 @@ TEST_F(ModelRenderTest, TextureReachesTheScreen) {
   const RgbaImage img = frame();
   keep(img, "model_texture");
   const glm::ivec3 c = px(img, kW / 2, kH / 2);
-  EXPECT_GT(c.g, c.r + 60);
-  EXPECT_GT(c.g, c.b + 60);
+  // Lit by the ambient only (the sun is behind it): dim, but the texture's green.
+  EXPECT_GT(c.g, 40);
+  EXPECT_GT(c.g, 2 * std::max(c.r, c.b));
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ def person(p):
         h.box((0, 0.105, 0.112), (0.07, 0.02, 0.02), hair)
     style = p.get("hair_style", "short")
     if style in ("short", "long", "bun"):
-        h.sphere((0, 0.19, -0.012), 0.128, hair, segs=8, rings=4, scale=(0.95, 0.72, 1.0))
+        # A cap of hair over the crown and the back, clear of the eyes.
+        h.sphere((0, 0.225, -0.02), 0.13, hair, segs=8, rings=4, scale=(0.97, 0.6, 1.0))
         h.box((0, 0.16, -0.09), (0.22, 0.14, 0.06), hair)
     if style == "long":
         h.box((0, 0.04, -0.1), (0.24, 0.3, 0.06), hair)

@@ -125,9 +125,12 @@ class Reader {
     stride = v.byteStride ? v.byteStride : elem;
     if (stride < elem) return fail(std::string(what) + " has a stride shorter than its element");
     const size_t start = v.byteOffset + a.byteOffset;
-    const size_t need = a.count == 0 ? 0 : (a.count - 1) * stride + elem;
+    // Counts are checked against the view before multiplying, so a huge count cannot wrap.
     if (v.byteOffset > data.size() || v.byteLength > data.size() - v.byteOffset || a.byteOffset > v.byteLength ||
-        need > v.byteLength - a.byteOffset)
+        a.count > (v.byteLength - a.byteOffset) / stride + 1)
+      return fail(std::string(what) + " runs past the end of its buffer");
+    const size_t need = a.count == 0 ? 0 : (a.count - 1) * stride + elem;
+    if (need > v.byteLength - a.byteOffset)
       return fail(std::string(what) + " runs past the end of its buffer");
     base = data.data() + start;
     return true;

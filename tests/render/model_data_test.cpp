@@ -155,6 +155,12 @@ TEST(GltfModel, BrokenFilesFailWithTheFileName) {
          f = b.build();
        },
        "test.glb"},
+      {"count that would wrap",
+       [](GlbBuilder& b, std::vector<uint8_t>& f) {
+         b.doc["accessors"][0]["count"] = 6148914691236517206ull;  // times 12 bytes wraps past 2^64
+         f = b.build();
+       },
+       "test.glb"},
       {"node cycle",
        [](GlbBuilder& b, std::vector<uint8_t>& f) {
          b.doc["nodes"][0]["children"] = {0};

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/render/quality.h"
+
 namespace zr {
 
 namespace {
@@ -26,6 +28,7 @@ std::string usage_text() {
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
          "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution\n"
+         "  --quality NAME       Default (blob shadows) or High (the sun's shadow map)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
          "  --help, --version\n";
@@ -68,6 +71,13 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
         return false;
       }
       o->render_scale = f;
+    } else if (a == "--quality") {
+      if (!value(&v)) return false;
+      if (!find_quality_preset(v)) {
+        *error = "--quality needs Default or High, not '" + v + "'";
+        return false;
+      }
+      o->quality = v;
     } else if (a == "--script") {
       if (!value(&v)) return false;
       o->script = v;

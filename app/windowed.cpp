@@ -150,6 +150,7 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     window_.reset();
     return false;
   }
+  if (const RenderQuality* q = find_quality_preset(options.quality)) rs->set_quality(*q);
   rs->set_render_scale(options.render_scale);
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);

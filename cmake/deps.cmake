@@ -14,6 +14,7 @@ find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIB Recast REQUIRED)
 find_library(DETOUR_LIB Detour REQUIRED)
 find_library(DETOUR_CROWD_LIB DetourCrowd REQUIRED)
+find_package(TinyGLTF REQUIRED)
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
 
 add_library(zr_glm INTERFACE)
@@ -41,3 +42,7 @@ else()
 endif()
 add_library(zr_gl INTERFACE)
 target_link_libraries(zr_gl INTERFACE PkgConfig::EPOXY)
+
+# glTF 2.0 models: Debian ships tinygltf as a shared library built on nlohmann-json and stb.
+add_library(zr_tinygltf INTERFACE)
+target_link_libraries(zr_tinygltf INTERFACE TinyGLTF::TinyGLTF)

@@ -6,7 +6,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   libegl-mesa0 libgles2 libglx-mesa0
-  libbullet-dev librecast-dev libstb-dev fonts-dejavu-core
+  libbullet-dev librecast-dev libstb-dev libtinygltf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

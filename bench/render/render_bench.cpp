@@ -1,8 +1,9 @@
 // Frame cost of a city of 2,000 box buildings with the vehicle and the driving HUD at
 // 1280x720, on whatever GL the machine has (Mesa llvmpipe in CI: LP_NUM_THREADS=2), plus
 // the time from process start to the first drawn frame and the peak memory.
-//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_render_bench [--scale F] [--shot FILE]
-// --scale draws the 3D scene at F of the window's resolution (the game's --render-scale).
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_render_bench [--quality Default|High] [--scale F] [--shot FILE]
+// --quality applies a preset (shadow map or blobs, render scale); --scale then overrides the
+// scale (the game's --render-scale). The vehicle is the rickshaw model.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -20,6 +21,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/widgets.h"
@@ -98,9 +101,11 @@ void build_city(Engine& e) {
     }
   Object* v = e.create_object("Rickshaw");
   v->set_position({0, 0.9f, 0});
-  v->set_local_scale({1.4f, 1.6f, 2.2f});
-  v->add<MeshRenderer>()->color = {0.92f, 0.76f, 0.02f, 1};
-  v->get<MeshRenderer>()->cast_shadow = true;
+  v->set_position({0, 0, 0});
+  v->set_tag("Player");  // the shadow map's box follows it
+  auto* model = v->add<ModelRenderer>();
+  model->model = "models/rickshaw_classic.glb";
+  model->cast_shadow = true;
   Object* cam = e.create_object("Camera");
   cam->set_position({0, 3.5f, -8});
   cam->look_at({0, 1.5f, 6});
@@ -132,7 +137,7 @@ void BM_CityFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     z += 0.2f;  // drive up the street so the view changes
-    c.vehicle->set_position({0, 0.9f, std::fmod(z, 300.0f)});
+    c.vehicle->set_position({0, 0, std::fmod(z, 300.0f)});
     c.engine->frame_seconds(1.0 / 60);
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -170,6 +175,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   city.render = city.engine->add_system(std::move(rs));
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--quality") {
+      const RenderQuality* q = find_quality_preset(argv[i + 1]);
+      if (!q) {
+        std::fprintf(stderr, "zr_render_bench: --quality needs Default or High\n");
+        return 1;
+      }
+      city.render->set_quality(*q);
+    }
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--scale") city.render->set_render_scale(std::strtof(argv[i + 1], nullptr));
   build_city(*city.engine);

@@ -11,6 +11,8 @@ namespace zr {
 
 using MeshId = uint32_t;
 constexpr MeshId kNoMesh = ~0u;
+using ModelId = uint32_t;
+constexpr ModelId kNoModel = ~0u;
 
 enum class SurfacePattern : int32_t { Plain = 0, Stripes = 1, Checker = 2 };
 
@@ -56,6 +58,10 @@ struct DrawList {
   LightInfo light;
   SkyMaterial sky;
   bool fog = true;
+  float shadow_ground = 0;  // height of the ground blob shadows lie on
+  // Centre of the shadow map's box (the player's vehicle); without one, ahead of the camera.
+  bool has_shadow_focus = false;
+  Vec3 shadow_focus{0};
   std::vector<DrawInstance> instances;
   std::vector<ShadowBlob> shadows;
   std::vector<ParticleSprite> particles;

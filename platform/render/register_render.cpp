@@ -3,6 +3,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
 
@@ -11,6 +12,7 @@ namespace zr {
 void register_render_components() {
   auto& r = Registry::global();
   r.add<MeshRenderer>();
+  r.add<ModelRenderer>();
   r.add<Camera>();
   r.add<Light>();
   r.add<RenderSettings>();

@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/ui_drawer.h"
@@ -31,6 +32,14 @@ void RenderSystem::build_draw_list() {
   list_.sky = settings ? settings->sky : SkyMaterial{};
   list_.fog = settings ? settings->fog : true;
   const float ground = settings ? settings->shadow_ground_height : 0.0f;
+  list_.shadow_ground = ground;
+
+  list_.has_shadow_focus = false;
+  if (renderer_->shadow_map())
+    if (Object* player = engine_.find_with_tag("Player")) {
+      list_.has_shadow_focus = true;
+      list_.shadow_focus = player->position();
+    }
 
   Renderer& r = *renderer_;
   for (MeshRenderer* mr : engine_.find_all<MeshRenderer>()) {
@@ -60,8 +69,84 @@ void RenderSystem::build_draw_list() {
       list_.shadows.push_back({Vec3(c.x, ground, c.z), sx * 0.65f + 0.1f, sz * 0.65f + 0.1f, strength});
     }
   }
+  for (ModelRenderer* mr : engine_.find_all<ModelRenderer>())
+    if (mr->enabled()) add_model(*mr);
   for (ParticleEffect* p : engine_.find_all<ParticleEffect>())
     if (p->enabled()) p->append_sprites(list_.particles);
+}
+
+namespace {
+Object* find_below(Object& root, std::string_view name) {
+  for (size_t i = 0; i < root.child_count(); ++i) {
+    Object* c = root.child(i);
+    if (c->name() == name) return c;
+    if (Object* d = find_below(*c, name)) return d;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void RenderSystem::add_model(ModelRenderer& mr) {
+  Renderer& r = *renderer_;
+  Object& self = mr.object();
+  if (mr.cached_name != mr.model || mr.bound_for.get() != &self) {
+    mr.cached_name = mr.model;
+    mr.cached_model = mr.model.empty() ? kNoModel : r.model(mr.model);
+    mr.bound.clear();
+    mr.has_binding.clear();
+    mr.bound_for = Handle<Object>(&self);
+    if (const GpuModel* g = r.model_info(mr.cached_model))
+      for (const auto& n : g->nodes) {
+        Object* o = find_below(self, n.name);
+        mr.bound.emplace_back(o);
+        mr.has_binding.push_back(o != nullptr);
+      }
+  }
+  const Mat4 root = self.world_matrix();
+  const GpuModel* g = r.model_info(mr.cached_model);
+  if (!g) {
+    // The placeholder: a box of the given size standing on the object.
+    DrawInstance in;
+    in.mesh = r.mesh("box");
+    in.model = root * glm::translate(Mat4(1), Vec3(0, mr.placeholder_size.y * 0.5f, 0)) * glm::scale(Mat4(1), mr.placeholder_size);
+    in.color = mr.color;
+    if (in.mesh != kNoMesh) list_.instances.push_back(in);
+    return;
+  }
+  node_world_.resize(g->nodes.size());
+  node_shown_.resize(g->nodes.size());
+  for (size_t i = 0; i < g->nodes.size(); ++i) {
+    const auto& n = g->nodes[i];
+    const bool parent_shown = n.parent < 0 || node_shown_[size_t(n.parent)];
+    node_shown_[i] = parent_shown;
+    if (!parent_shown) continue;
+    if (mr.has_binding[i]) {
+      Object* o = mr.bound[i].get();
+      if (!o || !o->active()) {
+        node_shown_[i] = false;
+        continue;
+      }
+      node_world_[i] = glm::translate(Mat4(1), o->position()) * glm::mat4_cast(o->rotation());
+    } else {
+      node_world_[i] = (n.parent < 0 ? root : node_world_[size_t(n.parent)]) * n.local;
+    }
+    for (MeshId part : n.parts) {
+      DrawInstance in;
+      in.mesh = part;
+      in.model = node_world_[i];
+      in.color = mr.color;
+      list_.instances.push_back(in);
+    }
+  }
+  if (mr.cast_shadow) {
+    const Vec3 lo = g->bounds_min, hi = g->bounds_max;
+    const Vec3 c = root * Vec4((lo + hi) * 0.5f, 1);
+    const float sx = glm::length(Vec3(root[0])) * (hi.x - lo.x), sz = glm::length(Vec3(root[2])) * (hi.z - lo.z);
+    const float ground = list_.shadow_ground;
+    const float bottom = Vec3(root * Vec4(lo, 1)).y;
+    const float strength = 0.55f / (1.0f + std::max(0.0f, bottom - ground) * 0.5f);
+    list_.shadows.push_back({Vec3(c.x, ground, c.z), sx * 0.6f + 0.1f, sz * 0.6f + 0.1f, strength});
+  }
 }
 
 void RenderSystem::draw_frame() {
@@ -120,6 +205,11 @@ RgbaImage RenderSystem::render_to_image() {
 
 bool RenderSystem::render_to_png(const std::string& path, std::string* error) {
   return write_png(path, render_to_image(), error);
+}
+
+void RenderSystem::set_quality(const RenderQuality& q) {
+  renderer_->set_shadow_map(q.shadow_map, q.shadow_map_size, q.shadow_box);
+  renderer_->set_scene_scale(q.render_scale);
 }
 
 void RenderSystem::request_screenshot(std::string path) {

@@ -5,13 +5,16 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 
 namespace zr {
 
 class Window;
+class ModelRenderer;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -36,6 +39,8 @@ class RenderSystem : public EngineSystem {
   // The 3D scene's resolution against the window's (0.25..1); the UI stays at full size.
   void set_render_scale(float scale) { renderer_->set_scene_scale(scale); }
   float render_scale() const { return renderer_->scene_scale(); }
+  // Applies a quality preset: shadow map or blobs, and the render scale.
+  void set_quality(const RenderQuality& q);
   // Swap buffers after drawing (off for tests that read the frame back).
   void set_present(bool on) { present_ = on; }
 
@@ -48,12 +53,15 @@ class RenderSystem : public EngineSystem {
   RenderSystem(Engine& engine, Window& window) : engine_(engine), window_(window) {}
   void draw_frame();
   void build_draw_list();
+  void add_model(ModelRenderer& mr);
   void draw_overlay();
 
   Engine& engine_;
   Window& window_;
   std::unique_ptr<Renderer> renderer_;
   DrawList list_;
+  std::vector<Mat4> node_world_;
+  std::vector<char> node_shown_;
   FrameStats stats_;
   bool overlay_ = false;
   bool present_ = true;

@@ -65,11 +65,14 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_, sky_vbo_, sky_ibo_};
   glDeleteBuffers(8, bufs);
   GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
   glDeleteVertexArrays(4, vaos);
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   GLuint rbs[] = {scene_color_, scene_depth_};
   glDeleteRenderbuffers(2, rbs);
 }
@@ -126,12 +129,17 @@ bool Renderer::init(std::string* error) {
     if (error) *error = std::string(name) + " " + why;
     return false;
   };
-  const std::string plain_vs = std::string(shaders::kMeshHeader) + shaders::kMeshVs;
-  const std::string plain_fs = std::string(shaders::kMeshHeader) + shaders::kMeshFs;
-  const std::string pattern_vs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshVs;
-  const std::string pattern_fs = std::string(shaders::kMeshHeader) + "#define PATTERN 1\n" + shaders::kMeshFs;
-  if (!build(mesh_prog_[0], plain_vs.c_str(), plain_fs.c_str(), "mesh") ||
-      !build(mesh_prog_[1], pattern_vs.c_str(), pattern_fs.c_str(), "patterned mesh") ||
+  // Program k: [0] plain, [1] patterned, [2] textured; the shadowed set adds SHADOWS.
+  const char* variants[kPrograms] = {"", "#define PATTERN 1\n", "#define TEXTURED 1\n"};
+  const char* names[kPrograms] = {"mesh", "patterned mesh", "textured mesh"};
+  for (int k = 0; k < kPrograms; ++k)
+    for (int shadowed = 0; shadowed < 2; ++shadowed) {
+      const std::string defs = std::string(shaders::kMeshHeader) + variants[k] + (shadowed ? "#define SHADOWS 1\n" : "");
+      const std::string vs = defs + shaders::kMeshVs, fs = defs + shaders::kMeshFs;
+      GlProgram& p = shadowed ? mesh_shadow_prog_[k] : mesh_prog_[k];
+      if (!build(p, vs.c_str(), fs.c_str(), names[k])) return false;
+    }
+  if (!build(depth_prog_, shaders::kDepthVs, shaders::kDepthFs, "shadow depth") ||
       !build(sky_prog_, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
       !build(shadow_prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow") ||
       !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
@@ -309,6 +317,64 @@ MeshId Renderer::mesh(std::string_view name) {
   return kNoMesh;
 }
 
+ModelId Renderer::model(std::string_view file) {
+  const std::string key(file);
+  if (auto it = model_names_.find(key); it != model_names_.end()) return it->second;
+  model_names_.emplace(key, kNoModel);  // ask once, not every frame
+  if (!safe_mesh_name(file)) {
+    log_line("render: model '" + key + "' is not a file name under the asset folder");
+    return kNoModel;
+  }
+  const std::string root = asset_root_.empty() ? assets_dir().string() : asset_root_;
+  if (root.empty()) {
+    log_line("render: no asset folder to read model '" + key + "' from");
+    return kNoModel;
+  }
+  ModelLoadResult r = load_model_file(root + "/" + key);
+  for (const auto& w : r.warnings) log_line("render: " + w);
+  if (!r.model) {
+    log_line("render: " + r.error + " (drawn as a placeholder box)");
+    return kNoModel;
+  }
+  model_names_.erase(key);
+  return add_model(key, *r.model);
+}
+
+ModelId Renderer::add_model(std::string name, const ModelData& data) {
+  if (auto it = model_names_.find(name); it != model_names_.end() && it->second != kNoModel) return it->second;
+  std::vector<GLuint> tex(data.textures.size(), 0);
+  for (size_t i = 0; i < data.textures.size(); ++i) {
+    const RgbaImage& im = data.textures[i];
+    glGenTextures(1, &tex[i]);
+    glBindTexture(GL_TEXTURE_2D, tex[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    textures_.push_back(tex[i]);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GpuModel g;
+  for (const ModelNode& n : data.nodes) {
+    GpuModel::Node gn{n.name, n.parent, n.local, {}};
+    for (int p : n.parts) {
+      const ModelPart& part = data.parts[size_t(p)];
+      const MeshId id = upload(part.mesh);
+      if (part.texture >= 0 && size_t(part.texture) < tex.size()) meshes_[id].texture = tex[size_t(part.texture)];
+      gn.parts.push_back(id);
+    }
+    g.nodes.push_back(std::move(gn));
+  }
+  data.rest_bounds(g.bounds_min, g.bounds_max);
+  g.triangles = data.triangle_count();
+  const auto id = static_cast<ModelId>(models_.size());
+  models_.push_back(std::move(g));
+  model_names_[std::move(name)] = id;
+  return id;
+}
+
 void Renderer::begin_frame(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
@@ -331,10 +397,12 @@ void Renderer::draw_scene(const DrawList& list) {
   // The aspect of the frame, not of the rounded scene target, so nothing stretches.
   const float aspect = float(width_) / float(height_);
   const Mat4 view_proj = projection_matrix(list.camera, aspect) * view_matrix(list.camera);
+  shadow_drawn_ = false;
+  if (shadow_on_) draw_shadow_map(list);
   // Meshes first, then the sky where the depth buffer is still empty: no pixel is shaded twice.
   draw_meshes(list, view_proj);
   draw_sky(list, view_proj);
-  draw_shadows(list, view_proj);
+  if (!shadow_drawn_) draw_shadows(list, view_proj);
   draw_particles(list, view_proj);
   resolve_scene();
 }
@@ -370,7 +438,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   // The view distance: past where the fog leaves under 1/256 of a colour (exp(-x^2) with
   // x^2 > ln 256), anything is drawn in the fog colour over the fog-coloured horizon.
   const float view_distance = density > 0 ? std::sqrt(std::log(256.0f)) / density : std::numeric_limits<float>::max();
-  batches_.resize(meshes_.size() * 2);
+  batches_.resize(meshes_.size() * kPrograms);
   for (auto& b : batches_) b.items.clear();
   for (uint32_t i = 0; i < list.instances.size(); ++i) {
     const DrawInstance& in = list.instances[i];
@@ -389,8 +457,9 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     // slabs, whose far side is far away, come last as they hide almost nothing.
     const bool patterned = in.pattern != SurfacePattern::Plain;
     const MeshId drawn = radius > kFineMeshRadius ? fine_mesh(in.mesh) : in.mesh;
-    if (batches_.size() < meshes_.size() * 2) batches_.resize(meshes_.size() * 2);
-    batches_[drawn * 2 + (patterned ? 1 : 0)].items.push_back({distance + radius, i});
+    if (batches_.size() < meshes_.size() * kPrograms) batches_.resize(meshes_.size() * kPrograms);
+    const uint32_t program = patterned ? 1 : (meshes_[drawn].texture ? 2 : 0);
+    batches_[drawn * kPrograms + program].items.push_back({distance + radius, i});
   }
   batch_order_.clear();
   for (uint32_t b = 0; b < batches_.size(); ++b) {
@@ -420,10 +489,22 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   glFrontFace(GL_CW);  // the left-handed view mirrors the outward-facing winding
   const Vec3 to_light = -glm::normalize(list.light.direction);
   const Vec3 light = rgb(list.light.color) * rgb(list.sky.sun_tint) * list.light.intensity;
-  const Vec3 ambient = rgb(list.light.ambient);
+  // The hemisphere: a fifth more light from the sky above, a fifth less bounced from below,
+  // so upright faces keep the light's ambient as it is given.
+  const Vec3 ambient = rgb(list.light.ambient) * 1.2f;
+  const Vec3 ambient_ground = rgb(list.light.ambient) * 0.8f;
   const Vec3 fog = rgb(list.sky.fog_color);
-  for (GlProgram& prog : mesh_prog_) {
+  GlProgram* progs = shadow_drawn_ ? mesh_shadow_prog_ : mesh_prog_;
+  for (int k = 0; k < kPrograms; ++k) {
+    GlProgram& prog = progs[k];
     prog.use();
+    glUniform3fv(prog.uniform("u_ambient_ground"), 1, &ambient_ground[0]);
+    if (shadow_drawn_) {
+      glUniformMatrix4fv(prog.uniform("u_light_vp"), 1, GL_FALSE, &light_vp_[0][0]);
+      glUniform1i(prog.uniform("u_shadow_map"), 1);
+      // About two texels of depth at the box's depth range, against acne on sunlit faces.
+      glUniform1f(prog.uniform("u_shadow_bias"), 0.0015f);
+    }
     glUniformMatrix4fv(prog.uniform("u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
     glUniform3fv(prog.uniform("u_to_light"), 1, &to_light[0]);
     glUniform3fv(prog.uniform("u_light_color"), 1, &light[0]);
@@ -432,6 +513,13 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     glUniform1f(prog.uniform("u_fog_density"), density);
     glUniform3fv(prog.uniform("u_camera"), 1, &eye[0]);
   }
+  progs[2].use();
+  glUniform1i(progs[2].uniform("u_tex"), 0);
+  if (shadow_drawn_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  }
+  glActiveTexture(GL_TEXTURE0);
 
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(InstanceGpu)),
@@ -440,22 +528,14 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   int bound = -1;
   for (uint32_t b : batch_order_) {
     const size_t count = batches_[b].items.size();
-    const GpuMesh& g = meshes_[b / 2];
-    const int program = static_cast<int>(b % 2);
+    const GpuMesh& g = meshes_[b / kPrograms];
+    const int program = static_cast<int>(b % kPrograms);
     if (program != bound) {
-      mesh_prog_[program].use();
+      progs[program].use();
       bound = program;
     }
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    const size_t base = first * sizeof(InstanceGpu);
-    for (GLuint k = 0; k < 4; ++k)
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
-                            reinterpret_cast<const void*>(base + offsetof(InstanceGpu, model) + k * sizeof(Vec4)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
-                          reinterpret_cast<const void*>(base + offsetof(InstanceGpu, color)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
-                          reinterpret_cast<const void*>(base + offsetof(InstanceGpu, tex)));
+    if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
+    bind_instances(g, first);
     glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     ++stats_.draw_calls;
     stats_.instances_drawn += static_cast<int>(count);
@@ -463,7 +543,125 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     first += count;
   }
   glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (shadow_drawn_) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glDisable(GL_CULL_FACE);
+}
+
+void Renderer::bind_instances(const GpuMesh& g, size_t first) {
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  const size_t base = first * sizeof(InstanceGpu);
+  for (GLuint k = 0; k < 4; ++k)
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                          reinterpret_cast<const void*>(base + offsetof(InstanceGpu, model) + k * sizeof(Vec4)));
+  glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                        reinterpret_cast<const void*>(base + offsetof(InstanceGpu, color)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                        reinterpret_cast<const void*>(base + offsetof(InstanceGpu, tex)));
+}
+
+void Renderer::set_shadow_map(bool on, int size, float box_metres) {
+  shadow_on_ = on;
+  shadow_size_ = std::clamp(size, 256, 4096);
+  shadow_box_ = std::isfinite(box_metres) ? std::clamp(box_metres, 10.0f, 400.0f) : 70.0f;
+}
+
+void Renderer::draw_shadow_map(const DrawList& list) {
+  if (!shadow_fbo_ || shadow_tex_size_ != shadow_size_) {
+    if (!shadow_fbo_) glGenFramebuffers(1, &shadow_fbo_);
+    if (!shadow_tex_) glGenTextures(1, &shadow_tex_);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadow_size_, shadow_size_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);  // with compare: 2x2 filtered edges
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadow_tex_size_ = shadow_size_;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    static bool logged = false;
+    if (!logged) log_line("render: no shadow map framebuffer on this driver; blob shadows instead");
+    logged = true;
+    shadow_on_ = false;
+  } else {
+    // The light's frame: looking along the sun, centred on the focus, the box's corners on
+    // whole texels so the shadows' edges do not crawl as the vehicle moves.
+    const Vec3 dir = glm::normalize(list.light.direction);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(-dir, Vec3(0), up);
+    const Vec3 focus = list.has_shadow_focus
+                           ? list.shadow_focus
+                           : list.camera.position + list.camera.rotation * Vec3(0, 0, shadow_box_ * 0.4f);
+    const Vec3 f = view * Vec4(focus, 1);
+    const float texel = shadow_box_ / float(shadow_size_), half = shadow_box_ * 0.5f;
+    const float cx = std::floor(f.x / texel) * texel, cy = std::floor(f.y / texel) * texel;
+    light_vp_ = glm::orthoLH_NO(cx - half, cx + half, cy - half, cy + half, f.z - 150.0f, f.z + 150.0f) * view;
+
+    const Frustum box(light_vp_);
+    shadow_items_.clear();
+    for (uint32_t i = 0; i < list.instances.size(); ++i) {
+      const DrawInstance& in = list.instances[i];
+      if (in.mesh >= meshes_.size()) continue;
+      const GpuMesh& g = meshes_[in.mesh];
+      const Vec3 center = in.model * Vec4((g.bounds_min + g.bounds_max) * 0.5f, 1);
+      const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
+                                    glm::length(Vec3(in.model[2]))});
+      const float radius = glm::length(g.bounds_max - g.bounds_min) * 0.5f * scale;
+      // Ground and road slabs shade nothing but themselves.
+      if (radius > kFineMeshRadius || !box.sphere_visible(center, radius)) continue;
+      shadow_items_.push_back({in.mesh, i});
+    }
+    std::sort(shadow_items_.begin(), shadow_items_.end());
+    shadow_scratch_.clear();
+    for (const auto& it : shadow_items_) shadow_scratch_.push_back({list.instances[it.second].model, Vec4(1), Vec4(0)});
+    glViewport(0, 0, shadow_size_, shadow_size_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // thin parts (canopies, awnings) have one side towards the sun
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_prog_.use();
+    glUniformMatrix4fv(depth_prog_.uniform("u_light_vp"), 1, GL_FALSE, &light_vp_[0][0]);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_scratch_.size() * sizeof(InstanceGpu)),
+                 shadow_scratch_.data(), GL_STREAM_DRAW);
+    for (size_t a = 0; a < shadow_items_.size();) {
+      size_t b = a;
+      while (b < shadow_items_.size() && shadow_items_[b].first == shadow_items_[a].first) ++b;
+      const GpuMesh& g = meshes_[shadow_items_[a].first];
+      bind_instances(g, a);
+      glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b - a));
+      ++stats_.draw_calls;
+      a = b;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadow_drawn_ = true;
+  }
+  // Back to this frame's target.
+  glBindFramebuffer(GL_FRAMEBUFFER, in_scene_target_ ? scene_fbo_ : 0);
+  if (in_scene_target_)
+    glViewport(0, 0, scene_w_, scene_h_);
+  else
+    glViewport(0, 0, width_, height_);
 }
 
 void Renderer::draw_shadows(const DrawList& list, const Mat4& view_proj) {

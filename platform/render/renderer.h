@@ -14,6 +14,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/image.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/model_data.h"
 #include "platform/render/ui_batch.h"
 
 namespace zr {
@@ -32,6 +33,19 @@ struct TextStyle {
   TextVAlign valign = TextVAlign::Top;
   bool wrap = false;
   bool bold = false;
+};
+
+// A model on the GPU: its node tree with each node's parts as meshes of the renderer.
+struct GpuModel {
+  struct Node {
+    std::string name;
+    int parent = -1;  // before this node
+    Mat4 local{1};
+    std::vector<MeshId> parts;
+  };
+  std::vector<Node> nodes;
+  Vec3 bounds_min{0}, bounds_max{0};  // of the model at rest
+  size_t triangles = 0;
 };
 
 class Renderer {
@@ -53,11 +67,28 @@ class Renderer {
   Vec3 mesh_bounds_min(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_min : Vec3(0); }
   Vec3 mesh_bounds_max(MeshId id) const { return id < meshes_.size() ? meshes_[id].bounds_max : Vec3(0); }
 
+  // A model file (.glb) below the asset root, read once and kept for the renderer's life, so
+  // scene loads and level restarts reuse it; kNoModel (and one log line naming the file) when
+  // it cannot be had. The CPU copy is dropped once the parts are on the GPU.
+  ModelId model(std::string_view file);
+  const GpuModel* model_info(ModelId id) const { return id < models_.size() ? &models_[id] : nullptr; }
+  size_t model_count() const { return models_.size(); }
+  // Uploads a model read elsewhere (tests) under a name; the first one under a name wins.
+  ModelId add_model(std::string name, const ModelData& data);
+
   // The 3D scene's resolution against the frame's (0.25..1). Below 1 the scene is drawn into
   // a smaller framebuffer and scaled up; the UI is always drawn at full resolution. Fill
   // rate is what a software renderer runs short of, and the UI is where sharpness shows.
   void set_scene_scale(float scale);
   float scene_scale() const { return scene_scale_; }
+
+  // The sun's shadow map (the High preset): a depth picture of the casters in a square box of
+  // `box_metres` around the draw list's shadow focus, `size` texels a side. Off: blob shadows only.
+  void set_shadow_map(bool on, int size = 2048, float box_metres = 70);
+  bool shadow_map() const { return shadow_on_; }
+  float shadow_box() const { return shadow_box_; }
+  // The light's view-projection of the last frame's shadow map (tests check its texel snap).
+  const Mat4& shadow_view_proj() const { return light_vp_; }
 
   // Starts a frame on the default framebuffer of the given pixel size.
   void begin_frame(int width, int height);
@@ -83,6 +114,7 @@ class Renderer {
   void build_sky_dome();
   void draw_sky(const DrawList& list, const Mat4& view_proj);
   void draw_meshes(const DrawList& list, const Mat4& view_proj);
+  void draw_shadow_map(const DrawList& list);
   void draw_shadows(const DrawList& list, const Mat4& view_proj);
   void draw_particles(const DrawList& list, const Mat4& view_proj);
   // The smaller scene framebuffer: made or resized for this frame's size.
@@ -97,10 +129,13 @@ class Renderer {
     Vec3 bounds_min{0}, bounds_max{0};
     std::shared_ptr<const MeshData> source;  // small meshes keep theirs for the fine copy
     MeshId fine = kNoMesh;                   // the subdivided copy, made on first need
+    GLuint texture = 0;                      // a model part's texture (owned by textures_), 0 for none
   };
   // Instances larger than this (bounding radius, metres) are drawn from the fine copy.
   static constexpr float kFineMeshRadius = 60.0f;
   MeshId upload(const MeshData& data);
+  // Points a mesh's instance attributes at the instance buffer from instance `first` on.
+  void bind_instances(const GpuMesh& g, size_t first);
   MeshId fine_mesh(MeshId id);
   struct InstanceGpu {  // matches the instance attributes of the mesh shader
     Mat4 model;
@@ -112,8 +147,13 @@ class Renderer {
   std::vector<GpuMesh> meshes_;
   std::unordered_map<std::string, MeshId> mesh_names_;
 
-  // Mesh programs: [0] plain, [1] with surface patterns.
-  GlProgram mesh_prog_[2], sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  std::vector<GpuModel> models_;
+  std::unordered_map<std::string, ModelId> model_names_;
+  std::vector<GLuint> textures_;
+
+  // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
+  static constexpr int kPrograms = 3;
+  GlProgram mesh_prog_[kPrograms], mesh_shadow_prog_[kPrograms], depth_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
          sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
@@ -127,7 +167,7 @@ class Renderer {
     float first_key = 0;
   };
   std::vector<InstanceGpu> instance_scratch_;
-  std::vector<Batch> batches_;           // mesh id * 2 + patterned
+  std::vector<Batch> batches_;           // mesh id * kPrograms + program
   std::vector<uint32_t> batch_order_;
   std::vector<float> scratch_;
 
@@ -140,6 +180,14 @@ class Renderer {
   GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size
   bool in_scene_target_ = false;    // drawing into it right now
+  bool shadow_on_ = false, shadow_drawn_ = false;
+  int shadow_size_ = 2048;
+  float shadow_box_ = 70;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  int shadow_tex_size_ = 0;
+  Mat4 light_vp_{1};
+  std::vector<InstanceGpu> shadow_scratch_;
+  std::vector<std::pair<MeshId, uint32_t>> shadow_items_;
 };
 
 }  // namespace zr

@@ -2,15 +2,21 @@
 // GLSL ES 3.00 sources of the renderer's programs.
 namespace zr::shaders {
 
-// Meshes come in two programs built from one source: plain (almost every draw) and
-// patterned (stripes, checker). On a software renderer every varying and every fragment
-// instruction costs across the whole screen, so the plain one passes one colour, already
-// lit and fogged per vertex. Meshes stretched over hundreds of metres are drawn from a
-// subdivided copy so the fog has vertices close enough to follow the distance.
-// kMeshHeader, then "#define PATTERN 1" for the patterned one, then kMeshVs / kMeshFs.
+// Meshes come in programs built from one source: plain (almost every draw), patterned
+// (stripes, checker, "#define PATTERN 1") and textured model parts ("#define TEXTURED 1"),
+// each also with the sun's shadow map ("#define SHADOWS 1", the High preset). On a software
+// renderer every varying and every fragment instruction costs across the whole screen, so
+// the plain one without shadows passes one colour, already lit and fogged per vertex. Meshes
+// stretched over hundreds of metres are drawn from a subdivided copy so the fog has vertices
+// close enough to follow the distance. Ambient light is a hemisphere: the sky's from above,
+// a darker bounce from below.
+// kMeshHeader, then the defines, then kMeshVs / kMeshFs.
 inline constexpr const char* kMeshHeader = "#version 300 es\n";
 
 inline constexpr const char* kMeshVs = R"(
+#if defined(PATTERN) || defined(TEXTURED) || defined(SHADOWS)
+#define PER_PIXEL 1
+#endif
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec3 a_color;
@@ -25,16 +31,26 @@ uniform mat4 u_view_proj;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec3 u_ambient_ground;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec3 u_camera;
-#ifdef PATTERN
+#ifdef PER_PIXEL
 out vec3 v_lit;
 out float v_fog;
-out vec2 v_uv;
-flat out float v_pattern;
 #else
 out vec3 v_color;
+#endif
+#ifdef PATTERN
+out vec2 v_uv;
+flat out float v_pattern;
+#elif defined(TEXTURED)
+out vec2 v_uv;
+#endif
+#ifdef SHADOWS
+uniform mat4 u_light_vp;
+out vec3 v_shadow;
+out vec3 v_direct;
 #endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -43,42 +59,98 @@ void main() {
   vec3 s2 = vec3(dot(i_m0.xyz, i_m0.xyz), dot(i_m1.xyz, i_m1.xyz), dot(i_m2.xyz, i_m2.xyz));
   vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
   float d = max(dot(n, u_to_light), 0.0);
-  vec3 lit = a_color * i_color.rgb * (u_ambient + u_light_color * d);
+  vec3 base = a_color * i_color.rgb;
+  vec3 ambient = base * mix(u_ambient_ground, u_ambient, n.y * 0.5 + 0.5);
+  vec3 direct = base * u_light_color * d;
   float f = length(w.xyz - u_camera) * u_fog_density;
   float fog = clamp(exp(-f * f), 0.0, 1.0);
-#ifdef PATTERN
+#ifdef SHADOWS
+  vec4 ls = u_light_vp * w;
+  v_shadow = ls.xyz * 0.5 + 0.5;
+  v_direct = direct;
+  vec3 lit = ambient;
+#else
+  vec3 lit = ambient + direct;
+#endif
+#ifdef PER_PIXEL
   v_lit = lit;
   v_fog = fog;
-  v_uv = a_uv * i_tex.w + i_tex.xy;
-  v_pattern = i_tex.z;
 #else
   v_color = mix(u_fog_color, lit, fog);
+#endif
+#ifdef PATTERN
+  v_uv = a_uv * i_tex.w + i_tex.xy;
+  v_pattern = i_tex.z;
+#elif defined(TEXTURED)
+  v_uv = a_uv;
 #endif
   gl_Position = u_view_proj * w;
 }
 )";
 
 inline constexpr const char* kMeshFs = R"(
+#if defined(PATTERN) || defined(TEXTURED) || defined(SHADOWS)
+#define PER_PIXEL 1
+#endif
 precision mediump float;
-#ifdef PATTERN
+#ifdef PER_PIXEL
 in vec3 v_lit;
 in float v_fog;
-in vec2 v_uv;
-flat in float v_pattern;
 uniform highp vec3 u_fog_color;  // shared with the vertex stage, so the same precision
 #else
 in vec3 v_color;
+#endif
+#ifdef PATTERN
+in vec2 v_uv;
+flat in float v_pattern;
+#elif defined(TEXTURED)
+in vec2 v_uv;
+uniform sampler2D u_tex;
+#endif
+#ifdef SHADOWS
+in highp vec3 v_shadow;
+in vec3 v_direct;
+uniform highp sampler2DShadow u_shadow_map;
+uniform highp float u_shadow_bias;
+vec3 lit() {
+  // Outside the shadow box everything is in the sun.
+  if (any(lessThan(v_shadow, vec3(0.0))) || any(greaterThan(v_shadow, vec3(1.0)))) return v_lit + v_direct;
+  float s = texture(u_shadow_map, vec3(v_shadow.xy, v_shadow.z - u_shadow_bias));
+  return v_lit + v_direct * s;
+}
+#elif defined(PER_PIXEL)
+vec3 lit() { return v_lit; }
 #endif
 out vec4 o_color;
 void main() {
 #ifdef PATTERN
   vec2 f = fract(v_uv);
   float t = v_pattern < 1.5 ? step(0.5, f.x) : abs(step(0.5, f.x) - step(0.5, f.y));
-  o_color = vec4(mix(u_fog_color, v_lit * mix(0.55, 1.0, t), v_fog), 1.0);
+  o_color = vec4(mix(u_fog_color, lit() * mix(0.55, 1.0, t), v_fog), 1.0);
+#elif defined(TEXTURED)
+  o_color = vec4(mix(u_fog_color, lit() * texture(u_tex, v_uv).rgb, v_fog), 1.0);
+#elif defined(PER_PIXEL)
+  o_color = vec4(mix(u_fog_color, lit(), v_fog), 1.0);
 #else
   o_color = vec4(v_color, 1.0);
 #endif
 }
+)";
+
+// Depth only, from the sun, for the shadow map.
+inline constexpr const char* kDepthVs = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+uniform mat4 u_light_vp;
+void main() { gl_Position = u_light_vp * mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFs = R"(#version 300 es
+precision mediump float;
+void main() {}
 )";
 
 // The sky is a dome around the camera with its gradient worked out per vertex: a full-screen

@@ -15,6 +15,19 @@
 namespace zr {
 
 namespace {
+
+// A mesh's bounds as a sphere in the world, for culling: the box's centre moved by the
+// model matrix, its half diagonal grown by the largest axis scale.
+struct WorldSphere {
+  Vec3 center;
+  float radius;
+};
+WorldSphere world_sphere(const Mat4& model, Vec3 bounds_min, Vec3 bounds_max) {
+  const Vec3 center = model * Vec4((bounds_min + bounds_max) * 0.5f, 1);
+  const float scale =
+      std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+  return {center, glm::length(bounds_max - bounds_min) * 0.5f * scale};
+}
 constexpr const char* kFontRegular = "DejaVuSans.ttf";
 constexpr const char* kFontBold = "DejaVuSans-Bold.ttf";
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
@@ -444,10 +457,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     const DrawInstance& in = list.instances[i];
     if (in.mesh >= meshes_.size()) continue;
     const GpuMesh& g = meshes_[in.mesh];
-    const Vec3 center = in.model * Vec4((g.bounds_min + g.bounds_max) * 0.5f, 1);
-    const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
-                                  glm::length(Vec3(in.model[2]))});
-    const float radius = glm::length(g.bounds_max - g.bounds_min) * 0.5f * scale;
+    const auto [center, radius] = world_sphere(in.model, g.bounds_min, g.bounds_max);
     const float distance = glm::length(center - eye);
     if (distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
       ++stats_.instances_culled;
@@ -618,10 +628,7 @@ void Renderer::draw_shadow_map(const DrawList& list) {
       const DrawInstance& in = list.instances[i];
       if (in.mesh >= meshes_.size()) continue;
       const GpuMesh& g = meshes_[in.mesh];
-      const Vec3 center = in.model * Vec4((g.bounds_min + g.bounds_max) * 0.5f, 1);
-      const float scale = std::max({glm::length(Vec3(in.model[0])), glm::length(Vec3(in.model[1])),
-                                    glm::length(Vec3(in.model[2]))});
-      const float radius = glm::length(g.bounds_max - g.bounds_min) * 0.5f * scale;
+      const auto [center, radius] = world_sphere(in.model, g.bounds_min, g.bounds_max);
       // Ground and road slabs shade nothing but themselves.
       if (radius > kFineMeshRadius || !box.sphere_visible(center, radius)) continue;
       shadow_items_.push_back({in.mesh, i});

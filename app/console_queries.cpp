@@ -133,7 +133,7 @@ void add_query_commands(Table& t) {
                     [](Console& con, const Args& a) {
                       if (a.size() < 2) return print_query(con, a);
                       double s;
-                      if (!parse_number(a[1], &s) || s < 0) return fail("timescale needs a number >= 0");
+                      if (!parse_number_in(a[1], 0, kMaxTimeScale, &s)) return fail("timescale needs a number from 0 to 100");
                       con.engine().set_time_scale(static_cast<float>(s));
                       return ok();
                     },

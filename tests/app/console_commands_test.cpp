@@ -13,6 +13,8 @@
 #include "platform/services/engine_log.h"
 #include "platform/services/log.h"
 #include "platform/store/settings.h"
+#include "tests/store/temp_dir.h"
+#include "tests/store/test_vfs.h"
 
 namespace zr::test {
 namespace {
@@ -207,6 +209,25 @@ TEST_F(ConsoleCommands, DeepAndLongValuesGiveShortErrors) {
   EXPECT_EQ(run("expect get Manager.Ledger.words == \"" + std::string(1 << 20, 'w') + "\"\n"), 1);
   EXPECT_NE(err.str().find("bytes)"), std::string::npos) << err.str().substr(0, 300);
   EXPECT_LT(err.str().size(), 1000u);
+}
+
+// A key the disk does not take fails the command, and the value is still read back for
+// the rest of the session; once there is room the next write saves both.
+TEST_F(ConsoleCommands, KeyFailsWhenTheWriteDoesNotReachTheDisk) {
+  test::TempDir dir;
+  test::reset_test_vfs();
+  ASSERT_TRUE(settings().open(dir.path / "settings.db", test::kTestVfs));
+  ASSERT_EQ(run("key Coins 1234\n"), 0) << err.str();
+  test::test_vfs().full = true;
+  EXPECT_EQ(run("key Coins 1734\n"), 1);
+  EXPECT_NE(err.str().find("cannot save Coins (Progress can't be saved: the disk is full)"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(run("expect key Coins == 1734\n"), 0) << err.str();
+  test::test_vfs().full = false;
+  EXPECT_EQ(run("key Music 1\n"), 0) << err.str();
+  EXPECT_FALSE(settings().has_pending());
+  settings().open_in_memory();
+  test::reset_test_vfs();
 }
 
 struct Printing {

@@ -97,6 +97,7 @@ int x_truncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int x_sync(sqlite3_file* f, int) {
   if (!powered()) return SQLITE_IOERR_FSYNC;
+  ++state().faults.syncs;
   File* file = reinterpret_cast<File*>(f);
   if (file->path != nullptr) {
     auto& list = state().unsynced;

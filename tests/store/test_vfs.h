@@ -19,6 +19,7 @@ struct VfsFaults {
   long lose_power_after = -1;  // writes, syncs and truncations still allowed; -1: never
   bool power_lost = false;
   long operations = 0;  // writes, syncs and truncations since reset()
+  long syncs = 0;       // syncs since reset()
 };
 
 // Registers the VFS (once) and returns its controls.

@@ -111,6 +111,8 @@ class Assembler {
       doc = json::parse(*text);
     } catch (const json::parse_error& e) {
       fail(norm + ": " + syntax_error_text(*text, e));
+    } catch (const json::exception& e) {  // a number too large for a double
+      fail(norm + ": " + e.what());
     }
     gather(norm, std::move(doc));
   }
@@ -299,6 +301,8 @@ SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     fail(file + ": " + syntax_error_text(text, e));
+  } catch (const json::exception& e) {
+    fail(file + ": " + e.what());
   }
   Assembler a;
   a.start();

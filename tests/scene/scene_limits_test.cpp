@@ -50,6 +50,7 @@ TEST_F(SceneLimits, HostileSizesGiveOneShortError) {
       {"megabyte_key", R"({"objects": [{"name": "A", ")" + huge + R"(": 1}]})", {"object 'A'", "unknown key 'xxxx", "bytes)"}},
       {"megabyte_component", R"({"objects": [{"name": "A", "components": [{"type": ")" + huge + R"("}]}]})",
        {"unknown component 'xxxx"}},
+      {"number_past_a_double", with_count("1e999"), {"scenes/test.json", "number overflow"}},
       {"megabyte_template", R"({"objects": [{"name": "A", "from": "@)" + huge + R"("}]})", {"no template '@xxxx"}},
   };
   for (const LimitCase& c : cases) {

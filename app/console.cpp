@@ -1,11 +1,14 @@
 #include "app/console.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "app/console_parts.h"
+#include "platform/core/json_limits.h"
+#include "platform/core/text.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/ui/pointer.h"
@@ -44,11 +47,27 @@ namespace console_parts {
 bool parse_number(const std::string& s, double* out) {
   try {
     size_t used = 0;
-    *out = std::stod(s, &used);
-    return used == s.size();
+    const double d = std::stod(s, &used);
+    if (used != s.size() || !std::isfinite(d)) return false;
+    *out = d;
+    return true;
   } catch (...) {
     return false;
   }
+}
+
+bool parse_number_in(const std::string& s, double lo, double hi, double* out) {
+  double d = 0;
+  if (!parse_number(s, &d) || d < lo || d > hi) return false;
+  *out = d;
+  return true;
+}
+
+bool parse_int32(const std::string& s, int32_t* out) {
+  double d = 0;
+  if (!parse_number_in(s, INT32_MIN, INT32_MAX, &d) || d != std::floor(d)) return false;
+  *out = static_cast<int32_t>(d);
+  return true;
 }
 
 json parse_value(const Args& words, size_t from, size_t to) {
@@ -63,6 +82,8 @@ json parse_value(const Args& words, size_t from, size_t to) {
     }
     if (all) return arr;
   }
+  // Refused rather than read: copying or printing it later would overflow the stack.
+  if (const auto deep = json_too_deep(joined)) throw std::runtime_error("the value is " + *deep);
   try {
     return json::parse(joined);
   } catch (...) {
@@ -125,7 +146,8 @@ Table base_commands() {
                   [](Console& con, const A& a) {
                     ZR_NEED(2, "frames N");
                     double n;
-                    if (!parse_number(a[1], &n) || n < 0) return fail("frames needs a count");
+                    if (!parse_number_in(a[1], 0, kMaxFrames, &n) || n != std::floor(n))
+                      return fail("frames needs a whole count from 0 to 10000000");
                     con.advance_frames(static_cast<long>(n));
                     return ok();
                   }}},
@@ -134,7 +156,7 @@ Table base_commands() {
                      ZR_NEED(2, "seconds S");
                      double s;
                      std::string error;
-                     if (!parse_number(a[1], &s)) return fail("seconds needs a number");
+                     if (!parse_number_in(a[1], 0, kMaxSeconds, &s)) return fail("seconds needs a number from 0 to 86400");
                      if (!con.advance_seconds(s, false, &error)) return fail(error);
                      return ok();
                    }}},
@@ -143,8 +165,8 @@ Table base_commands() {
                          ZR_NEED(2, "realseconds S");
                          double s;
                          std::string error;
-                         if (!parse_number(a[1], &s)) return fail("realseconds needs a number");
-                         con.advance_seconds(s, true, &error);
+                         if (!parse_number_in(a[1], 0, kMaxSeconds, &s)) return fail("realseconds needs a number from 0 to 86400");
+                         if (!con.advance_seconds(s, true, &error)) return fail(error);
                          return ok();
                        }}},
       {"press", {"press PATH", "taps a control (down, up, click) as a touch would",
@@ -159,7 +181,7 @@ Table base_commands() {
                   if (!r.ok || a.size() < 3) return r;
                   double s;
                   std::string error;
-                  if (!parse_number(a[2], &s)) return fail("hold needs a number of seconds");
+                  if (!parse_number_in(a[2], 0, kMaxSeconds, &s)) return fail("hold needs a number of seconds from 0 to 86400");
                   con.advance_seconds(s, true, &error);
                   std::string e2;
                   if (Object* o = con.find(a[1], &e2)) ui::press_up(*o, {}, true);
@@ -207,12 +229,14 @@ Table base_commands() {
                   double d = 0;
                   switch (op->arg) {
                     case ArgKind::None: break;
-                    case ArgKind::Int:
-                      if (!parse_number(raw, &d) || d != std::floor(d)) return fail(ref.op + " takes an integer");
-                      arg = static_cast<int32_t>(d);
+                    case ArgKind::Int: {
+                      int32_t i = 0;
+                      if (!parse_int32(raw, &i)) return fail(ref.op + " takes a 32-bit integer");
+                      arg = i;
                       break;
+                    }
                     case ArgKind::Float:
-                      if (!parse_number(raw, &d)) return fail(ref.op + " takes a number");
+                      if (!parse_number_in(raw, -FLT_MAX, FLT_MAX, &d)) return fail(ref.op + " takes a number");
                       arg = static_cast<float>(d);
                       break;
                     case ArgKind::Bool:

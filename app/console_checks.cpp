@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/console_parts.h"
+#include "platform/core/text.h"
 
 namespace zr::console_parts {
 
@@ -48,7 +49,9 @@ ConsoleResult expect_cmd(Console& con, const Args& a) {
   if (!con.query(Args(a.begin() + 1, a.begin() + at), &got, &error)) return fail(error);
   bool pass = false;
   if (!compare(got, a, at, a.size(), &pass, &want, &error)) return fail(error);
-  if (!pass) return fail("expected " + query_text(a, 1, at) + " " + a[at] + " " + show(want) + ", got " + show(got));
+  if (!pass)
+    return fail("expected " + short_text(query_text(a, 1, at)) + " " + a[at] + " " + short_text(show(want), 4 * kQuoteLength) +
+                ", got " + short_text(show(got), 4 * kQuoteLength));
   return ok();
 }
 
@@ -78,7 +81,7 @@ ConsoleResult wait_until_cmd(Console& con, const Args& a) {
     if (con.query(query, &got, &error)) {
       if (!compare(got, a, at, end, &pass, &want, &error)) return fail(error);
       if (pass) return ok();
-      error = "got " + show(got);
+      error = "got " + short_text(show(got), 4 * kQuoteLength);
     }
     if (con.engine().time().real_time - start >= timeout - 1e-9) {
       char secs[32];
@@ -119,7 +122,7 @@ bool compare(const json& got, const Args& a, size_t at, size_t end, bool* pass, 
     const double g = got.get<double>(), w = want->get<double>();
     *pass = op == "<" ? g < w : op == "<=" ? g <= w : op == ">" ? g > w : g >= w;
   } else {
-    *error = "'" + op + "' compares numbers; got " + show(got);
+    *error = "'" + op + "' compares numbers; got " + short_text(show(got), 4 * kQuoteLength);
     return false;
   }
   return true;

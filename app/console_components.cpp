@@ -1,5 +1,6 @@
 // Animators and sounds: anim, anim-state, playing. Built without the animation or audio
 // library, the commands say so.
+#include <cfloat>
 #include <variant>
 
 #include "app/console_parts.h"
@@ -59,10 +60,11 @@ ConsoleResult anim_cmd(Console& con, const Args& a) {
     if (raw != "true" && raw != "false") return fail(a[2] + " takes true or false");
     anim->set_bool(a[2], raw == "true");
   } else if (current.is_number_integer()) {
-    if (!parse_number(raw, &d) || d != static_cast<double>(static_cast<int32_t>(d))) return fail(a[2] + " takes an integer");
-    anim->set_integer(a[2], static_cast<int32_t>(d));
+    int32_t i = 0;
+    if (!parse_int32(raw, &i)) return fail(a[2] + " takes a 32-bit integer");
+    anim->set_integer(a[2], i);
   } else {
-    if (!parse_number(raw, &d)) return fail(a[2] + " takes a number");
+    if (!parse_number_in(raw, -FLT_MAX, FLT_MAX, &d)) return fail(a[2] + " takes a number");
     anim->set_float(a[2], static_cast<float>(d));
   }
   return ok();

@@ -23,7 +23,17 @@ inline ConsoleResult need(const Args& a, size_t n, const std::string& usage) {
 #define ZR_NEED(n, usage)                       \
   if (auto r = need(a, n, usage); !r.ok) return r
 
+// A finite number written out whole ("inf", "nan" and trailing text are refused).
 bool parse_number(const std::string& s, double* out);
+// A finite number within lo..hi.
+bool parse_number_in(const std::string& s, double lo, double hi, double* out);
+// A whole number that fits a 32-bit integer.
+bool parse_int32(const std::string& s, int32_t* out);
+
+// Bounds of the time-advancing commands: large enough for any scripted session, small
+// enough that a typo cannot run for days or overflow the frame clock.
+inline constexpr double kMaxFrames = 10'000'000;
+inline constexpr double kMaxSeconds = 86'400;
 // Words from..to as one value: several numbers make an array, then JSON, else the words
 // as text.
 json parse_value(const Args& words, size_t from, size_t to);

@@ -121,7 +121,10 @@ void add_query_commands(Table& t) {
                 double v;
                 if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
                   return fail("key values are 32-bit integers");
-                settings().write_int(a[1], static_cast<int32_t>(v));
+                // Done only once it is on disk, whatever the frame loop defers.
+                if (!settings().write_int(a[1], static_cast<int32_t>(v)) || !settings().flush())
+                  return fail("cannot save " + a[1] + " (" +
+                              (settings().problem().empty() ? std::string("the write failed") : settings().problem()) + ")");
                 return ok();
               },
               [](Console&, const Args& a, json* v, std::string* error) {
@@ -133,7 +136,7 @@ void add_query_commands(Table& t) {
                     [](Console& con, const Args& a) {
                       if (a.size() < 2) return print_query(con, a);
                       double s;
-                      if (!parse_number(a[1], &s) || s < 0) return fail("timescale needs a number >= 0");
+                      if (!parse_number_in(a[1], 0, kMaxTimeScale, &s)) return fail("timescale needs a number from 0 to 100");
                       con.engine().set_time_scale(static_cast<float>(s));
                       return ok();
                     },

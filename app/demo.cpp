@@ -170,7 +170,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
   watch.reset_level();
   watch.start_coins();
   if (options.mode == 0) {
-    watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1));
+    watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1LL));
   } else {
     watch.say("free mode");
   }
@@ -200,7 +200,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
       ui::press(*next);
       engine.frame_seconds(options.frame_seconds);  // the reload happens at the end of this frame
       watch.reset_level();
-      watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1));
+      watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1LL));
     }
     if (engine.time().real_time - real0 > options.time_limit) {
       result.timed_out = true;

@@ -9,12 +9,14 @@
 #include "platform/services/log.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
+#include "platform/store/settings_flush.h"
 
 namespace zr {
 
 void install_systems(Engine& engine, bool with_audio_device) {
   use_scene_files(engine);
   PhysicsWorld::of(engine);
+  flush_settings_each_frame(engine);
   if (!engine.system<Navigation>()) engine.add_system(std::make_unique<Navigation>(engine));
   if (!engine.system<AudioSystem>()) {
     AudioOptions options;

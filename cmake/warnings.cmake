@@ -47,3 +47,8 @@ function(zr_bench name)
   # Run by hand, a benchmark finds the game's assets beside itself, as the game does.
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
 endfunction()
+if(ZR_FUZZ)
+  target_compile_options(zr_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                              -fno-sanitize-recover=undefined)
+  target_link_options(zr_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -145,6 +145,12 @@ void Zorvo_GameManager::level_start() {
     VehiclesCount = 0;
   }
 
+  // Like the other saved numbers, a mode the game does not have plays record 0.
+  if (ModeCount < 0 || ModeCount > 2) {
+    zr::log_line("Mode " + std::to_string(ModeCount) + " is not a game mode; mode 0 is used");
+    ModeCount = 0;
+  }
+
   if (ModeCount == 0) {
     zr::log_line("0");
     LevelCount = save::current_level();

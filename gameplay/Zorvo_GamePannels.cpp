@@ -1,5 +1,7 @@
 #include "gameplay/Zorvo_GamePannels.h"
 
+#include <climits>
+
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
@@ -15,6 +17,14 @@ namespace {
 constexpr int32_t kCoinsPerLevel = 500;
 constexpr int32_t kLevelsPerMode = 9;  // advancing past the last one wraps to level 0
 constexpr int32_t kLastUnlockingLevel = 9;
+
+// Saved numbers can hold anything a player or an old build wrote: at the top they stay at
+// the top instead of wrapping to a negative balance.
+int32_t plus(int32_t a, int32_t b) {
+  int32_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT32_MAX : INT32_MIN;
+  return out;
+}
 
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();
@@ -51,8 +61,8 @@ void Zorvo_GamePannels::describe(zr::ClassBuilder<Zorvo_GamePannels>& c) {
 
 void Zorvo_GamePannels::start() {
   instance = this;
-  Levelcount = save::current_level() + 1;
-  StuntLevelCount = save::current_level2() + 1;
+  Levelcount = plus(save::current_level(), 1);
+  StuntLevelCount = plus(save::current_level2(), 1);
   engine().set_time_scale(1);
 }
 
@@ -80,13 +90,13 @@ void Zorvo_GamePannels::pay_for_level(int32_t mode) {
   const int32_t level = career ? m->LevelCount : m->StuntLevelCount;
   const int32_t number = career ? Levelcount : StuntLevelCount;
   if (save::read(lock_key) == 0) save::write(lock_key, 1);
-  save::write(keys::Coins, save::read(keys::Coins) + kCoinsPerLevel);
+  save::write(keys::Coins, plus(save::read(keys::Coins), kCoinsPerLevel));
   // Only finishing the highest open level opens a new one; replays only earn coins. The
   // stored level must be in range too: the manager plays level 0 for a level it has no
   // record of, and that must not turn "level 10 never unlocks" into an unlock.
   auto in_range = [](int32_t l) { return l >= 0 && l <= kLastUnlockingLevel; };
-  if (in_range(level) && in_range(number - 1) && number == save::read(lock_key))
-    save::write(lock_key, save::read(lock_key) + 1);
+  if (in_range(level) && in_range(plus(number, -1)) && number == save::read(lock_key))
+    save::write(lock_key, plus(save::read(lock_key), 1));
 }
 
 void Zorvo_GamePannels::GameFail() {
@@ -140,7 +150,7 @@ void Zorvo_GamePannels::Next() {
   const int32_t mode = m ? m->ModeCount : save::mode();
   if (mode == 0 || mode == 2) {
     const std::string_view key = mode == 0 ? keys::CurrentLevel : keys::CurrentLevel2;
-    save::write(key, save::read(key) + 1);
+    save::write(key, plus(save::read(key), 1));
     if (save::read(key) >= kLevelsPerMode) save::write(key, 0);
   }
   engine().set_time_scale(1);

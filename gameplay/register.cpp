@@ -1,6 +1,7 @@
 #include "gameplay/register.h"
 
 #include "gameplay/MovePosition.h"
+#include "gameplay/SaveNotice.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/Taxi_Handler.h"
@@ -12,4 +13,5 @@ void register_gameplay_components() {
   r.add<zorvo::Zorvo_GamePannels>();
   r.add<zorvo::Taxi_Handler>();
   r.add<zorvo::MovePosition>();
+  r.add<zorvo::SaveNotice>();
 }

@@ -4,11 +4,18 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/store/settings.h"
+#include "platform/store/settings_flush.h"
 #include "platform/store/settings_store.h"
 
 namespace {
@@ -112,5 +119,57 @@ void BM_Open(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Open)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A magnet row: 50 coins collected in one frame, each writing two keys, as the game's
+// frame loop runs them (writes staged, one commit at the frame's end). The counter
+// max_frame_ms is the slowest frame; the run fails past 20 ms.
+class CoinRow final : public zr::Component {
+ public:
+  ZR_COMPONENT(CoinRow);
+  static void describe(zr::ClassBuilder<CoinRow>&) {}
+  void update() override {
+    for (int i = 0; i < 50; ++i) {
+      zr::settings().write_int("Coins", ++coins);
+      zr::settings().write_int("CoinsCollected", coins / 3);
+    }
+  }
+  int coins = 0;
+};
+
+void BM_FrameCollecting50Coins(benchmark::State& state) {
+  BenchFile f;
+  zr::settings().open(f.file);
+  double slowest = 0;
+  {
+    zr::Engine engine;
+    zr::flush_settings_each_frame(engine);
+    engine.create_object("Row")->add<CoinRow>();
+    engine.frame_seconds(1.0 / 60);  // start
+    for (auto _ : state) {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.frame_seconds(1.0 / 60);
+      slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+  }
+  if (zr::settings().has_pending()) state.SkipWithError("writes were left pending");
+  zr::settings().open_in_memory();
+  state.counters["max_frame_ms"] = slowest;
+  if (slowest > 20) state.SkipWithError("a frame took over 20 ms");
+}
+BENCHMARK(BM_FrameCollecting50Coins)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same row with each write committed on its own, as before frames batched them.
+void BM_FiftyCoinsUnbatched(benchmark::State& state) {
+  BenchFile f;
+  zr::SettingsStore store;
+  store.open(f.file);
+  int coins = 0;
+  for (auto _ : state)
+    for (int i = 0; i < 50; ++i) {
+      store.write_int("Coins", ++coins);
+      store.write_int("CoinsCollected", coins / 3);
+    }
+}
+BENCHMARK(BM_FiftyCoinsUnbatched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

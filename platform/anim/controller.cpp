@@ -290,7 +290,7 @@ ControllerDef parse_controller_text(std::string_view text, const std::string& so
   json doc;
   try {
     doc = json::parse(text, nullptr, true, true);  // comments allowed
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
     throw ControllerError("animator controller " + source + ": not valid JSON (" + e.what() + ")");
   }
   return parse_controller(doc, source);

@@ -38,7 +38,10 @@ std::shared_ptr<const ControllerDef> load_controller_asset(std::string_view name
   if (root.dir.empty()) throw ControllerError("animator controller " + std::string(name) + ": " + root.error);
   ControllerDef def;
   try {
-    def = load_controller_file((root.dir / std::string(name)).string());
+    const auto path = root.dir / std::string(name);
+    if (!real_path_inside(root.dir, path))
+      throw ControllerError("animator controller " + std::string(name) + ": leads out of the assets folder through a link");
+    def = load_controller_file(path.string());
   } catch (const ControllerError& e) {
     // Name the asset as the scene does, not only the absolute path.
     throw ControllerError(std::string(e.what()) + " (asset " + std::string(name) + ")");

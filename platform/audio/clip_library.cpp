@@ -22,7 +22,9 @@ std::string resolve_asset(const std::string& root, std::string_view name, std::s
     if (part.empty() && end != name.size()) return bad("has an empty path part");
     start = end + 1;
   }
-  return root + "/" + std::string(name);
+  const std::string path = root + "/" + std::string(name);
+  if (!real_path_inside(root, path)) return bad("leads out of the assets folder through a link");
+  return path;
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::get(std::string_view name, std::string* error) {

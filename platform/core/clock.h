@@ -13,6 +13,8 @@ constexpr Nanos seconds_to_nanos(double s) {
 }
 constexpr double nanos_to_seconds(Nanos n) { return static_cast<double>(n) / 1e9; }
 
+inline constexpr float kMaxTimeScale = 100;
+
 struct ClockConfig {
   Nanos fixed_step = seconds_to_nanos(0.02);   // scaled seconds per physics step
   Nanos max_frame = seconds_to_nanos(1.0 / 3);  // real frame time is capped to this
@@ -33,7 +35,9 @@ class Clock {
 
   ClockTick advance(Nanos real_frame_time);
 
-  void set_time_scale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+  // Negative and NaN scales stop time; large ones are capped so a frame's scaled time
+  // stays far from overflowing.
+  void set_time_scale(float scale) { time_scale_ = scale > 0 ? (scale < kMaxTimeScale ? scale : kMaxTimeScale) : 0; }
   float time_scale() const { return time_scale_; }
   // A pause hold freezes scaled time like a scale of 0 without touching the scale, so
   // whatever set the scale finds it unchanged when the hold ends.

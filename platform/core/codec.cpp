@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/component.h"
+#include "platform/core/json_limits.h"
 #include "platform/core/events.h"
 #include "platform/core/object.h"
 
@@ -12,12 +13,12 @@ using nlohmann::json;
 
 namespace {
 float number(const json& v, SerialContext& ctx, const char* what) {
-  if (!v.is_number()) ctx.fail(std::string("expected ") + what + ", got " + v.dump());
+  if (!v.is_number()) ctx.fail(std::string("expected ") + what + ", got " + quote_value(v));
   return v.get<float>();
 }
 template <int N>
 glm::vec<N, float> vec(const json& v, SerialContext& ctx) {
-  if (!v.is_array() || v.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + v.dump());
+  if (!v.is_array() || v.size() != N) ctx.fail("expected an array of " + std::to_string(N) + " numbers, got " + quote_value(v));
   glm::vec<N, float> out;
   for (int i = 0; i < N; ++i) out[i] = number(v[i], ctx, "a number");
   return out;
@@ -34,7 +35,7 @@ const Codec* bool_codec() {
   static ValueCodec<bool> c(
       "bool",
       [](const json& v, SerialContext& ctx) {
-        if (!v.is_boolean()) ctx.fail("expected true or false, got " + v.dump());
+        if (!v.is_boolean()) ctx.fail("expected true or false, got " + quote_value(v));
         return v.get<bool>();
       },
       [](const bool& b) { return json(b); });
@@ -47,12 +48,12 @@ const Codec* int_codec() {
       [](const json& v, SerialContext& ctx) {
         if (v.is_number_integer()) {
           const auto x = v.get<int64_t>();
-          if (x < INT32_MIN || x > INT32_MAX) ctx.fail("integer out of range: " + v.dump());
+          if (x < INT32_MIN || x > INT32_MAX) ctx.fail("integer out of range: " + quote_value(v));
           return static_cast<int32_t>(x);
         }
         if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>() && std::abs(v.get<double>()) < 2147483647.0)
           return static_cast<int32_t>(v.get<double>());
-        ctx.fail("expected an integer, got " + v.dump());
+        ctx.fail("expected an integer, got " + quote_value(v));
         return 0;
       },
       [](const int32_t& i) { return json(i); });
@@ -70,7 +71,7 @@ const Codec* double_codec() {
   static ValueCodec<double> c(
       "double",
       [](const json& v, SerialContext& ctx) {
-        if (!v.is_number()) ctx.fail("expected a number, got " + v.dump());
+        if (!v.is_number()) ctx.fail("expected a number, got " + quote_value(v));
         return v.get<double>();
       },
       [](const double& d) { return json(d); });
@@ -81,7 +82,7 @@ const Codec* string_codec() {
   static ValueCodec<std::string> c(
       "string",
       [](const json& v, SerialContext& ctx) {
-        if (!v.is_string()) ctx.fail("expected a string, got " + v.dump());
+        if (!v.is_string()) ctx.fail("expected a string, got " + quote_value(v));
         return v.get<std::string>();
       },
       [](const std::string& s) { return json(s); });
@@ -154,7 +155,7 @@ struct ObjectRefCodec final : Codec {
     auto* h = static_cast<Handle<Object>*>(field);
     h->reset();
     if (v.is_null()) return;
-    if (!v.is_string()) ctx.fail("expected an object path, got " + v.dump());
+    if (!v.is_string()) ctx.fail("expected an object path, got " + quote_value(v));
     const std::string path = v.get<std::string>();
     ctx.defer([h, path, &ctx] {
       Object* o = ctx.find_object(path);
@@ -183,7 +184,7 @@ struct ComponentRefCodec final : Codec {
     auto* h = static_cast<Handle<Component>*>(field);
     h->reset();
     if (v.is_null()) return;
-    if (!v.is_string()) ctx.fail("expected the path of an object with a " + type + ", got " + v.dump());
+    if (!v.is_string()) ctx.fail("expected the path of an object with a " + type + ", got " + quote_value(v));
     const std::string path = v.get<std::string>();
     ctx.defer([this, h, path, &ctx] {
       Object* o = ctx.find_object(path);
@@ -209,7 +210,7 @@ struct ComponentRefCodec final : Codec {
 Arg arg_from_json(const json& v, ArgKind kind, SerialContext& ctx) {
   switch (kind) {
     case ArgKind::None:
-      if (!v.is_null()) ctx.fail("operation takes no argument, got " + v.dump());
+      if (!v.is_null()) ctx.fail("operation takes no argument, got " + quote_value(v));
       return {};
     case ArgKind::Int: {
       int32_t i = 0;

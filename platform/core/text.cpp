@@ -1,6 +1,7 @@
 #include "platform/core/text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace zr {
 
@@ -19,6 +20,13 @@ std::string printable(std::string_view s) {
   }
   out += '"';
   return out;
+}
+
+std::string short_text(std::string_view s, std::size_t max) {
+  if (s.size() <= max) return std::string(s);
+  std::size_t cut = max;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+  return std::string(s.substr(0, cut)) + "... (" + std::to_string(s.size()) + " bytes)";
 }
 
 }  // namespace zr

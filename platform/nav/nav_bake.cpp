@@ -180,6 +180,10 @@ TileData build_tile(const NavGeometry& geo, const std::vector<int32_t>& tris, co
 std::string check_settings(const NavBuildSettings& s) {
   if (!(s.cell_size > 0.01f) || !(s.cell_height > 0.01f)) return "cell size and cell height must be above 0.01 m";
   if (!(s.agent_height > 0) || !(s.agent_radius >= 0) || !(s.agent_max_climb >= 0)) return "bad agent dimensions";
+  // Beyond these, cell counts derived from them no longer fit Recast's ints.
+  if (!(s.cell_size <= 100) || !(s.cell_height <= 100)) return "cell size and cell height must be at most 100 m";
+  if (!(s.agent_height <= 1000) || !(s.agent_radius <= 1000) || !(s.agent_max_climb <= 1000))
+    return "agent dimensions must be at most 1000 m";
   if (!(s.agent_max_slope >= 0 && s.agent_max_slope < 90)) return "agent max slope must be in 0..90 degrees";
   if (s.tile_size < 16 || s.tile_size > 1024) return "tile size must be 16..1024 cells";
   if (s.verts_per_poly < 3 || s.verts_per_poly > DT_VERTS_PER_POLYGON) return "verts per polygon must be 3..6";
@@ -233,6 +237,18 @@ NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
   // come out exact; other heights stay within one cell.
   g.bmin = bmin - Vec3(0, g.ch * 0.99f, 0);
   g.bmax = bmax + Vec3(0, s.agent_height, 0);
+  // Sized in doubles first: a huge or broken extent would overflow Recast's int grid
+  // sizes and its per-tile buffers before the tile count below could refuse it.
+  constexpr double kMaxGridCells = 1 << 20;  // per side
+  const double cells_x = (static_cast<double>(g.bmax.x) - g.bmin.x) / g.cs;
+  const double cells_z = (static_cast<double>(g.bmax.z) - g.bmin.z) / g.cs;
+  const double cells_y = (static_cast<double>(g.bmax.y) - g.bmin.y) / g.ch;
+  if (!(cells_x <= kMaxGridCells && cells_z <= kMaxGridCells && cells_y <= kMaxGridCells)) {
+    result.error = "area too large: " + std::to_string(cells_x) + " x " + std::to_string(cells_z) + " x " +
+                   std::to_string(cells_y) + " cells (at most " + std::to_string(static_cast<int>(kMaxGridCells)) +
+                   " per side)";
+    return result;
+  }
   int gw = 0, gh = 0;
   rcCalcGridSize(&g.bmin.x, &g.bmax.x, g.cs, &gw, &gh);
   g.tiles_x = std::max(1, (gw + g.tile - 1) / g.tile);

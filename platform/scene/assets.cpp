@@ -1,9 +1,11 @@
 #include "platform/scene/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -100,7 +102,49 @@ std::optional<fs::path> asset_path(std::string_view relative) {
     if (part == "..") return std::nullopt;
   fs::path root = assets_dir();
   if (root.empty()) return std::nullopt;
+  if (!real_path_inside(root, root / rel)) {
+    log_line("assets: " + (root / rel).string() + " leads out of the asset folder through a link; not read");
+    return std::nullopt;
+  }
   return root / rel;
+}
+
+std::optional<fs::path> real_path_inside(const fs::path& root, const fs::path& path) {
+  std::error_code ec;
+  const fs::path real_root = fs::weakly_canonical(root, ec);
+  if (ec) return std::nullopt;
+  const fs::path rel = path.lexically_normal().lexically_relative(root.lexically_normal());
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  // Walked one part at a time so a link is followed even where its target is missing
+  // (a library call would stop at the first part that does not exist).
+  std::vector<fs::path> parts(rel.begin(), rel.end());
+  std::reverse(parts.begin(), parts.end());  // a stack: next part at the back
+  fs::path cur = real_root;
+  int links = 0;
+  while (!parts.empty()) {
+    const fs::path part = parts.back();
+    parts.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur.parent_path();
+      continue;
+    }
+    const fs::path next = cur / part;
+    if (!fs::is_symlink(next, ec)) {
+      cur = next;
+      continue;
+    }
+    if (++links > 40) return std::nullopt;  // a loop of links
+    const fs::path target = fs::read_symlink(next, ec);
+    if (ec) return std::nullopt;
+    if (target.is_absolute()) cur = target.root_path();
+    const fs::path target_parts = target.relative_path();
+    std::vector<fs::path> more(target_parts.begin(), target_parts.end());
+    for (auto it = more.rbegin(); it != more.rend(); ++it) parts.push_back(*it);
+  }
+  const fs::path inside = cur.lexically_relative(real_root);
+  if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+  return cur;
 }
 
 std::optional<std::string> read_text_file(const fs::path& path) {

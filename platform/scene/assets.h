@@ -41,8 +41,14 @@ std::filesystem::path assets_dir();
 void set_assets_dir(std::filesystem::path dir);
 
 // A path below the asset root for a relative name; nullopt when the name would leave the
-// folder (absolute paths, "..") so content can never read outside it, or when there is no root.
+// folder (absolute paths, "..", a symbolic link that leads out) so content can never read
+// outside it, or when there is no root.
 std::optional<std::filesystem::path> asset_path(std::string_view relative);
+// Where path really is (links followed) when that is inside root's real location; nullopt
+// when a symbolic link anywhere on the way leads out of it. A missing file is judged by
+// its folders that exist.
+std::optional<std::filesystem::path> real_path_inside(const std::filesystem::path& root,
+                                                      const std::filesystem::path& path);
 // Reads a whole text file; nullopt when it cannot be read.
 std::optional<std::string> read_text_file(const std::filesystem::path& path);
 

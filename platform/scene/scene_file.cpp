@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/core/json_limits.h"
+#include "platform/core/text.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_include.h"
 #include "platform/scene/write_context.h"
@@ -35,12 +37,12 @@ class LoadContext final : public SerialContext {
     if (records_ && fields_.size() >= 2)
       for (const auto& r : *records_)
         if (r.field == fields_[0] && r.index == fields_[1]) msg = r.file;
-    if (!object_.empty()) msg += ": object '" + object_ + "'";
-    if (!component_.empty()) msg += ": " + component_;
+    if (!object_.empty()) msg += ": object '" + short_text(object_, 4 * kQuoteLength) + "'";
+    if (!component_.empty()) msg += ": " + short_text(component_);
     if (!fields_.empty()) {
       std::string f;
       for (const auto& s : fields_) f += (f.empty() || s[0] == '[' ? "" : ".") + s;
-      msg += ": field '" + f + "'";
+      msg += ": field '" + short_text(f, 4 * kQuoteLength) + "'";
     }
     throw SceneError(msg + ": " + problem);
   }
@@ -197,8 +199,10 @@ class SceneBuilder final : public SceneJob {
   }
 
   // Builds one object tree; returns how many objects it made.
+  // depth counts from 1 for a root; deeper trees are refused before they reach code that
+  // walks them recursively.
   size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix,
-                      const std::string& parent_file) {
+                      const std::string& parent_file, int depth = 1) {
     const auto from_file = object_files_.find(&j);
     const std::string& file = from_file != object_files_.end() ? from_file->second : parent_file;
     ctx_->set_file(file);
@@ -206,9 +210,10 @@ class SceneBuilder final : public SceneJob {
     ctx_->set_object(where);
     ctx_->set_component("");
     if (!j.is_object()) ctx_->fail("an object entry must be a JSON object");
+    if (depth > kMaxObjectDepth) ctx_->fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (std::find(object_keys().begin(), object_keys().end(), it.key()) == object_keys().end())
-        ctx_->fail("unknown key '" + it.key() + "'");
+        ctx_->fail("unknown key '" + short_text(it.key()) + "'");
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
       ctx_->fail("every object needs a \"name\"");
     const std::string name = j["name"].get<std::string>();
@@ -220,7 +225,7 @@ class SceneBuilder final : public SceneJob {
       if (!j["from"].is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
       const std::string from = j["from"].get<std::string>();
       Object* tpl = ctx_->find_object(from);
-      if (!tpl || !tpl->is_template()) ctx_->fail("no template '" + from + "'");
+      if (!tpl || !tpl->is_template()) ctx_->fail("no template '" + short_text(from) + "'");
       o = engine.instantiate_in(*tpl, parent, place);
       o->set_name(name);
     } else {
@@ -280,9 +285,9 @@ class SceneBuilder final : public SceneJob {
         ctx_->set_component(type);
         for (auto it = c.begin(); it != c.end(); ++it)
           if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "comment")
-            ctx_->fail("unknown key '" + it.key() + "'");
+            ctx_->fail("unknown key '" + short_text(it.key()) + "'");
         const ClassInfo* cls = Registry::global().find(type);
-        if (!cls || !cls->create) ctx_->fail("unknown component '" + type + "'");
+        if (!cls || !cls->create) ctx_->fail("unknown component '" + short_text(type) + "'");
         // Objects made from a template can set fields of the component they already have.
         Component* comp = j.contains("from") ? o->get_component(*cls) : nullptr;
         if (!comp) comp = o->add_component(*cls);
@@ -298,7 +303,7 @@ class SceneBuilder final : public SceneJob {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
-      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file);
+      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file, depth + 1);
       ctx_->set_file(file);
       ctx_->set_object(where);
     }
@@ -389,6 +394,7 @@ void use_scene_files(Engine& engine) {
   const auto text = read_text_file(*path);
   if (!text) return;
   try {
+    if (const auto deep = json_too_deep(*text)) throw std::runtime_error(*deep);
     const json j = json::parse(*text);
     std::vector<std::string> names;
     for (const auto& n : j.at("scenes")) names.push_back(n.get<std::string>());

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/core/registry.h"
+#include "platform/core/json_limits.h"
+#include "platform/core/text.h"
 #include "platform/scene/assets.h"
 
 namespace zr {
@@ -41,7 +43,7 @@ class Assembler {
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "children_of" &&
           it.key() != "records" && it.key() != "comment")
-        fail(file + ": unknown key '" + it.key() + "'");
+        fail(file + ": unknown key '" + short_text(it.key()) + "'");
     chain_.push_back(file);
     if (doc.contains("include")) {
       if (!doc["include"].is_array()) fail(file + ": \"include\" must be an array of file names");
@@ -97,17 +99,20 @@ class Assembler {
   }
 
   void include(const std::string& file, const std::string& name) {
-    if (!asset_path(name)) fail(file + ": include '" + name + "' must be a path inside assets/");
+    if (!asset_path(name)) fail(file + ": include '" + short_text(name) + "' must be a path inside assets/");
     const std::string norm = normal_name(name);
     for (const auto& f : chain_)
       if (f == norm) fail(chain_.front() + ": include cycle: " + chain_text() + " -> " + norm);
     const auto text = read_text_file(*asset_path(norm));
-    if (!text) fail(chain_text() + ": cannot read include '" + name + "'");
+    if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
     json doc;
+    if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
     try {
       doc = json::parse(*text);
     } catch (const json::parse_error& e) {
       fail(norm + ": " + syntax_error_text(*text, e));
+    } catch (const json::exception& e) {  // a number too large for a double
+      fail(norm + ": " + e.what());
     }
     gather(norm, std::move(doc));
   }
@@ -177,7 +182,7 @@ class Assembler {
     for (auto it = p.entry.begin(); it != p.entry.end(); ++it) {
       bool known = it.key() == "comment";
       for (const char* k : keys) known = known || it.key() == k;
-      if (!known) fail(p.at() + ": unknown key '" + it.key() + "'");
+      if (!known) fail(p.at() + ": unknown key '" + short_text(it.key()) + "'");
     }
   }
   static std::string text_key(const Pending& p, const char* key) {
@@ -190,12 +195,12 @@ class Assembler {
     keys_only(p, {"object", "children"});
     const std::string path = text_key(p, "object");
     if (!p.entry.contains("children") || !p.entry["children"].is_array())
-      fail(p.at() + ": object '" + path + "': \"children\" must be an array");
+      fail(p.at() + ": object '" + short_text(path) + "': \"children\" must be an array");
     const auto target = find(path);
-    if (!target) fail(p.at() + ": no object at path '" + path + "'");
+    if (!target) fail(p.at() + ": no object at path '" + short_text(path) + "'");
     json& t = out_.doc[*target];
     if (!t.contains("children")) t["children"] = json::array();
-    if (!t["children"].is_array()) fail(file_of(*target) + ": object '" + path + "': \"children\" must be an array");
+    if (!t["children"].is_array()) fail(file_of(*target) + ": object '" + short_text(path) + "': \"children\" must be an array");
     for (auto& child : p.entry["children"]) {
       out_.object_files.emplace_back(*target / "children" / t["children"].size(), p.file);
       t["children"].push_back(std::move(child));
@@ -207,16 +212,16 @@ class Assembler {
     const std::string path = text_key(p, "object");
     const std::string type = text_key(p, "component");
     const std::string field = text_key(p, "field");
-    const std::string at = p.at() + ": object '" + path + "'";
-    const std::string at_field = at + ": " + type + ": field '" + field + "'";
+    const std::string at = p.at() + ": object '" + short_text(path) + "'";
+    const std::string at_field = at + ": " + type + ": field '" + short_text(field) + "'";
     if (!p.entry.contains("value")) fail(at_field + ": needs a \"value\"");
     if (p.entry.contains("index") && !is_index(p.entry["index"])) fail(at_field + ": \"index\" must be a whole number, 0 or more");
 
     const auto object = find(path);
-    if (!object) fail(p.at() + ": no object at path '" + path + "'");
+    if (!object) fail(p.at() + ": no object at path '" + short_text(path) + "'");
     const ClassInfo* cls = Registry::global().find(type);
-    if (!cls || !cls->create) fail(at + ": unknown component '" + type + "'");
-    if (!cls->field(field)) fail(at + ": " + type + ": unknown field '" + field + "'");
+    if (!cls || !cls->create) fail(at + ": unknown component '" + short_text(type) + "'");
+    if (!cls->field(field)) fail(at + ": " + type + ": unknown field '" + short_text(field) + "'");
     const json& o = out_.doc[*object];
     std::optional<Ptr> component;
     if (o.contains("components") && o["components"].is_array())
@@ -241,11 +246,11 @@ class Assembler {
     Target t{component, field, {}, {}};
     json& c = out_.doc[component];
     if (c.contains("fields") && !c["fields"].is_object())
-      fail(file_of(component) + ": object '" + path + "': " + type + ": \"fields\" must be an object");
+      fail(file_of(component) + ": object '" + short_text(path) + "': " + type + ": \"fields\" must be an object");
     if (c.contains("fields") && c["fields"].contains(field)) {
       const json& own = c["fields"][field];
       if (!own.is_array())
-        fail(file_of(component) + ": object '" + path + "': " + type + ": field '" + field +
+        fail(file_of(component) + ": object '" + short_text(path) + "': " + type + ": field '" + field +
              "': records add to a list, and this field is not one");
       for (size_t i = 0; i < own.size(); ++i) t.slots[i] = Slot{own[i], file_of(component), false};
     }
@@ -291,10 +296,13 @@ std::string syntax_error_text(const std::string& text, const nlohmann::json::par
 
 SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
   json doc;
+  if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
     fail(file + ": " + syntax_error_text(text, e));
+  } catch (const json::exception& e) {
+    fail(file + ": " + e.what());
   }
   Assembler a;
   a.start();

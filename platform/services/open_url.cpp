@@ -74,6 +74,8 @@ bool is_port(std::string_view port) {
 
 bool is_openable_url(std::string_view url, std::string* reason) {
   if (url.empty()) return refuse(reason, "empty address");
+  // Longer than browsers and servers reliably take; nothing the game links to is near it.
+  if (url.size() > kMaxUrlLength) return refuse(reason, "longer than 2048 characters");
   for (unsigned char c : url) {
     if (c <= 0x20 || c == 0x7f) return refuse(reason, "spaces or control characters");
   }
@@ -85,8 +87,11 @@ bool is_openable_url(std::string_view url, std::string* reason) {
   } else {
     return refuse(reason, "only http:// and https:// addresses are opened");
   }
-  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  // A backslash ends the host for some browsers and not for others: refused outright.
+  const std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (authority.size() < rest.size() && rest[authority.size()] == '\\') return refuse(reason, "backslash in the address");
   if (authority.empty()) return refuse(reason, "no host");
+  if (authority.find('@') != std::string_view::npos) return refuse(reason, "user name or password in the address");
   std::string_view host = authority;
   std::string_view port;
   bool has_port = false;
@@ -141,7 +146,7 @@ bool spawn_detached(const std::vector<std::string>& argv) {
 bool open_url(std::string_view url) {
   std::string reason;
   if (!is_openable_url(url, &reason)) {
-    log().log("open_url: refused " + printable(url) + ": " + reason);
+    log().log("open_url: refused " + printable(short_text(url)) + ": " + reason);
     return false;
   }
   UrlLauncher current;

@@ -12,6 +12,8 @@ namespace zr {
 // Starts a program from its argument list; returns whether it started.
 using UrlLauncher = std::function<bool(const std::vector<std::string>& argv)>;
 
+inline constexpr std::size_t kMaxUrlLength = 2048;
+
 // Whether open_url would accept the address; on refusal, why (when reason is given).
 bool is_openable_url(std::string_view url, std::string* reason = nullptr);
 

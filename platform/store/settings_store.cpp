@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
@@ -72,7 +73,39 @@ struct StatementReset {
   }
 };
 
+
+// A path as an SQLite URI ("file:...") so query parameters can be added.
+std::string file_uri(const fs::path& path) {
+  std::string out = "file:";
+  for (unsigned char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// The file cannot be written, though it may well be read.
+bool is_no_write(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+         primary == SQLITE_AUTH;
+}
+
+double steady_seconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr const char* kReadOnlyNotice = "Progress can't be saved: the settings file is read-only";
+constexpr const char* kDiskFullNotice = "Progress can't be saved: the disk is full";
+constexpr const char* kWriteErrorNotice = "Progress can't be saved: the settings file can't be written";
+
 }  // namespace
+
 
 SettingsStore::SettingsStore(LogSink sink) : sink_(std::move(sink)) {}
 
@@ -89,83 +122,133 @@ void SettingsStore::log(const std::string& line) const {
 }
 
 void SettingsStore::finalize() {
-  sqlite3_finalize(select_);
-  sqlite3_finalize(exists_);
   sqlite3_finalize(upsert_);
-  select_ = exists_ = upsert_ = nullptr;
+  upsert_ = nullptr;
 }
 
-void SettingsStore::close() {
+void SettingsStore::close_db() {
   finalize();
   if (db_ != nullptr) sqlite3_close(db_);
   db_ = nullptr;
-  path_.clear();
 }
 
-bool SettingsStore::open(const fs::path& path) {
+void SettingsStore::close() {
+  if (open_ && !pending_.empty() && !commit_pending())
+    log("settings: " + std::to_string(pending_.size()) + " change(s) of this session could not be saved");
+  close_db();
+  path_.clear();
+  open_ = false;
+  read_only_ = false;
+  values_.clear();
+  pending_.clear();
+  problem_.clear();
+  last_failure_ = -1;
+}
+
+bool SettingsStore::open(const fs::path& path, const std::string& vfs) {
   close();
+  vfs_ = vfs;
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   std::string error;
-  if (ec) {
+  // A folder that exists but cannot be written to is still worth reading from.
+  std::error_code exists_ec;
+  if (ec && !fs::exists(path, exists_ec)) {
     error = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
   } else {
     Outcome outcome = try_open_file(path, error);
-    if (outcome == Outcome::ok) return true;
+    if (outcome == Outcome::ok || outcome == Outcome::read_only) return true;
     if (outcome == Outcome::damaged) {
       move_aside(path, error);
       outcome = try_open_file(path, error);
-      if (outcome == Outcome::ok) return true;
+      if (outcome == Outcome::ok || outcome == Outcome::read_only) return true;
     }
   }
   log("settings: cannot open " + path.string() + " (" + error +
       "); settings are kept in memory for this session");
-  if (!open_memory_db(error)) log("settings: cannot create in-memory settings either (" + error + ")");
+  open_in_memory();
+  set_problem(kWriteErrorNotice);
   return false;
 }
 
 void SettingsStore::open_in_memory() {
   close();
-  std::string error;
-  if (!open_memory_db(error)) log("settings: cannot create in-memory settings (" + error + ")");
-}
-
-bool SettingsStore::open_memory_db(std::string& error) {
-  close();
-  if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-      !prepare_schema(error) || !prepare_statements(error)) {
-    if (error.empty() && db_ != nullptr) error = sqlite3_errmsg(db_);
-    close();
-    return false;
-  }
-  return true;
+  open_ = true;
 }
 
 SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::string& error) {
-  close();
-  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  close_db();
+  values_.clear();
+  const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
   if (rc != SQLITE_OK) {
     error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    close();
-    return is_damage(rc) ? Outcome::damaged : Outcome::failed;
+    close_db();
+    if (is_damage(rc)) return Outcome::damaged;
+    std::error_code ec;
+    if (is_no_write(rc) && fs::exists(path, ec)) return open_read_only(path, error);
+    return Outcome::failed;
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another instance of the game may hold a write lock for a moment.
   sqlite3_busy_timeout(db_, 2000);
-  // SQLite quietly opens a file it may not write read-only; saving would then fail later.
+  // SQLite quietly opens a file it may not write read-only.
   if (sqlite3_db_readonly(db_, "main") == 1) {
-    error = "the file is read-only";
-    close();
-    return Outcome::failed;
+    close_db();
+    return open_read_only(path, error);
   }
   Outcome outcome = check_file(error);
-  if (outcome == Outcome::ok && !(prepare_schema(error) && prepare_statements(error))) outcome = Outcome::failed;
+  if (outcome == Outcome::ok && !(prepare_schema(error) && prepare_statements(error) && load_values(error)))
+    outcome = Outcome::failed;
+  // A file that may be written in a folder that may not (no room for the journal).
+  if (outcome == Outcome::failed && is_no_write(sqlite3_extended_errcode(db_))) outcome = Outcome::read_only;
+  if (outcome == Outcome::read_only) {
+    close_db();
+    return open_read_only(path, error);
+  }
   if (outcome != Outcome::ok) {
-    close();
+    close_db();
     return outcome;
   }
   path_ = path;
+  open_ = true;
   return Outcome::ok;
+}
+
+SettingsStore::Outcome SettingsStore::open_read_only(const fs::path& path, std::string& error) {
+  const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+  std::string why_not_writable = error.empty() ? "the file is read-only" : error;
+  Outcome outcome = Outcome::failed;
+  // A plain read-only open first: it sees what a crash left in the write-ahead log. Where
+  // even that needs a file the folder cannot take, read the file as it stands.
+  for (const bool immutable : {false, true}) {
+    close_db();
+    values_.clear();
+    const std::string uri = file_uri(path) + (immutable ? "?immutable=1" : "");
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+    if (rc != SQLITE_OK) {
+      error = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+      continue;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    outcome = check_file(error);
+    if (outcome == Outcome::ok && !load_values(error)) outcome = Outcome::failed;
+    if (outcome == Outcome::ok) break;
+    if (outcome == Outcome::damaged) {
+      // Cannot be moved aside either: there is nothing of the player's to read.
+      close_db();
+      return Outcome::failed;
+    }
+  }
+  close_db();
+  if (outcome != Outcome::ok) return Outcome::failed;
+  path_ = path;
+  open_ = true;
+  read_only_ = true;
+  log("settings: " + path.string() + " cannot be written (" + why_not_writable +
+      "); progress is read from it and this session's changes are kept in memory");
+  set_problem(kReadOnlyNotice);
+  return Outcome::read_only;
 }
 
 SettingsStore::Outcome SettingsStore::check_file(std::string& reason) {
@@ -251,12 +334,8 @@ bool SettingsStore::prepare_schema(std::string& error) {
 }
 
 bool SettingsStore::prepare_statements(std::string& error) {
-  auto prepare = [&](const char* sql, sqlite3_stmt*& st) {
-    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) == SQLITE_OK;
-  };
-  if (!prepare("SELECT value FROM settings WHERE key = ?1", select_) ||
-      !prepare("SELECT 1 FROM settings WHERE key = ?1", exists_) ||
-      !prepare("INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", upsert_)) {
+  if (sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
+                         SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db_);
     finalize();
     return false;
@@ -264,8 +343,32 @@ bool SettingsStore::prepare_statements(std::string& error) {
   return true;
 }
 
+bool SettingsStore::load_values(std::string& error) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr);
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      const std::string key(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+      // Only this store fills the table, but the file can be edited by hand. The type is
+      // asked first: fetching the value as an integer would convert it.
+      const bool is_integer = sqlite3_column_type(st, 1) == SQLITE_INTEGER;
+      const long long v = is_integer ? sqlite3_column_int64(st, 1) : 0;
+      if (!is_integer || v < INT32_MIN || v > INT32_MAX) {
+        log("settings: " + printable(key) + " holds a value that is not a 32-bit integer; using the default");
+        continue;
+      }
+      values_[key] = static_cast<std::int32_t>(v);
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
+  sqlite3_finalize(st);
+  return rc == SQLITE_OK;
+}
+
 void SettingsStore::move_aside(const fs::path& path, const std::string& reason) {
-  close();
+  close_db();
   std::string base = path.string() + ".corrupt-" + utc_stamp();
   std::string target = base;
   std::error_code ec;
@@ -290,51 +393,76 @@ void SettingsStore::move_aside(const fs::path& path, const std::string& reason) 
 std::int32_t SettingsStore::read_int(std::string_view key) const { return read_int(key, 0); }
 
 std::int32_t SettingsStore::read_int(std::string_view key, std::int32_t fallback) const {
-  if (db_ == nullptr) return fallback;
-  StatementReset reset{select_};
-  int rc = bind_key(select_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(select_);
-  if (rc == SQLITE_DONE) return fallback;
-  if (rc != SQLITE_ROW) {
-    log("settings: cannot read " + printable(key) + " (" + sqlite3_errmsg(db_) + "); using the default");
-    return fallback;
-  }
-  // Only write_int fills the table, but the file can be edited by hand.
-  // The type is asked first: fetching the value as an integer would convert it.
-  const bool is_integer = sqlite3_column_type(select_, 0) == SQLITE_INTEGER;
-  const long long v = is_integer ? sqlite3_column_int64(select_, 0) : 0;
-  if (!is_integer || v < INT32_MIN || v > INT32_MAX) {
-    log("settings: " + printable(key) + " holds a value that is not a 32-bit integer; using the default");
-    return fallback;
-  }
-  return static_cast<std::int32_t>(v);
+  const auto it = values_.find(key);
+  return it != values_.end() ? it->second : fallback;
 }
 
-bool SettingsStore::has_key(std::string_view key) const {
-  if (db_ == nullptr) return false;
-  StatementReset reset{exists_};
-  int rc = bind_key(exists_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(exists_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc != SQLITE_DONE) log("settings: cannot look up " + printable(key) + " (" + sqlite3_errmsg(db_) + ")");
+bool SettingsStore::has_key(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool SettingsStore::write_int(std::string_view key, std::int32_t value) {
+  if (!open_) {
+    log("settings: written before the store was opened; settings are kept in memory for this session");
+    open_in_memory();
+  }
+  const auto it = values_.find(key);
+  const bool known = it != values_.end();
+  // Rewriting what the disk already holds costs a sync for nothing.
+  if (known && it->second == value && pending_.find(key) == pending_.end()) return true;
+  if (known) it->second = value;
+  else values_.emplace(std::string(key), value);
+  pending_[std::string(key)] = value;
+  if (defer_) return true;
+  return flush();
+}
+
+bool SettingsStore::flush() {
+  if (pending_.empty()) return true;
+  if (commit_pending()) return true;
+  last_failure_ = steady_seconds();
   return false;
 }
 
-bool SettingsStore::write_int(std::string_view key, std::int32_t value) {
-  if (db_ == nullptr) {
-    log("settings: written before the store was opened; settings are kept in memory for this session");
-    open_in_memory();
-    if (db_ == nullptr) return false;
-  }
-  StatementReset reset{upsert_};
-  int rc = bind_key(upsert_, key);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 2, value);
-  if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) {
-    log("settings: cannot save " + printable(key) + " (" + sqlite3_errmsg(db_) + ")");
-    return false;
-  }
-  return true;
+bool SettingsStore::flush_when_due(double retry_seconds) {
+  if (pending_.empty()) return true;
+  if (last_failure_ >= 0 && steady_seconds() - last_failure_ < retry_seconds) return false;
+  return flush();
 }
+
+bool SettingsStore::commit_pending() {
+  if (pending_.empty()) return true;
+  if (read_only_) return false;
+  if (db_ == nullptr) {  // in memory: the copy is all there is
+    pending_.clear();
+    return true;
+  }
+  int rc = exec(db_, "BEGIN IMMEDIATE");
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    StatementReset reset{upsert_};
+    rc = bind_key(upsert_, it->first);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(upsert_, 2, it->second);
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
+  if (rc == SQLITE_OK) {
+    pending_.clear();
+    if (!problem_.empty()) {
+      log("settings: saving to " + path_.string() + " works again");
+      set_problem({});
+    }
+    return true;
+  }
+  const std::string why = sqlite3_errmsg(db_);
+  const int primary = sqlite3_extended_errcode(db_) & 0xff;
+  if (sqlite3_get_autocommit(db_) == 0) exec(db_, "ROLLBACK");
+  const std::string notice = primary == SQLITE_FULL ? kDiskFullNotice : kWriteErrorNotice;
+  if (notice != problem_)
+    log("settings: cannot save " + std::to_string(pending_.size()) + " value(s) to " + path_.string() + " (" + why +
+        "); they are kept in memory and saving is retried");
+  set_problem(notice);
+  return false;
+}
+
+void SettingsStore::set_problem(std::string problem) { problem_ = std::move(problem); }
 
 }  // namespace zr

@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ControllerBadFile,
     ::testing::Values(
         BadCase{"not json", "{ states: ", "not valid JSON"},
+        BadCase{"number past a double", R"({"states": [{"name": "A", "duration": 1e999}]})", "not valid JSON"},
         BadCase{"not an object", "[1,2]", "JSON object"},
         BadCase{"no states", R"({"parameters": []})", "missing \"states\""},
         BadCase{"empty states", R"({"states": []})", "non-empty array"},

@@ -13,6 +13,8 @@
 #include "platform/services/engine_log.h"
 #include "platform/services/log.h"
 #include "platform/store/settings.h"
+#include "tests/store/temp_dir.h"
+#include "tests/store/test_vfs.h"
 
 namespace zr::test {
 namespace {
@@ -181,8 +183,52 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(expect get Manager.Ledger.fares == [{\"name\": \"first\", \"timer\": 60, \"spot\": [1, 2, 3]}, )"
                 R"({\"name\": \"second\", \"timer\": 31, \"spot\": [0, 0, 0]}])",
                 1, "expected get Manager.Ledger.fares =="},
-        Failing{"not_a_query", "expect print == 1\n", 1, "'print' is not a query"}),
+        Failing{"not_a_query", "expect print == 1\n", 1, "'print' is not a query"},
+        Failing{"timescale_infinite", "timescale inf\n", 1, "timescale needs a number from 0 to 100"},
+        Failing{"timescale_nan", "timescale nan\n", 1, "timescale needs a number from 0 to 100"},
+        Failing{"timescale_huge", "timescale 1e30\n", 1, "timescale needs a number from 0 to 100"},
+        Failing{"frames_past_the_bound", "frames 1e19\n", 1, "frames needs a whole count from 0 to 10000000"},
+        Failing{"frames_fraction", "frames 2.5\n", 1, "frames needs a whole count"},
+        Failing{"realseconds_past_the_bound", "realseconds 1e9\n", 1, "realseconds needs a number from 0 to 86400"},
+        Failing{"seconds_infinite", "seconds inf\n", 1, "seconds needs a number from 0 to 86400"},
+        Failing{"hold_negative", "hold Car -1\n", 1, "hold needs a number of seconds from 0 to 86400"},
+        Failing{"key_past_32_bits", "key Coins 1e19\n", 1, "key values are 32-bit integers"},
+        Failing{"anim_integer_past_32_bits", "anim Passenger state 1e19\n", 1, "state takes a 32-bit integer"},
+        Failing{"anim_float_infinite", "anim Passenger Vertical inf\n", 1, "Vertical takes a number"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A value nested far deeper than any scene uses is refused before anything copies or
+// prints it; an error quotes only the start of a long value.
+TEST_F(ConsoleCommands, DeepAndLongValuesGiveShortErrors) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& line : {"set Manager.Ledger.mix " + deep, "expect get Manager.Ledger.mix == " + deep}) {
+    EXPECT_EQ(run(line + "\n"), 1);
+    EXPECT_NE(err.str().find("nested deeper than 1024 levels"), std::string::npos) << err.str().substr(0, 300);
+    EXPECT_LT(err.str().size(), 300u);
+  }
+  EXPECT_EQ(run("expect get Manager.Ledger.words == \"" + std::string(1 << 20, 'w') + "\"\n"), 1);
+  EXPECT_NE(err.str().find("bytes)"), std::string::npos) << err.str().substr(0, 300);
+  EXPECT_LT(err.str().size(), 1000u);
+}
+
+// A key the disk does not take fails the command, and the value is still read back for
+// the rest of the session; once there is room the next write saves both.
+TEST_F(ConsoleCommands, KeyFailsWhenTheWriteDoesNotReachTheDisk) {
+  test::TempDir dir;
+  test::reset_test_vfs();
+  ASSERT_TRUE(settings().open(dir.path / "settings.db", test::kTestVfs));
+  ASSERT_EQ(run("key Coins 1234\n"), 0) << err.str();
+  test::test_vfs().full = true;
+  EXPECT_EQ(run("key Coins 1734\n"), 1);
+  EXPECT_NE(err.str().find("cannot save Coins (Progress can't be saved: the disk is full)"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(run("expect key Coins == 1734\n"), 0) << err.str();
+  test::test_vfs().full = false;
+  EXPECT_EQ(run("key Music 1\n"), 0) << err.str();
+  EXPECT_FALSE(settings().has_pending());
+  settings().open_in_memory();
+  test::reset_test_vfs();
+}
 
 struct Printing {
   const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/clock.h"
 
 namespace zr {
@@ -53,6 +55,23 @@ TEST(Clock, TimeScaleChangeKeepsAccumulatedScaledTime) {
   EXPECT_EQ(clock.advance(seconds_to_nanos(0.5)).fixed_steps, 0);
   clock.set_time_scale(1);
   EXPECT_EQ(clock.advance(seconds_to_nanos(0.005)).fixed_steps, 1);
+}
+
+TEST(Clock, ScalesOutsideTheRangeAreCappedAndFramesStayFinite) {
+  const struct {
+    float scale, kept;
+  } rows[] = {{std::numeric_limits<float>::infinity(), kMaxTimeScale},
+              {std::numeric_limits<float>::quiet_NaN(), 0},
+              {1e30f, kMaxTimeScale},
+              {-std::numeric_limits<float>::infinity(), 0}};
+  for (const auto& row : rows) {
+    Clock clock;
+    clock.set_time_scale(row.scale);
+    EXPECT_EQ(clock.time_scale(), row.kept) << row.scale;
+    for (int i = 0; i < 111; ++i) clock.advance(seconds_to_nanos(1.0 / 60));
+    EXPECT_GE(clock.scaled_time(), 0) << row.scale;
+    EXPECT_NEAR(nanos_to_seconds(clock.scaled_time()), 111.0 / 60 * row.kept, 1e-3) << row.scale;
+  }
 }
 
 TEST(Clock, NegativeScaleClampsToZero) {

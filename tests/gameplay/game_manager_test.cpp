@@ -65,12 +65,18 @@ TEST_F(LevelStart, SelectedVehicleIsPlaced) {
 
 struct ModeRow {
   int32_t mode;
-  const char* logged;  // the line the level start writes; nullptr: none
-  bool placed;         // a vehicle and the start button at once
+  const char* logged;    // the mode line the level start writes
+  const char* mended;    // the fallback line for a mode the game does not have; nullptr: none
+  bool placed;           // a vehicle and the start button at once
 };
 
-TEST_F(LevelStart, ModeNumberIsLoggedAndOtherModesStartNothing) {
-  const ModeRow rows[] = {{0, "0", true}, {1, "1", true}, {2, "2", false}, {3, nullptr, false}, {-1, nullptr, false}};
+TEST_F(LevelStart, ModeNumberIsLoggedAndUnknownModesPlayCareer) {
+  const ModeRow rows[] = {{0, "0", nullptr, true},
+                          {1, "1", nullptr, true},
+                          {2, "2", nullptr, false},
+                          {3, "0", "Mode 3 is not a game mode; mode 0 is used", true},
+                          {7, "0", "Mode 7 is not a game mode; mode 0 is used", true},
+                          {-1, "0", "Mode -1 is not a game mode; mode 0 is used", true}};
   for (const ModeRow& row : rows) {
     SCOPED_TRACE("mode " + std::to_string(row.mode));
     zr::settings().open_in_memory();
@@ -78,14 +84,14 @@ TEST_F(LevelStart, ModeNumberIsLoggedAndOtherModesStartNothing) {
     load_mode(row.mode);
     frames(2);
     for (const char* line : {"0", "1", "2", "3", "-1"})
-      EXPECT_EQ(lines_equal(line), row.logged && std::string(row.logged) == line ? 1 : 0) << line;
+      EXPECT_EQ(lines_equal(line), std::string(row.logged) == line ? 1 : 0) << line;
+    if (row.mended) {
+      EXPECT_EQ(lines_equal(row.mended), 1);
+      EXPECT_EQ(manager()->ModeCount, 0);
+      EXPECT_EQ(zr::settings().read_int("Mode"), row.mode) << "the saved key stays as it is";
+    }
     EXPECT_EQ(engine.find_with_tag("Player") != nullptr, row.placed);
     EXPECT_EQ(active("UI/StartScreen/Start"), row.placed);
-    if (!row.logged) {
-      for (const char* idle : {"Cam", "UI/Distance", "UI/DragValue", "Intro0", "Intro1", "Course0"})
-        EXPECT_FALSE(active(idle)) << idle;
-      EXPECT_EQ(engine.find_with_tag("PickPoint"), nullptr);
-    }
   }
 }
 

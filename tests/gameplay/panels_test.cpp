@@ -2,6 +2,7 @@
 // and the panels' buttons are pressed the way a player presses them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -119,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RewardCase{"level_9_is_the_last_that_unlocks", 0, 9, 10, 0, 11, 500},
                       RewardCase{"level_10_never_unlocks", 0, 10, 11, 0, 11, 500},
                       RewardCase{"stunt_fresh_install", 2, 0, -1, 0, 2, 500},
-                      RewardCase{"stunt_replay", 2, 1, 3, 200, 3, 700}),
+                      RewardCase{"stunt_replay", 2, 1, 3, 200, 3, 700},
+                      RewardCase{"coins_at_the_top_stay_at_the_top", 0, 2, 5, INT32_MAX - 100, 5, INT32_MAX},
+                      RewardCase{"lock_at_the_top_stays_there", 0, 4, INT32_MAX, 0, INT32_MAX, 500},
+                      RewardCase{"level_at_the_top_plays_record_0", 0, INT32_MAX, 3, 0, 3, 500}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Panels, FreeModeCompletionShowsAndWritesNothing) {
@@ -145,6 +149,19 @@ TEST_F(Panels, OneAttemptPaysOnceAndTheNextAttemptPaysAgain) {
   panels()->Completed();
   EXPECT_EQ(key("Coins"), 1000);
   EXPECT_EQ(key("LevelLock"), 3);
+}
+
+TEST_F(Panels, NextFromTheTopLevelNumberWrapsToLevelZero) {
+  for (const char* level_key : {"CurrentLevel", "CurrentLevel2"}) {
+    SCOPED_TRACE(level_key);
+    set_key("Mode", std::string_view(level_key) == "CurrentLevel" ? 0 : 2);
+    set_key(level_key, INT32_MAX);
+    start_level();
+    panels()->Completed();
+    press("Canvas/Complete/Next");
+    EXPECT_EQ(key(level_key), 0) << "one past the top is past the last level, not a negative number";
+    frames(2);  // the reload
+  }
 }
 
 TEST_F(Panels, AFailedAttemptDoesNotCompleteAndACompletedOneDoesNotFail) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "platform/nav/nav_bake.h"
@@ -41,8 +42,20 @@ TEST(NavBake, RejectsBadInput) {
   flat_only.agent_max_slope = 90;
   NavGeometry only_obstacles;
   only_obstacles.add_box(Mat4(1.0f), Vec3(0), Vec3(10, 0, 10), true);
+  NavGeometry huge_floor;  // a walkable of size 1e9 used to overflow the grid past the tile check
+  huge_floor.add_box(Mat4(1.0f), Vec3(0), Vec3(1e9f, 0, 1e9f), false);
+  NavGeometry huge_height = floor(10);
+  huge_height.add_box(Mat4(1.0f), Vec3(0, 5e8f, 0), Vec3(1, 1e9f, 1), true);
+  NavBuildSettings tall_agent;
+  tall_agent.agent_height = 1e9f;
+  NavBuildSettings infinite_cell;
+  infinite_cell.cell_size = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       {"empty", NavGeometry{}, {}},
+      {"floor of 1e9 m", huge_floor, {}},
+      {"obstacle 1e9 m tall", huge_height, {}},
+      {"agent 1e9 m tall", floor(10), tall_agent},
+      {"infinite cell size", floor(10), infinite_cell},
       {"index past the end", bad_index, {}},
       {"missing obstacle flag", missing_flags, {}},
       {"zero cell size", floor(10), zero_cell},

@@ -4,12 +4,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/engine.h"
 #include "platform/scene/assets.h"
+#include "platform/scene/scene_file.h"
 
 namespace zr {
 namespace {
@@ -101,6 +105,55 @@ TEST_F(AssetRootTest, ProcessRootIsLoggedOnceAndKeepsNamesInside) {
   EXPECT_EQ(asset_path("scenes/a.json"), std::nullopt);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[1].find((t / "missing").string()), std::string::npos) << lines[1];
+
+  set_assets_dir({});
+  set_log_sink({});
+}
+
+// Links inside the asset folder may point within it (a shared folder) but never out of it:
+// to a file, to a folder, or as the scene file itself.
+TEST_F(AssetRootTest, LinksOutOfTheRootAreRefused) {
+  const fs::path root = t / "linked" / "assets";
+  const fs::path outside = t / "linked" / "outside";
+  fs::create_directories(root / "scenes" / "shared");
+  fs::create_directories(outside);
+  auto write = [](const fs::path& p, const char* text) { std::ofstream(p) << text; };
+  write(outside / "secret.json", R"({"objects": [{"name": "Secret"}]})");
+  write(root / "scenes" / "shared" / "ok.json", R"({"objects": []})");
+  fs::create_symlink(outside / "secret.json", root / "scenes" / "file_out.json");
+  fs::create_symlink(outside, root / "scenes" / "folder_out");
+  fs::create_symlink("/etc/passwd", root / "scenes" / "passwd.json");
+  fs::create_symlink("shared", root / "scenes" / "inside");
+  fs::create_symlink(outside / "missing", root / "scenes" / "dangling_out");
+
+  std::vector<std::string> lines;
+  set_log_sink([&](std::string_view l) { lines.emplace_back(l); });
+  set_assets_dir(root);
+  for (const char* bad : {"scenes/file_out.json", "scenes/folder_out/secret.json", "scenes/passwd.json",
+                          "scenes/dangling_out", "scenes/folder_out/not_there.json"})
+    EXPECT_EQ(asset_path(bad), std::nullopt) << bad;
+  EXPECT_EQ(asset_path("scenes/inside/ok.json"), root / "scenes" / "inside" / "ok.json") << "a link within the root";
+  EXPECT_EQ(asset_path("scenes/new.json"), root / "scenes" / "new.json") << "a file not there yet";
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("leads out of the asset folder") != std::string::npos; }),
+            lines.end());
+
+  // The root itself may be a link (a build tree links its assets/ to the source's).
+  const fs::path link_root = t / "linked" / "root_link";
+  fs::create_directory_symlink(root, link_root);
+  set_assets_dir(link_root);
+  EXPECT_EQ(asset_path("scenes/inside/ok.json"), link_root / "scenes" / "inside" / "ok.json");
+  EXPECT_EQ(asset_path("scenes/passwd.json"), std::nullopt);
+
+  // An include through a link out is refused like any path outside.
+  set_assets_dir(root);
+  write(root / "scenes" / "main.json", R"({"include": ["scenes/file_out.json"], "objects": []})");
+  std::string error;
+  Engine engine;
+  use_scene_files(engine);
+  EXPECT_FALSE(engine.load_scene_now("main", &error));
+  EXPECT_NE(error.find("scenes/file_out.json"), std::string::npos) << error;
+  EXPECT_FALSE(engine.load_scene_now("passwd", &error));
 
   set_assets_dir({});
   set_log_sink({});

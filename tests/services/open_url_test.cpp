@@ -96,6 +96,37 @@ TEST_F(OpenUrlTest, RefusesEverythingElse) {
   EXPECT_TRUE(launched.empty());
 }
 
+TEST_F(OpenUrlTest, EachRefusalNamesItsReason) {
+  const std::string host = "https://example.com/";
+  const struct {
+    std::string url;
+    const char* reason;
+  } rows[] = {
+      {"https://user:pass@example.com/", "user name or password in the address"},
+      {"https://user@example.com:8080/", "user name or password in the address"},
+      {"https://example.com\\@evil.example/", "backslash in the address"},
+      {"https://example.com:99999/", "bad port"},
+      {host + std::string(kMaxUrlLength - host.size() + 1, 'a'), "longer than 2048 characters"},
+      {host + std::string(100000, 'a'), "longer than 2048 characters"},
+  };
+  for (const auto& row : rows) {
+    std::string reason;
+    EXPECT_FALSE(is_openable_url(row.url, &reason)) << row.url.substr(0, 60);
+    EXPECT_EQ(reason, row.reason) << row.url.substr(0, 60);
+  }
+  // Exactly at the limit is still an address, and an '@' after the host is only a path.
+  EXPECT_TRUE(is_openable_url(host + std::string(kMaxUrlLength - host.size(), 'a')));
+  EXPECT_TRUE(is_openable_url("https://example.com/@someone"));
+}
+
+TEST_F(OpenUrlTest, RefusalOfAHugeAddressLogsAShortLine) {
+  EXPECT_FALSE(open_url("https://example.com/" + std::string(100000, 'a')));
+  const auto lines = log().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_LT(lines[0].size(), 200u);
+  EXPECT_NE(lines[0].find("(100020 bytes)"), std::string::npos) << lines[0];
+}
+
 TEST_F(OpenUrlTest, RefusalLogLineIsOneReadableLine) {
   open_url("javascript:x\nforged: line");
   const auto lines = log().lines();

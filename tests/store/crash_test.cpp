@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,36 @@ TEST_P(CrashTest, EveryReturnedWriteSurvivesAKill) {
 
 // Different kill points land in different phases: first writes, creation, steady state.
 INSTANTIATE_TEST_SUITE_P(KillPoints, CrashTest, ::testing::Values(1, 2, 17, 120, 400));
+
+// Many kills at random points, each on a fresh file; $ZR_KILLS sets how many (default 3;
+// scripts/kill_test.sh runs thousands) and the figures are printed.
+TEST(CrashRuns, RandomKillPointsLoseNothingAcknowledged) {
+  const char* env = std::getenv("ZR_KILLS");
+  const int kills = env != nullptr ? std::atoi(env) : 3;
+  std::mt19937 rng(env != nullptr ? std::random_device{}() : 5);
+  long killed = 0, acknowledged = 0, lost = 0, damaged = 0;
+  for (int k = 0; k < kills; ++k) {
+    test::TempDir dir;
+    const fs::path file = dir.path / "settings.db";
+    const KilledRun run = run_and_kill(file, std::uniform_int_distribution<int>(1, 200)(rng));
+    if (!run.killed) continue;
+    ++killed;
+    if (integrity(file) != "ok") ++damaged;
+    SettingsStore store([&](std::string_view) { ++damaged; });
+    if (!store.open(file)) continue;
+    for (int i = 0; i <= run.last_reported; ++i) {
+      ++acknowledged;
+      if (store.read_int("key-" + std::to_string(i), -1) != i * 7 + 1) ++lost;
+    }
+    ++acknowledged;
+    if (store.read_int("counter", -1) < run.last_reported) ++lost;
+  }
+  std::printf("kills: %ld, acknowledged writes checked: %ld, lost: %ld, damaged: %ld\n", killed, acknowledged, lost,
+              damaged);
+  EXPECT_EQ(killed, kills);
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(damaged, 0);
+}
 
 }  // namespace
 }  // namespace zr

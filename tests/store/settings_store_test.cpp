@@ -26,6 +26,14 @@ struct RawDb {
   explicit RawDb(const std::filesystem::path& p) { EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK); }
   ~RawDb() { sqlite3_close(db); }
   void exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+  long long value(const char* key) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  }
   long long count_rows() {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &st, nullptr);
@@ -125,24 +133,35 @@ TEST_F(SettingsStoreTest, KeysAreStoredVerbatim) {
   EXPECT_EQ(raw.count_rows(), static_cast<long long>(keys.size()));
 }
 
-TEST_F(SettingsStoreTest, ReadsAndWritesGoThroughToTheFile) {
+TEST_F(SettingsStoreTest, WritesGoThroughToTheFileAndReadsComeFromMemory) {
   SettingsStore store(log.sink());
   ASSERT_TRUE(store.open(file));
   ASSERT_TRUE(store.write_int("music", 7));
   RawDb raw(file);
-  // A write is visible to another connection as soon as it returns...
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(raw.db, "SELECT value FROM settings WHERE key = 'music'", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 7);
-  sqlite3_finalize(st);
-  // ...and a change made by someone else is seen on the next read (nothing is cached).
-  EXPECT_EQ(store.read_int("music"), 7);
+  // A write is on disk, visible to another connection, as soon as it returns...
+  EXPECT_EQ(raw.value("music"), 7);
+  // ...while reads never ask the disk: the store owns the file while it is open.
   raw.exec("UPDATE settings SET value = 9 WHERE key = 'music'");
-  EXPECT_EQ(store.read_int("music"), 9);
-  raw.exec("DELETE FROM settings WHERE key = 'music'");
-  EXPECT_FALSE(store.has_key("music"));
-  EXPECT_EQ(store.read_int("music", -1), -1);
+  EXPECT_EQ(store.read_int("music"), 7);
+}
+
+// The game's frame loop defers writes: a frame's writes reach the disk together at its end.
+TEST_F(SettingsStoreTest, DeferredWritesWaitForTheFlushAndGoInTogether) {
+  SettingsStore store(log.sink());
+  ASSERT_TRUE(store.open(file));
+  store.defer_writes(true);
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(store.write_int("coin" + std::to_string(i), i));
+  EXPECT_EQ(store.read_int("coin49"), 49) << "reads see a write at once";
+  EXPECT_TRUE(store.has_pending());
+  RawDb raw(file);
+  EXPECT_EQ(raw.count_rows(), 0);
+  EXPECT_TRUE(store.flush());
+  EXPECT_FALSE(store.has_pending());
+  EXPECT_EQ(raw.count_rows(), 50);
+  // Closing commits what is still pending.
+  ASSERT_TRUE(store.write_int("last", 5));
+  store.close();
+  EXPECT_EQ(raw.value("last"), 5);
 }
 
 TEST_F(SettingsStoreTest, CreatesMissingParentFolders) {

@@ -1,0 +1,26 @@
+#include "gameplay/SaveNotice.h"
+
+#include "platform/core/object.h"
+#include "platform/store/settings.h"
+#include "platform/ui/widgets.h"
+
+namespace zorvo {
+
+void SaveNotice::describe(zr::ClassBuilder<SaveNotice>& c) { c.field("Label", &SaveNotice::Label); }
+
+void SaveNotice::start() { show(zr::settings().problem()); }
+
+void SaveNotice::update() {
+  const std::string& notice = zr::settings().problem();
+  if (notice != shown_) show(notice);
+}
+
+void SaveNotice::show(const std::string& notice) {
+  shown_ = notice;
+  zr::Object* label = Label.get();
+  if (!label) return;
+  if (zr::Text* text = label->get<zr::Text>()) text->text = notice;
+  label->set_active(!notice.empty());
+}
+
+}  // namespace zorvo

@@ -46,6 +46,14 @@ inline int32_t open_levels(std::string_view lock_key) {
 // Price of vehicle i; the garage's purchase passes the scene's price as the default.
 inline int32_t vehicle_price(int32_t vehicle, int32_t scene_price) { return read(keys::Weapons(vehicle), scene_price); }
 inline bool vehicle_owned(int32_t vehicle) { return read(keys::Weapons(vehicle)) == 0; }
+
+// Saved numbers can hold anything a player or an old build wrote: at the top they stay at
+// the top instead of wrapping to a negative balance.
+inline int32_t plus(int32_t a, int32_t b) {
+  int32_t out = 0;
+  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT32_MAX : INT32_MIN;
+  return out;
+}
 }  // namespace save
 
 }  // namespace zorvo

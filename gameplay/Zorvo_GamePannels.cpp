@@ -14,17 +14,10 @@ namespace zorvo {
 zr::Handle<Zorvo_GamePannels> Zorvo_GamePannels::instance;
 
 namespace {
+using save::plus;
 constexpr int32_t kCoinsPerLevel = 500;
 constexpr int32_t kLevelsPerMode = 9;  // advancing past the last one wraps to level 0
 constexpr int32_t kLastUnlockingLevel = 9;
-
-// Saved numbers can hold anything a player or an old build wrote: at the top they stay at
-// the top instead of wrapping to a negative balance.
-int32_t plus(int32_t a, int32_t b) {
-  int32_t out = 0;
-  if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT32_MAX : INT32_MIN;
-  return out;
-}
 
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();

@@ -91,8 +91,8 @@ void CoinsCollection::collect() {
   for (const auto* effect : {&Particles, &Particle1})
     if (const zr::Object* tpl = effect->get())
       if (zr::Object* copy = e.instantiate(*tpl, self.position(), self.rotation())) e.destroy(copy, kEffectLifetime);
-  save::write(keys::Total_Currency, save::read(keys::Total_Currency) + kValue);
-  save::write(keys::L_Coins, save::read(keys::L_Coins) + kValue);
+  save::write(keys::Total_Currency, save::plus(save::read(keys::Total_Currency), kValue));
+  save::write(keys::L_Coins, save::plus(save::read(keys::L_Coins), kValue));
   if (!coincollect.empty()) coin_voice(e)->play_one_shot(coincollect);
   if (CoinsBox* box = CoinsBox::instance.get()) box->add(kValue);
   self.set_active(false);

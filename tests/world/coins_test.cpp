@@ -94,6 +94,17 @@ TEST_F(Coins, FiveCoinsRaiseBothTotalsByAHundredAndLeaveTheBalance) {
   EXPECT_EQ(copies("Burst"), 0);
 }
 
+// A total already at the top stays there: adding a coin never wraps it negative.
+TEST_F(Coins, ACoinAtTheTopOfTheTotalsKeepsThemAtTheTop) {
+  save::write(keys::Total_Currency, INT32_MAX);
+  save::write(keys::L_Coins, INT32_MAX - 5);
+  load(street(true, {coin("Coin0", {0, 1, 0})}));
+  drive_to({0, 1, 0});
+  EXPECT_FALSE(shown("Coin0"));
+  EXPECT_EQ(save::read(keys::Total_Currency), INT32_MAX);
+  EXPECT_EQ(save::read(keys::L_Coins), INT32_MAX);
+}
+
 TEST_F(Coins, OnlyTheCoinCatcherCollects) {
   load(street(true, {coin("Coin", {0, 1, 0})}));
   // The vehicle's body tagged "Player" touches the coin; its catcher is moved away.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the test suites.
-#   test.sh                    a Release build (-O3, warnings as errors) in build-release/
+#   test.sh                    a Release build (-O3, warnings as errors) in build-release/;
+#                              the benchmarks are compiled by the Debug build, run by hand
 #   test.sh --sanitize         an ASan+UBSan build in build-asan/
 #   test.sh --debug-build-only compiles a Debug build in build-debug/ and runs nothing
 # ZR_JOBS sets the number of parallel jobs (default: every core).
@@ -14,11 +15,11 @@ case "${1:-}" in
     "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ;;
   --debug-build-only)
-    exec "$ROOT/scripts/build.sh" "$ROOT/build-debug" -DCMAKE_BUILD_TYPE=Debug -DZR_BUILD_BENCH=OFF
+    exec "$ROOT/scripts/build.sh" "$ROOT/build-debug" -DCMAKE_BUILD_TYPE=Debug
     ;;
   "")
     BUILD="$ROOT/build-release"
-    "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=Release
+    "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_BENCH=OFF
     ;;
   *)
     echo "usage: test.sh [--sanitize | --debug-build-only]" >&2

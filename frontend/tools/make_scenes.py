@@ -24,7 +24,7 @@ MENU = "Manager"  # object carrying Zorvo_mainmenu
 M = "Zorvo_mainmenu"
 
 # Garage content per vehicle: price, and bars for speed, grip and fuel use (0..1).
-VEHICLE_SPECS = [
+VEHICLE_STATS = [
     {"title": "CLASSIC RICKSHAW", "price": 0, "speed": 0.55, "grip": 0.6, "fuel": 0.5},
     {"title": "GREEN RICKSHAW", "price": 500, "speed": 0.7, "grip": 0.75, "fuel": 0.4},
 ]
@@ -236,17 +236,17 @@ def level_grid(name, title, count, select_op, menu_path, back_to):
     ], color=BG)
 
 
-def spec_panel(k, spec):
+def stats_panel(k, stats):
     bars = []
     for i, (key, caption) in enumerate([("speed", "SPEED"), ("grip", "GRIP"), ("fuel", "FUEL USE")]):
         y = -120 - i * 80
         bars.append(obj(caption.replace(" ", ""), [rect((0, 1), None, (30, y), (400, 60), (0, 1))], [
             obj("Caption", [rect((0, 0.5), None, (0, 0), (160, 60), (0, 0.5)), text(caption, 28, align=3)]),
             obj("Bar", [rect((0, 0.5), None, (170, 0), (220, 28), (0, 0.5)), image("#0b141cff", "round", raycast=False)], [
-                obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=spec[key])])]),
+                obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=stats[key])])]),
         ]))
-    return obj("Spec%d" % k, [rect((0, 0.5), None, (230, 60), (460, 400), (0, 0.5)), image(BOX, "round", raycast=False)], [
-        obj("Title", [rect((0.5, 1), None, (0, -20), (420, 70), (0.5, 1)), text(spec["title"], 34, ACCENT, True)]),
+    return obj("Stats%d" % k, [rect((0, 0.5), None, (230, 60), (460, 400), (0, 0.5)), image(BOX, "round", raycast=False)], [
+        obj("Title", [rect((0.5, 1), None, (0, -20), (420, 70), (0.5, 1)), text(stats["title"], 34, ACCENT, True)]),
     ] + bars, active=False)
 
 
@@ -255,7 +255,7 @@ def main_scene(scene):
     vehicles = fields["Vehicles"]
     careers = len(fields.get("_levelHandler", []))
     stunts = len(fields.get("_stuntmode", []))
-    if len(vehicles) > len(VEHICLE_SPECS):
+    if len(vehicles) > len(VEHICLE_STATS):
         raise SystemExit("add garage content for every vehicle template (%d templates)" % len(vehicles))
     c = "Canvas/"
     p = c + "Panels/"
@@ -279,8 +279,8 @@ def main_scene(scene):
         push_button("Play", "PLAY", (0, 60), (460, 120), [call(MENU, "EnablePannel", p + "Mode", M)], color=GREEN, font=52),
         push_button("Garage", "GARAGE", (0, -90), (460, 110), [
             call(MENU, "EnablePannel", p + "Garage", M), call(MENU, "VehilceSelection", 0, M),
-            call(p + "Garage/Specs/Spec0", "SetActive", True)] + [
-            call(p + "Garage/Specs/Spec%d" % k, "SetActive", False) for k in range(1, len(vehicles))], font=44),
+            call(p + "Garage/Stats/Stats0", "SetActive", True)] + [
+            call(p + "Garage/Stats/Stats%d" % k, "SetActive", False) for k in range(1, len(vehicles))], font=44),
         push_button("MusicOn", "MUSIC ON", (-330, -230), (300, 80), [call(MENU, "on", component=M), call(MENU, "MUSIC", component=M)], font=28),
         push_button("MusicOff", "MUSIC OFF", (0, -230), (300, 80), [call(MENU, "off", component=M)], font=28),
         push_button("Exit", "EXIT", (330, -230), (300, 80), [call(c + "ExitDialog", "SetActive", True)], font=28),
@@ -313,7 +313,7 @@ def main_scene(scene):
         obj("Title", [rect((0.5, 1), None, (0, -40), (1000, 100), (0.5, 1)), text("GARAGE", 64, ACCENT, True)]),
         push_button("Left", "<", (60, 0), (130, 160), [call(MENU, "GunSelection_left", component=M)], amin=(0, 0.5), font=80),
         push_button("Right", ">", (-60, 0), (130, 160), [call(MENU, "GunSelection_Right", component=M)], amin=(1, 0.5), font=80),
-        obj("Specs", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [spec_panel(k, VEHICLE_SPECS[k]) for k in range(len(vehicles))]),
+        obj("Stats", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [stats_panel(k, VEHICLE_STATS[k]) for k in range(len(vehicles))]),
         obj("Lock", [rect((0.5, 0), None, (0, 390), (300, 70), (0.5, 0)), image("#000000aa", "round", raycast=False)],
             [obj("Label", [full(), text("LOCKED", 34, "#ff8a80", True)])], active=False),
         obj("Price", [rect((0.5, 0), None, (0, 310), (400, 70), (0.5, 0)), text("", 48, ACCENT, True)], active=False),
@@ -374,10 +374,10 @@ def main_scene(scene):
         "WeaponSelectButton": p + "Garage/Select",
         "weaponsPrize": p + "Garage/Price",
         "coinsText": c + "TopBar/CoinsText",
-        "weaponCost": [VEHICLE_SPECS[k]["price"] for k in range(len(vehicles))],
+        "weaponCost": [VEHICLE_STATS[k]["price"] for k in range(len(vehicles))],
         "_soundsList": ["audio/menu_theme.wav", "audio/menu_theme_b.wav"],
         "_mainSource": "Music",
-        "Specifications": [p + "Garage/Specs/Spec%d" % k for k in range(len(vehicles))],
+        "Specifications": [p + "Garage/Stats/Stats%d" % k for k in range(len(vehicles))],
         "showMesssage": p + "Garage/Message",
     }
     extras = {

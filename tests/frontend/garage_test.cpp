@@ -32,7 +32,7 @@ TEST_F(GarageTest, AFirstStartWritesThePriceTableAndOwnsVehicleZero) {
   EXPECT_TRUE(shown(G + "Select"));
   EXPECT_FALSE(shown(G + "Buy"));
   EXPECT_FALSE(shown(G + "Lock"));
-  EXPECT_TRUE(shown(G + "Specs/Spec0"));
+  EXPECT_TRUE(shown(G + "Stats/Stats0"));
   EXPECT_TRUE(menu()->Players[0]->active());
 }
 

@@ -73,17 +73,21 @@ def manager_fields(scene):
 
 
 def showroom_model(scene, template_path, name):
-    """The look of a vehicle template: its mesh children only, no physics or game parts."""
+    """The look of a vehicle template, no physics or game parts: its model with the bare
+    pose objects the model's nodes follow (wheels, body), and any plain mesh children."""
     tpl = find(scene["objects"], template_path.split("/")[-1])
+    model = [c for c in tpl.get("components", []) if c["type"] == "ModelRenderer"]
     parts = []
     for ch in tpl.get("children", []):
         meshes = [c for c in ch.get("components", []) if c["type"] == "MeshRenderer"]
-        if not meshes or not ch.get("active", True):
+        pose_only = model and not ch.get("components") and not ch.get("children")
+        if not (meshes or pose_only) or not ch.get("active", True):
             continue
         part = {k: v for k, v in ch.items() if k in ("name", "position", "rotation", "scale")}
-        part["components"] = meshes
+        if meshes:
+            part["components"] = meshes
         parts.append(part)
-    return obj(name, [], parts, active=False)
+    return obj(name, model, parts, active=False)
 
 
 def camera(name="Camera", pos=(0, 2, -8), rot=(10, 0, 0), extra=()):

@@ -11,12 +11,9 @@ void S::describe(zr::ClassBuilder<S>& c) {
       .field("Passanger", &CutSceneBase::Passanger)
       .field("FirstCamera", &CutSceneBase::FirstCamera)
       .field("PassangerCamera", &CutSceneBase::PassangerCamera)
-      .field("CallButton", &CutSceneBase::CallButton)
-      .field("DriverText", &CutSceneBase::DriverText)
-      .field("PassangerText", &CutSceneBase::PassangerText)
-      .field("fadeInOut", &CutSceneBase::fadeInOut)
-      .field("audiosource", &CutSceneBase::audiosource)
-      .op("StartAnim", &S::StartAnim)
+      .field("CallButton", &CutSceneBase::CallButton);
+  describe_texts(c);
+  c.op("StartAnim", &S::StartAnim)
       .op("OnAcceptCall", &S::OnAcceptCall);
   describe_skip(c);
 }

@@ -13,12 +13,9 @@ void S::describe(zr::ClassBuilder<S>& c) {
       .field("DefaultCamera", &CutSceneBase::DefaultCamera)
       .field("DriverCamera", &CutSceneBase::DriverCamera)
       .field("PassangerCamera", &CutSceneBase::PassangerCamera)
-      .field("CallButton", &CutSceneBase::CallButton)
-      .field("DriverText", &CutSceneBase::DriverText)
-      .field("PassangerText", &CutSceneBase::PassangerText)
-      .field("fadeInOut", &CutSceneBase::fadeInOut)
-      .field("audiosource", &CutSceneBase::audiosource)
-      .op("StartAnim", &S::StartAnim)
+      .field("CallButton", &CutSceneBase::CallButton);
+  describe_texts(c);
+  c.op("StartAnim", &S::StartAnim)
       .op("OnAcceptCall", &S::OnAcceptCall)
       .op("PassangerCall", &S::PassangerCall)
       .op("DriverArrive", &S::DriverArrive);

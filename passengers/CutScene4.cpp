@@ -8,12 +8,9 @@ using S = CutScene4;
 
 void S::describe(zr::ClassBuilder<S>& c) {
   c.field("Driver", &CutSceneBase::Driver)
-      .field("CallButton", &CutSceneBase::CallButton)
-      .field("DriverText", &CutSceneBase::DriverText)
-      .field("PassangerText", &CutSceneBase::PassangerText)
-      .field("fadeInOut", &CutSceneBase::fadeInOut)
-      .field("audiosource", &CutSceneBase::audiosource)
-      .op("StartAnim", &S::StartAnim)
+      .field("CallButton", &CutSceneBase::CallButton);
+  describe_texts(c);
+  c.op("StartAnim", &S::StartAnim)
       .op("OnAcceptCall", &S::OnAcceptCall);
   describe_skip(c);
 }

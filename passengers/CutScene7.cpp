@@ -7,12 +7,9 @@ namespace zorvo {
 using S = CutScene7;
 
 void S::describe(zr::ClassBuilder<S>& c) {
-  c.field("Driver", &CutSceneBase::Driver)
-      .field("DriverText", &CutSceneBase::DriverText)
-      .field("PassangerText", &CutSceneBase::PassangerText)
-      .field("fadeInOut", &CutSceneBase::fadeInOut)
-      .field("audiosource", &CutSceneBase::audiosource)
-      .op("StartAnim", &S::StartAnim)
+  c.field("Driver", &CutSceneBase::Driver);
+  describe_texts(c);
+  c.op("StartAnim", &S::StartAnim)
       .op("OnAcceptCall", &S::OnAcceptCall);
   describe_skip(c);
 }

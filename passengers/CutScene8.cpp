@@ -7,12 +7,9 @@ namespace zorvo {
 using S = CutScene8;
 
 void S::describe(zr::ClassBuilder<S>& c) {
-  c.field("Boy", &CutSceneBase::Boy)
-      .field("DriverText", &CutSceneBase::DriverText)
-      .field("PassangerText", &CutSceneBase::PassangerText)
-      .field("fadeInOut", &CutSceneBase::fadeInOut)
-      .field("audiosource", &CutSceneBase::audiosource)
-      .op("cutscene", &S::cutscene);
+  c.field("Boy", &CutSceneBase::Boy);
+  describe_texts(c);
+  c.op("cutscene", &S::cutscene);
   describe_skip(c);
 }
 

@@ -41,6 +41,15 @@ class CutSceneBase : public zr::Component {
   void Skip();
   bool handed_over() const { return handed_over_; }
 
+  // The captions, the fade and the sound every scene has, after its own actors and cameras.
+  template <class S>
+  static void describe_texts(zr::ClassBuilder<S>& c) {
+    c.field("DriverText", &CutSceneBase::DriverText)
+        .field("PassangerText", &CutSceneBase::PassangerText)
+        .field("fadeInOut", &CutSceneBase::fadeInOut)
+        .field("audiosource", &CutSceneBase::audiosource);
+  }
+
   template <class S>
   static void describe_skip(zr::ClassBuilder<S>& c) {
     c.field("SkipButton", &CutSceneBase::SkipButton).op("Skip", &CutSceneBase::Skip);

@@ -86,7 +86,9 @@ void Zorvo_mainmenu::GunBuyButton() {
   fe::set_active(WeaponSelectButton, true);
   fe::set_active(WeaponBuyButton, false);
   weaponCost[static_cast<size_t>(index)] = save::read(keys::Weapons(index));
-  fe::set_text(weaponsPrize, "Purchased");
+  // The coins and the vehicle reach the disk together before the purchase is confirmed;
+  // when they cannot, the player keeps the vehicle for this session and reads why.
+  fe::set_text(weaponsPrize, save::commit() ? std::string("Purchased") : save::save_problem());
 }
 
 zr::Routine Zorvo_mainmenu::Showmessagefalse() {

@@ -32,6 +32,11 @@ namespace save {
 inline int32_t read(std::string_view key) { return zr::settings().read_int(key); }
 inline int32_t read(std::string_view key, int32_t fallback) { return zr::settings().read_int(key, fallback); }
 inline void write(std::string_view key, int32_t value) { zr::settings().write_int(key, value); }
+// Puts every write so far on disk now, even inside a frame whose writes wait for its end;
+// true once they are there. For what the player must not lose, like a purchase.
+inline bool commit() { return zr::settings().flush(); }
+// Why progress is not being saved, for the player; empty when all is well.
+inline const std::string& save_problem() { return zr::settings().problem(); }
 
 inline int32_t mode() { return read(keys::Mode); }
 inline int32_t current_level() { return read(keys::CurrentLevel); }

@@ -322,9 +322,14 @@ MeshId Renderer::mesh(std::string_view name) {
   } else if (const std::string root = asset_root_.empty() ? assets_dir().string() : asset_root_; root.empty()) {
     log_line("render: no asset folder to read mesh '" + key + "' from");
   } else {
-    auto r = load_mesh_file(root + "/meshes/" + key + ".mesh");
-    if (r.mesh) return add_mesh(key, *r.mesh);
-    log_line("render: " + r.error);
+    const auto path = real_path_inside(root, std::filesystem::path(root) / "meshes" / (key + ".mesh"));
+    if (!path) {
+      log_line("render: mesh '" + key + "' leads out of the asset folder through a link; not read");
+    } else {
+      auto r = load_mesh_file(path->string());
+      if (r.mesh) return add_mesh(key, *r.mesh);
+      log_line("render: " + r.error);
+    }
   }
   mesh_names_.emplace(key, kNoMesh);  // ask once, not every frame
   return kNoMesh;
@@ -343,7 +348,13 @@ ModelId Renderer::model(std::string_view file) {
     log_line("render: no asset folder to read model '" + key + "' from");
     return kNoModel;
   }
-  ModelLoadResult r = load_model_file(root + "/" + key);
+  // Links are followed only while they stay inside the asset folder.
+  const auto path = real_path_inside(root, std::filesystem::path(root) / key);
+  if (!path) {
+    log_line("render: model '" + key + "' leads out of the asset folder through a link; drawn as a placeholder box");
+    return kNoModel;
+  }
+  ModelLoadResult r = load_model_file(path->string());
   for (const auto& w : r.warnings) log_line("render: " + w);
   if (!r.model) {
     log_line("render: " + r.error + " (drawn as a placeholder box)");

@@ -3,6 +3,8 @@
 // for a vehicle added after the table was written.
 #include "frontend/Zorvo_mainmenu.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/store/temp_dir.h"
+#include "tests/store/test_vfs.h"
 
 namespace zorvo::test {
 namespace {
@@ -99,6 +101,50 @@ TEST_F(GarageTest, OneCoinShortChangesNothingAndShowsTheMessageForThreeSeconds) 
   EXPECT_TRUE(shown(G + "Message"));
   seconds(0.2);
   EXPECT_FALSE(shown(G + "Message")) << "hidden 3 s after the first press";
+}
+
+// A purchase is confirmed only once it is on disk, even while the frame's writes wait for
+// the frame's end; a disk that refuses it keeps the vehicle for the session and says why.
+TEST_F(GarageTest, APurchaseIsConfirmedOnlyOnceItIsOnDisk) {
+  zr::test::TempDir dir;
+  const auto file = dir.path / "settings.db";
+  struct Restore {
+    ~Restore() {
+      zr::test::reset_test_vfs();
+      zr::settings().defer_writes(false);
+      zr::settings().open_in_memory();
+    }
+  } restore;
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full disk" : "healthy disk");
+    std::filesystem::remove(file);
+    zr::test::reset_test_vfs();
+    ASSERT_TRUE(zr::settings().open(file, zr::test::kTestVfs));
+    open_garage();
+    const int32_t cost = price(1);
+    zr::settings().write_int("Coins", cost + 7);
+    open_garage();
+    zr::settings().defer_writes(true);  // as in the game's frame loop
+    zr::test::test_vfs().full = full;
+    tap(G + "Right");
+    tap(G + "Buy");
+    EXPECT_EQ(key_value("Weapons1"), 0) << "owned for this session either way";
+    EXPECT_EQ(key_value("Coins"), 7);
+    zr::SettingsStore disk;
+    ASSERT_TRUE(disk.open(file));
+    if (full) {
+      EXPECT_EQ(price_label(), "Progress can't be saved: the disk is full");
+      EXPECT_EQ(disk.read_int("Weapons1"), cost) << "nothing half-written";
+      EXPECT_EQ(disk.read_int("Coins"), cost + 7);
+    } else {
+      EXPECT_EQ(price_label(), "Purchased");
+      EXPECT_EQ(disk.read_int("Weapons1"), 0) << "on disk before the frame ends";
+      EXPECT_EQ(disk.read_int("Coins"), 7);
+    }
+    zr::test::test_vfs().full = false;
+    zr::settings().defer_writes(false);
+    zr::settings().close();
+  }
 }
 
 TEST_F(GarageTest, ALockedVehicleIsNeverSelected) {

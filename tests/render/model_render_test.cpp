@@ -159,6 +159,28 @@ TEST_F(ModelRenderTest, MissingModelIsAPlaceholderBoxNamedInTheLogOnce) {
   EXPECT_FALSE(near(px(img, kW / 2, kH / 2), px(img, 4, 4), 10));
 }
 
+// A link inside the asset folder may point within it, never out of it: a model or mesh
+// reached through a link that leads out is not read, and the object shows its box.
+TEST_F(ModelRenderTest, LinksOutOfTheAssetFolderAreNotFollowed) {
+  const std::filesystem::path outside = root.string() + "-outside";
+  std::filesystem::create_directories(outside);
+  std::filesystem::copy_file(root / "models" / "cart.glb", outside / "cart.glb");
+  std::filesystem::create_directories(root / "meshes");
+  std::filesystem::create_symlink(outside / "cart.glb", root / "models" / "escape.glb");
+  std::filesystem::create_symlink(root / "models" / "cart.glb", root / "models" / "inside.glb");
+  std::filesystem::create_symlink(outside / "cart.glb", root / "meshes" / "escape.mesh");
+  spawn("models/escape.glb", {0, 0, 0});
+  spawn("models/inside.glb", {2, 0, 0});
+  frame();
+  EXPECT_EQ(system->renderer().model_count(), 1u) << "only the link that stays inside";
+  EXPECT_EQ(system->renderer().mesh("escape"), kNoMesh);
+  int refused = 0;
+  for (const auto& l : log) refused += l.find("leads out of the asset folder") != std::string::npos;
+  EXPECT_EQ(refused, 2);
+  std::error_code ec;
+  std::filesystem::remove_all(outside, ec);
+}
+
 TEST_F(ModelRenderTest, ModelIsReadOnceAcrossObjectsAndScenes) {
   spawn("models/cart.glb", {-1, 0, 0});
   spawn("models/cart.glb", {1, 0, 0});

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run, when they are missing.
+#   deps.sh          the game, its tests and benchmarks
+#   deps.sh --fuzz   also clang with its libFuzzer runtime, for the fuzz targets
 set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config
@@ -9,6 +11,7 @@ PACKAGES=(
   libbullet-dev librecast-dev libstb-dev libtinygltf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+[ "${1:-}" = "--fuzz" ] && PACKAGES+=(clang libclang-rt-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,4 @@
-// Animators and sounds: anim, anim-state, playing. Built without the animation or audio
+// Animators and sounds: anim, anim-state, playing, sound, volume. Built without the animation or audio
 // library, the commands say so.
 #include <cfloat>
 #include <variant>
@@ -6,6 +6,7 @@
 #include "app/console_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 
 namespace zr::console_parts {
 
@@ -103,6 +104,77 @@ bool playing_query(Console& con, const Args& a, json* v, std::string* error) {
   return true;
 }
 
+// The state of the first AudioSource on an object: one field, or all of them.
+bool sound_query(Console& con, const Args& a, json* v, std::string* error) {
+  if (a.size() < 2) {
+    *error = "sound needs an object";
+    return false;
+  }
+  Object* o = con.find(a[1], error);
+  if (!o) return false;
+  AudioSource* s = o->get<AudioSource>();
+  if (!s) {
+    *error = "object '" + a[1] + "' has no AudioSource";
+    return false;
+  }
+  AudioSystem* sys = con.engine().system<AudioSystem>();
+  const audio::StreamStats st = s->stream_stats();
+  json all = {{"playing", s->is_playing()},
+              {"paused", s->is_paused()},
+              {"held", sys && sys->holding(*s)},
+              {"clip", s->clip},
+              {"music", s->music},
+              {"real_time", s->real_time},
+              {"loop", s->loop},
+              {"volume", s->applied_volume()},
+              {"pitch", s->applied_pitch()},
+              {"time", s->time()},
+              {"one_shots", s->one_shots_playing()},
+              {"chunks", st.chunks_decoded},
+              {"loops", st.loops}};
+  if (a.size() < 3) {
+    *v = all;
+    return true;
+  }
+  if (!all.contains(a[2])) {
+    *error = "sound has no field '" + a[2] + "' (playing, paused, held, clip, music, real_time, loop, volume, pitch, "
+             "time, one_shots, chunks, loops)";
+    return false;
+  }
+  *v = all[a[2]];
+  return true;
+}
+
+// Music and effects volumes of the audio system.
+bool volume_query(Console& con, const Args& a, json* v, std::string* error) {
+  AudioSystem* sys = con.engine().system<AudioSystem>();
+  if (!sys) {
+    *error = "there is no audio system";
+    return false;
+  }
+  if (a.size() < 2 || (a[1] != "music" && a[1] != "effects")) {
+    *error = "volume needs music or effects";
+    return false;
+  }
+  *v = a[1] == "music" ? sys->music_volume() : sys->effects_volume();
+  return true;
+}
+
+ConsoleResult volume_cmd(Console& con, const Args& a) {
+  if (a.size() < 3) return print_query(con, a);
+  AudioSystem* sys = con.engine().system<AudioSystem>();
+  if (!sys) return fail("there is no audio system");
+  double x;
+  if (!parse_number_in(a[2], 0, 1, &x)) return fail("volume needs a number from 0 to 1");
+  if (a[1] == "music")
+    sys->set_music_volume(static_cast<float>(x));
+  else if (a[1] == "effects")
+    sys->set_effects_volume(static_cast<float>(x));
+  else
+    return fail("volume needs music or effects");
+  return ok();
+}
+
 }  // namespace
 
 void add_component_commands(Table& t) {
@@ -110,6 +182,12 @@ void add_component_commands(Table& t) {
   t["anim-state"] = {"anim-state PATH [LAYER]", "prints the animator's current state", {}, anim_state_query};
   t["playing"] = {"playing PATH", "prints whether a sound plays on the object (its clip or a one-shot)", {},
                   playing_query};
+  t["sound"] = {"sound PATH [FIELD]",
+                "prints the object's sound: playing, paused, held, clip, music, real_time, loop, volume, pitch, time, "
+                "one_shots, chunks, loops",
+                {}, sound_query};
+  t["volume"] = {"volume music|effects [X]", "prints or sets the music or effects volume (0..1)", volume_cmd,
+                 volume_query};
 }
 
 }  // namespace zr::console_parts

@@ -4,6 +4,7 @@
 #include "presentation/ArrowDirection.h"
 #include "presentation/AutoType.h"
 #include "presentation/AutoTypeCutScene.h"
+#include "presentation/ButtonClicks.h"
 #include "presentation/Fans_rotate.h"
 #include "presentation/SelfDestroyScript.h"
 #include "presentation/CameraAnimation.h"
@@ -13,6 +14,7 @@
 #include "presentation/camorbit.h"
 #include "presentation/rotate.h"
 #include "presentation/srcollTexture.h"
+#include "presentation/VehicleSounds.h"
 
 void register_presentation_components() {
   auto& r = zr::Registry::global();
@@ -28,4 +30,7 @@ void register_presentation_components() {
   r.add<zorvo::rotate>();
   r.add<zorvo::Fans_rotate>();
   r.add<zorvo::SelfDestroyScript>();
+  r.add<zorvo::VehicleSounds>();
+  r.add<zorvo::ImpactSensor>();
+  r.add<zorvo::ButtonClicks>();
 }

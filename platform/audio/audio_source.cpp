@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -13,7 +14,9 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
       .field("play_on_awake", &AudioSource::play_on_awake)
       .field("loop", &AudioSource::loop)
       .field("volume", &AudioSource::volume)
-      .field("music", &AudioSource::music);
+      .field("music", &AudioSource::music)
+      .field("real_time", &AudioSource::real_time)
+      .field("pitch", &AudioSource::pitch);
   c.op("Play", &AudioSource::play)
       .op("Stop", &AudioSource::stop)
       .op("Pause", &AudioSource::pause)
@@ -64,9 +67,11 @@ void AudioSource::play() {
     main_.stop();
     return;
   }
+  main_.set_rate(clamp_pitch(pitch), now());
   main_.start(now(), c->length_seconds, loop);
-  if (AudioSystem* sys = system()) voice_ = sys->backend().play(c, effective_volume(), loop);
-  applied_volume_ = effective_volume();
+  audio::VoiceParams params{effective_volume(), loop, clamp_pitch(pitch), music};
+  if (AudioSystem* sys = system()) voice_ = sys->backend().play(c, params);
+  applied_volume_ = params.volume;
 }
 
 void AudioSource::stop() {
@@ -124,6 +129,11 @@ void AudioSource::sync(AudioSystem& sys) {
     be.stop(voice_);
     voice_ = 0;
   }
+  const float p = clamp_pitch(pitch);
+  if (p != main_.rate()) {
+    main_.set_rate(p, t);
+    if (voice_) be.set_pitch(voice_, p);
+  }
   float v = effective_volume();
   if (voice_ && v != applied_volume_) {
     be.set_volume(voice_, v);
@@ -138,6 +148,13 @@ void AudioSource::sync(AudioSystem& sys) {
     return true;
   });
 }
+
+audio::StreamStats AudioSource::stream_stats() const {
+  AudioSystem* sys = system();
+  return sys && voice_ ? sys->backend().stream_stats(voice_) : audio::StreamStats{};
+}
+
+float clamp_pitch(float pitch) { return std::isfinite(pitch) ? std::clamp(pitch, 0.05f, 8.0f) : 1.0f; }
 
 void AudioSource::stop_voices() {
   AudioSystem* sys = system();

@@ -3,6 +3,10 @@
 // layered over it. Whether it plays follows the clip's length in real seconds (see
 // playback.h), with or without an audio device; disabling the component or deactivating
 // its object stops it, and enabling it plays again when play_on_awake is set.
+// Music sources count against the music volume and are decoded while they play.
+// While the game's time stands still (time scale 0) the audio system pauses every source
+// but those marked real_time (a phone ringing through the freeze); a pause hold of the
+// engine pauses them all.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +30,8 @@ class AudioSource final : public Component {
   bool loop = false;
   float volume = 1;  // 0..1
   bool music = false;  // counts against the music volume instead of the effects volume
+  bool real_time = false;  // plays on at time scale 0 (only a pause hold holds it)
+  float pitch = 1;  // playing speed: 2 is an octave up and twice as fast
 
   void play();
   void stop();
@@ -40,6 +46,10 @@ class AudioSource final : public Component {
   double clip_length() const;     // of the clip last played (0 before)
   size_t one_shots_playing() const;
   audio::VoiceId voice() const { return voice_; }
+  // The volume and pitch the voice plays at now (volume after the group's).
+  float applied_volume() const { return effective_volume(); }
+  float applied_pitch() const { return static_cast<float>(main_.rate()); }
+  audio::StreamStats stream_stats() const;
 
   // Keeps the back end's voices in line with the playing state; the audio system calls
   // it once a frame.
@@ -67,6 +77,9 @@ class AudioSource final : public Component {
   std::vector<OneShot> one_shots_;
   float applied_volume_ = -1;
 };
+
+// A pitch the voices can take: NaN or too low would stall a clip, too high is noise.
+float clamp_pitch(float pitch);
 
 void register_audio_components();
 

@@ -23,20 +23,31 @@ void AudioSystem::set_effects_volume(float v) { effects_volume_ = std::clamp(v, 
 
 void AudioSystem::after_late_update() {
   const bool held = engine_.pause_held();
-  if (held && !holding_) {
-    holding_ = true;
-    for (AudioSource* s : engine_.find_all<AudioSource>())
-      if (s->is_playing() && !s->is_paused()) {
+  const bool frozen = engine_.time_scale() == 0;
+  auto must_hold = [&](const AudioSource& s) { return held || (frozen && !s.real_time); };
+  // Give back what no longer has to wait; drop sources the game stopped or played afresh
+  // meanwhile (they are no longer paused by us).
+  std::erase_if(held_sources_, [&](const Handle<AudioSource>& h) {
+    AudioSource* s = h.get();
+    if (!s || !s->is_paused()) return true;
+    if (must_hold(*s)) return false;
+    s->unpause();
+    return true;
+  });
+  const auto sources = engine_.find_all<AudioSource>(true);
+  if (held || frozen)
+    for (AudioSource* s : sources)
+      if (must_hold(*s) && s->is_playing() && !s->is_paused()) {
         s->pause();
         held_sources_.emplace_back(s);
       }
-  } else if (!held && holding_) {
-    holding_ = false;
-    for (const auto& h : held_sources_)
-      if (AudioSource* s = h.get()) s->unpause();
-    held_sources_.clear();
-  }
-  for (AudioSource* s : engine_.find_all<AudioSource>(true)) s->sync(*this);
+  for (AudioSource* s : sources) s->sync(*this);
+}
+
+bool AudioSystem::holding(const AudioSource& source) const {
+  for (const auto& h : held_sources_)
+    if (h.get() == &source) return true;
+  return false;
 }
 
 }  // namespace zr

@@ -1,7 +1,9 @@
 #pragma once
 // The engine's audio: picks the SDL_mixer back end when a device opens and the silent one
 // otherwise, owns the clip library and the music and effects volumes, and once a frame
-// brings every source's voice in line with its playing state.
+// brings every source's voice in line with its playing state. While scaled time stands
+// still it holds the sources: all of them for a pause hold, all but the real_time ones at
+// time scale 0.
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ class AudioSystem final : public EngineSystem {
   float effects_volume() const { return effects_volume_; }
   float group_volume(bool music) const { return music ? music_volume_ : effects_volume_; }
 
+  // Whether the system paused this source for a pause hold or the frozen time scale.
+  bool holding(const AudioSource& source) const;
+
   void after_late_update() override;
 
  private:
@@ -48,9 +53,8 @@ class AudioSystem final : public EngineSystem {
   audio::ClipLibrary clips_;
   float music_volume_ = 1;
   float effects_volume_ = 1;
-  // Sources paused for the engine's pause hold, resumed when it ends (only those: a source
-  // the game paused itself stays paused).
-  bool holding_ = false;
+  // Sources paused for the engine's pause hold or for time scale 0, resumed when that ends
+  // (only those: a source the game paused itself stays paused).
   std::vector<Handle<AudioSource>> held_sources_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Where sounds go: the SDL_mixer device, or nowhere. The playing state the game sees lives
-// in the sources (Playback), so both back ends give the same answers.
+// in the sources (Playback), so both back ends give the same answers. The silent back end
+// decodes nothing: nobody hears it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,19 +14,39 @@ namespace zr::audio {
 
 using VoiceId = uint64_t;  // 0 is no voice
 
+struct VoiceParams {
+  float volume = 1;
+  bool loop = false;
+  float pitch = 1;
+  // Decoded while it plays (music) instead of whole before it starts.
+  bool stream = false;
+};
+
+// How far a streamed voice has been decoded (all zero for voices that are not streamed).
+struct StreamStats {
+  size_t chunks_decoded = 0;
+  int loops = 0;
+  int64_t frames_read = 0;
+};
+
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
   virtual std::string_view name() const = 0;
   virtual bool silent() const = 0;
   // Starts the clip; 0 when it cannot (no free channel, clip not decodable).
-  virtual VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) = 0;
+  virtual VoiceId play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) = 0;
+  VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+    return play(clip, VoiceParams{volume, loop});
+  }
   virtual void stop(VoiceId v) = 0;
   virtual void pause(VoiceId v) = 0;
   virtual void resume(VoiceId v) = 0;
   virtual void set_volume(VoiceId v, float volume) = 0;
   virtual void set_loop(VoiceId v, bool loop) = 0;
+  virtual void set_pitch(VoiceId v, float pitch) = 0;
   virtual size_t voice_count() const = 0;  // voices started and not stopped
+  virtual StreamStats stream_stats(VoiceId) const { return {}; }
 };
 
 // Keeps a record of every voice and nothing else.
@@ -36,15 +57,19 @@ class SilentBackend final : public AudioBackend {
     float volume = 1;
     bool loop = false;
     bool paused = false;
+    float pitch = 1;
+    bool stream = false;
   };
   std::string_view name() const override { return "silent"; }
   bool silent() const override { return true; }
-  VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+  using AudioBackend::play;
+  VoiceId play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) override;
   void stop(VoiceId v) override;
   void pause(VoiceId v) override;
   void resume(VoiceId v) override;
   void set_volume(VoiceId v, float volume) override;
   void set_loop(VoiceId v, bool loop) override;
+  void set_pitch(VoiceId v, float pitch) override;
   size_t voice_count() const override;
   const Voice* voice(VoiceId v) const;
 

@@ -1,12 +1,17 @@
-// SDL_mixer output: every clip is decoded once into a chunk and played on a channel.
+// SDL_mixer output. Every voice is a channel playing an endless silent chunk whose channel
+// effect writes our own resampler's output over it: that gives each voice a pitch, lets
+// music be decoded chunk by chunk while it plays, and keeps SDL_mixer's per-channel volume,
+// pause and mixing. Effects are decoded once into a chunk in the device's format.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/audio/backend.h"
+#include "platform/audio/stream.h"
 #include "platform/core/log.h"
 
 namespace zr::audio {
@@ -17,9 +22,17 @@ constexpr int kChannels = 32;
 
 class MixerBackend final : public AudioBackend {
  public:
-  MixerBackend() : owner_(kChannels, 0) {}
+  MixerBackend() : owner_(kChannels) {
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate_, &format, &out_channels_);
+    silence_.assign(static_cast<size_t>(1024) * out_channels_, 0);
+    silent_chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+                                      static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
+  }
   ~MixerBackend() override {
     Mix_HaltChannel(-1);
+    owner_.clear();
+    if (silent_chunk_) Mix_FreeChunk(silent_chunk_);
     for (auto& [clip, entry] : chunks_)
       if (entry.chunk) Mix_FreeChunk(entry.chunk);
     Mix_CloseAudio();
@@ -30,22 +43,54 @@ class MixerBackend final : public AudioBackend {
   std::string_view name() const override { return "sdl_mixer"; }
   bool silent() const override { return false; }
 
-  VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
-    Mix_Chunk* chunk = chunk_for(clip);
-    if (!chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  using AudioBackend::play;
+  VoiceId play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) override {
+    if (!clip || clip->data.empty() || !silent_chunk_) return 0;
+    std::unique_ptr<FrameSource> source;
+    VorbisStream* stream = nullptr;
+    if (p.stream && clip->format == ClipFormat::OggVorbis) {
+      try {
+        auto s = std::make_unique<VorbisStream>(clip, p.loop);
+        stream = s.get();
+        source = std::move(s);
+      } catch (const ClipError& e) {
+        log_line(std::string("audio: ") + e.what() + "; it plays silently");
+        return 0;
+      }
+    } else {
+      Mix_Chunk* chunk = chunk_for(clip);
+      if (!chunk) return 0;
+      size_t frames = chunk->alen / (sizeof(int16_t) * static_cast<size_t>(out_channels_));
+      source = std::make_unique<PcmSource>(reinterpret_cast<const int16_t*>(chunk->abuf), frames, out_channels_, rate_,
+                                           p.loop);
+    }
+    auto voice = std::make_unique<Voice>();
+    voice->id = next_++;
+    voice->clip = clip;
+    voice->stream = stream;
+    voice->out_channels = std::max(1, out_channels_);
+    voice->gen = std::make_unique<Resampler>(std::move(source), rate_, out_channels_);
+    voice->gen->set_pitch(p.pitch);
+    // Paused until its effect is in place, so the first buffer is never the bare silence.
+    int ch = Mix_PlayChannel(-1, silent_chunk_, -1);
     if (ch < 0 || ch >= kChannels) return 0;
-    Mix_Volume(ch, to_mix(volume));
-    VoiceId id = next_++;
-    owner_[static_cast<size_t>(ch)] = id;
+    Mix_Pause(ch);
+    Mix_Volume(ch, to_mix(p.volume));
+    if (!Mix_RegisterEffect(ch, &MixerBackend::render, nullptr, voice.get())) {
+      Mix_HaltChannel(ch);
+      return 0;
+    }
+    Mix_Resume(ch);
+    VoiceId id = voice->id;
+    owner_[static_cast<size_t>(ch)] = std::move(voice);
     return id;
   }
 
   void stop(VoiceId v) override {
     int ch = channel(v);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);
-    owner_[static_cast<size_t>(ch)] = 0;
+    Mix_HaltChannel(ch);  // removes the effect under the mixer's lock: the voice is ours again
+    owner_[static_cast<size_t>(ch)].reset();
   }
   void pause(VoiceId v) override {
     if (int ch = channel(v); ch >= 0) Mix_Pause(ch);
@@ -56,8 +101,11 @@ class MixerBackend final : public AudioBackend {
   void set_volume(VoiceId v, float volume) override {
     if (int ch = channel(v); ch >= 0) Mix_Volume(ch, to_mix(volume));
   }
-  // A started channel keeps its loop count; the source stops it when its pass ends.
+  // A started voice keeps its loop; the source stops it when its pass ends.
   void set_loop(VoiceId, bool) override {}
+  void set_pitch(VoiceId v, float pitch) override {
+    if (int ch = channel(v); ch >= 0) owner_[static_cast<size_t>(ch)]->gen->set_pitch(pitch);
+  }
 
   size_t voice_count() const override {
     size_t n = 0;
@@ -66,23 +114,43 @@ class MixerBackend final : public AudioBackend {
     return n;
   }
 
+  StreamStats stream_stats(VoiceId v) const override {
+    int ch = channel(v);
+    if (ch < 0 || !owner_[static_cast<size_t>(ch)]->stream) return {};
+    const VorbisStream& s = *owner_[static_cast<size_t>(ch)]->stream;
+    return {s.chunks_decoded(), s.loops(), s.frames_read()};
+  }
+
  private:
+  struct Voice {
+    VoiceId id = 0;
+    std::shared_ptr<const AudioClip> clip;  // keeps the bytes a stream decodes alive
+    std::unique_ptr<Resampler> gen;
+    const VorbisStream* stream = nullptr;  // inside gen, when streamed
+    int out_channels = 2;
+  };
   struct Entry {
     std::shared_ptr<const AudioClip> clip;  // keeps the key alive
     Mix_Chunk* chunk = nullptr;
   };
+
+  // Runs on the audio thread, between SDL_mixer's lock and unlock.
+  static void render(int, void* stream, int len, void* udata) {
+    auto* voice = static_cast<Voice*>(udata);
+    int frames = len / static_cast<int>(sizeof(int16_t)) / voice->out_channels;
+    voice->gen->render(static_cast<int16_t*>(stream), frames);
+  }
 
   static int to_mix(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
   int channel(VoiceId v) const {
     if (!v) return -1;
     for (size_t ch = 0; ch < owner_.size(); ++ch)
-      if (owner_[ch] == v) return static_cast<int>(ch);
+      if (owner_[ch] && owner_[ch]->id == v) return static_cast<int>(ch);
     return -1;
   }
 
   Mix_Chunk* chunk_for(const std::shared_ptr<const AudioClip>& clip) {
-    if (!clip || clip->data.empty()) return nullptr;
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     SDL_RWops* rw = SDL_RWFromConstMem(clip->data.data(), static_cast<int>(clip->data.size()));
@@ -92,8 +160,12 @@ class MixerBackend final : public AudioBackend {
     return chunk;
   }
 
+  int rate_ = 44100;
+  int out_channels_ = 2;
+  std::vector<int16_t> silence_;
+  Mix_Chunk* silent_chunk_ = nullptr;
   std::map<const AudioClip*, Entry> chunks_;
-  std::vector<VoiceId> owner_;
+  std::vector<std::unique_ptr<Voice>> owner_;  // by channel
   VoiceId next_ = 1;
 };
 
@@ -108,7 +180,7 @@ std::unique_ptr<AudioBackend> open_mixer_backend(std::string* error) {
   // WAV needs no decoder library; OGG does, and without it those clips stay silent.
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log_line(std::string("audio: SDL_mixer has no OGG decoder (") + Mix_GetError() + "); OGG clips will be silent");
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
     std::string why = std::string("no audio device: ") + Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -26,13 +26,22 @@ void Playback::resume(double now) {
 void Playback::set_loop(bool loop, double now) {
   if (loop_ && !loop && state_ != State::Stopped && length_ > 0) {
     double e = elapsed(now);
-    started_ += e - std::fmod(e, length_);
+    started_ += (e - std::fmod(e, length_)) / rate_;
   }
   loop_ = loop;
 }
 
+void Playback::set_rate(double rate, double now) {
+  if (!(rate > 0.01)) rate = 0.01;  // also catches NaN: a stalled clip would never end
+  if (rate == rate_) return;
+  double e = elapsed(now);
+  rate_ = rate;
+  double t = state_ == State::Paused ? paused_at_ : now;
+  started_ = t - e / rate_;
+}
+
 double Playback::elapsed(double now) const {
-  double e = (state_ == State::Paused ? paused_at_ : now) - started_;
+  double e = ((state_ == State::Paused ? paused_at_ : now) - started_) * rate_;
   return e > 0 ? e : 0;
 }
 

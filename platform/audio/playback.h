@@ -20,15 +20,19 @@ class Playback {
   bool loop() const { return loop_; }
   // Turning the loop off lets the pass under way finish.
   void set_loop(bool loop, double now);
+  // Clip seconds per real second (the pitch: 2 plays an octave up and twice as fast).
+  void set_rate(double rate, double now);
+  double rate() const { return rate_; }
 
  private:
   enum class State { Stopped, Playing, Paused };
   double elapsed(double now) const;
   State state_ = State::Stopped;
-  double started_ = 0;  // time at which position 0 would have been
+  double started_ = 0;  // time at which position 0 would have been, at the present rate
   double paused_at_ = 0;
   double length_ = 0;
   bool loop_ = false;
+  double rate_ = 1;
 };
 
 }  // namespace zr::audio

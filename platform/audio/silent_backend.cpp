@@ -5,10 +5,10 @@
 
 namespace zr::audio {
 
-VoiceId SilentBackend::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+VoiceId SilentBackend::play(const std::shared_ptr<const AudioClip>& clip, const VoiceParams& p) {
   if (!clip) return 0;
   VoiceId id = next_++;
-  voices_.push_back({id, {clip->name, volume, loop, false}});
+  voices_.push_back({id, {clip->name, p.volume, p.loop, false, p.pitch, p.stream}});
   return id;
 }
 
@@ -34,6 +34,11 @@ void SilentBackend::set_volume(VoiceId v, float volume) {
 void SilentBackend::set_loop(VoiceId v, bool loop) {
   for (auto& s : voices_)
     if (s.id == v) s.voice.loop = loop;
+}
+
+void SilentBackend::set_pitch(VoiceId v, float pitch) {
+  for (auto& s : voices_)
+    if (s.id == v) s.voice.pitch = pitch;
 }
 
 size_t SilentBackend::voice_count() const { return voices_.size(); }

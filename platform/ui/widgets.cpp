@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/engine.h"
 
@@ -134,8 +135,21 @@ void Button::describe(ClassBuilder<Button>& c) {
 
 void Button::on_pointer_down(const PointerEvent&) { held_ = interactable; }
 void Button::on_pointer_up(const PointerEvent&) { held_ = false; }
+namespace {
+Button::ClickListener& click_listener() {
+  static Button::ClickListener listener;
+  return listener;
+}
+}  // namespace
+
+Button::ClickListener Button::set_click_listener(ClickListener listener) {
+  return std::exchange(click_listener(), std::move(listener));
+}
+
 void Button::on_pointer_click(const PointerEvent&) {
-  if (interactable) on_click.fire();
+  if (!interactable) return;
+  if (auto& l = click_listener()) l(*this);
+  on_click.fire();
 }
 
 void Slider::describe(ClassBuilder<Slider>& c) {

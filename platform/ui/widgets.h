@@ -1,6 +1,7 @@
 #pragma once
 // The UI model: canvases, layout rectangles, images with fill amounts, text labels,
 // buttons and sliders. Drawing lives in the renderer; this is state and behaviour only.
+#include <functional>
 #include <string>
 
 #include "platform/core/component.h"
@@ -107,6 +108,11 @@ class Button : public Component {
   void on_pointer_up(const PointerEvent&) override;
   void on_pointer_click(const PointerEvent&) override;
   void on_disable() override { held_ = false; }
+
+  // Told of every click that fires a button (the click sound); one listener at a time,
+  // an empty function removes it. Returns the listener it replaced.
+  using ClickListener = std::function<void(const Button&)>;
+  static ClickListener set_click_listener(ClickListener listener);
 
  private:
   bool held_ = false;

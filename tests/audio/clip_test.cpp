@@ -124,7 +124,7 @@ TEST(Ogg, VorbisLengthFromLastPage) {
   EXPECT_FALSE(o.opus);
   EXPECT_EQ(o.channels, 1);
   EXPECT_EQ(o.sample_rate, 22050);
-  EXPECT_NEAR(o.seconds, 1.25, 1.0 / 22050);
+  EXPECT_NEAR(o.seconds, 3.0, 1.0 / 22050);  // two bursts and the pause
 }
 
 TEST(Ogg, DamagedFilesAreErrors) {

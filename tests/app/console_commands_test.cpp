@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         Passing{"playing", "expect playing Radio == true\nexpect playing Quiet == false\ncall Quiet.AudioSource.Play\n"
                            "expect playing Quiet == true\ncall Radio.AudioSource.Stop\nexpect playing Radio == false\n"
                            "call Radio.AudioSource.PlayOneShot synth/click\nexpect playing Radio == true\n"},
+        Passing{"sound_state", "expect sound Radio playing == true\nexpect sound Radio clip == synth/horn\n"
+                               "expect sound Radio pitch ~ 1\nexpect sound Radio held == false\n"
+                               "expect sound Quiet playing == false\nexpect sound Quiet one_shots == 0\n"},
         Passing{"log_count_and_lacks", "log-lacks fare 7 lost\nexpect log-count fare 7 == 0\n"
                                        "call Passenger.Animator.Play NoSuchState\nexpect log-count NoSuchState == 1\n"
                                        "call Passenger.Animator.Play NoSuchState\nexpect log-count NoSuchState >= 2\n"},
@@ -163,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"enabled_missing_component", "enabled Car.AudioSource\n", 1, "'Car' has no AudioSource"},
         Failing{"enabled_object_itself", "enabled Car.GameObject\n", 1, "use active"},
         Failing{"playing_no_source", "playing Car\n", 1, "'Car' has no AudioSource"},
+        Failing{"sound_no_field", "sound Radio loudness\n", 1, "sound has no field 'loudness'"},
+        Failing{"volume_without_audio", "volume music\n", 1, "there is no audio system"},
         Failing{"log_lacks_present", "call Passenger.Animator.Play Nope\nlog-lacks Nope\n", 2,
                 "1 log line(s) contain \"Nope\""},
         Failing{"wait_until_times_out", "frames 1\nwait-until anim-state Passenger == Sit 0.5s\n", 2,

@@ -96,8 +96,8 @@ TEST_F(HouseAdsTest, ACardHoldsGameTimeAndSoundAndNeverUnpausesAPausedGame) {
     EXPECT_FALSE(shown("AdsHost/Card"));
     EXPECT_FLOAT_EQ(engine.time_scale(), scale) << "the scale is never written";
     EXPECT_FALSE(engine.pause_held());
-    EXPECT_FALSE(music->is_paused());
     frames(2);
+    EXPECT_EQ(music->is_paused(), scale == 0) << "the music plays on, unless the game itself stands still";
     EXPECT_EQ(engine.time().time > t0, scale > 0);
   }
 }

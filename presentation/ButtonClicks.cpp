@@ -5,7 +5,14 @@
 
 namespace zorvo {
 
+namespace {
+// Which component the listener serves: a scene's clicks leaving must not silence the
+// next scene's, whichever of them is told first.
+const ButtonClicks* serving = nullptr;
+}  // namespace
+
 void ButtonClicks::on_enable() {
+  serving = this;
   zr::Handle<ButtonClicks> self(this);
   zr::Button::set_click_listener([self](const zr::Button&) {
     ButtonClicks* c = self.get();
@@ -21,6 +28,8 @@ void ButtonClicks::on_enable() {
 void ButtonClicks::on_disable() {
   if (!listening_) return;
   listening_ = false;
+  if (serving != this) return;
+  serving = nullptr;
   zr::Button::set_click_listener({});
 }
 

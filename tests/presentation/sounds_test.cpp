@@ -148,6 +148,15 @@ TEST_F(SoundsTest, ButtonsClick) {
   bc->set_enabled(false);
   button->on_pointer_click(ev);
   EXPECT_EQ(bc->clicks, 1) << "no clicks once the component is off";
+  // The next scene's clicks come up before the last scene's go.
+  bc->set_enabled(true);
+  zr::Object* next = e.create_object("NextClicks");
+  next->add<zr::AudioSource>()->play_on_awake = false;
+  auto* bc2 = next->add<ButtonClicks>();
+  bc2->clip = "synth/click";
+  bc->set_enabled(false);
+  button->on_pointer_click(ev);
+  EXPECT_EQ(bc2->clicks, 1) << "the scene that came last keeps its clicks";
 }
 
 }  // namespace

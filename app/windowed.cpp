@@ -69,7 +69,7 @@ void FocusPause::focus_lost() {
   paused_gameplay_ = level_timer_running(engine_) && open_gameplay_pause(engine_);
   if (!paused_gameplay_) {
     stopped_time_ = true;
-    saved_time_scale_ = engine_.time_scale();
+    saved_time_scale_ = engine_.underlying_time_scale();
     engine_.set_time_scale(0);
   }
   if (AudioSystem* audio = engine_.system<AudioSystem>()) {

@@ -13,6 +13,11 @@
 #include "presentation/camorbit.h"
 #include "presentation/rotate.h"
 #include "presentation/srcollTexture.h"
+#include "presentation/DriveOnHint.h"
+#include "presentation/LevelObjective.h"
+#include "presentation/LoadingSpinner.h"
+#include "presentation/PhoneRinger.h"
+#include "presentation/StartCountdown.h"
 
 void register_presentation_components() {
   auto& r = zr::Registry::global();
@@ -28,4 +33,9 @@ void register_presentation_components() {
   r.add<zorvo::rotate>();
   r.add<zorvo::Fans_rotate>();
   r.add<zorvo::SelfDestroyScript>();
+  r.add<zorvo::PhoneRinger>();
+  r.add<zorvo::DriveOnHint>();
+  r.add<zorvo::StartCountdown>();
+  r.add<zorvo::LoadingSpinner>();
+  r.add<zorvo::LevelObjective>();
 }

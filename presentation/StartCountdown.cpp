@@ -19,10 +19,15 @@ void StartCountdown::Begin() {
   start_routine(Count());
 }
 
+// Each number's end is counted from the press, so the frames a wait overruns by do not add
+// up and GO comes with the controls.
 zr::Routine StartCountdown::Count() {
+  const double began = engine().time().time;
+  int shown = 0;
   for (const char* n : {"3", "2", "1"}) {
     show(n);
-    co_await zr::wait_seconds(step);
+    ++shown;
+    co_await zr::wait_seconds(static_cast<float>(began + shown * step - engine().time().time));
   }
   show("GO");
   co_await zr::wait_seconds(go_time);

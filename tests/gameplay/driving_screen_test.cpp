@@ -3,6 +3,9 @@
 // toasts, the drive-on hint, the first objective, the fail reasons, the timer label and the
 // parking gauge.
 #include <functional>
+#include <sstream>
+
+#include "app/console.h"
 
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Toast.h"
@@ -96,7 +99,7 @@ TEST_F(DrivingScreen, TheWaitingCallRingsAndPulsesOnRealTimeUntilAnswered) {
 // beneath the hold meanwhile.
 struct HoldCase {
   const char* name;
-  std::function<void(DrivingScreen&)> arrive;
+  std::function<void()> arrive;
   float beneath_after_wait;  // what the game has set by the end of the paused wait
 };
 
@@ -128,15 +131,15 @@ class PauseHold : public DrivingScreen {
 
 TEST_F(PauseHold, ResumeLandsOnWhatTheGameSetMeanwhile) {
   const HoldCase cases[] = {
-      {"the ring", [](DrivingScreen& t) { static_cast<PauseHold&>(t).arrive_ringing(); }, 0.0f},
-      {"the answer window", [](DrivingScreen& t) { static_cast<PauseHold&>(t).arrive_answering(); }, 1.0f},
-      {"the cube's slow motion", [](DrivingScreen& t) { static_cast<PauseHold&>(t).arrive_cube_stunt(); }, 1.0f},
-      {"the empty tank", [](DrivingScreen& t) { static_cast<PauseHold&>(t).arrive_empty_tank(); }, 0.0f},
+      {"the ring", [this] { arrive_ringing(); }, 0.0f},
+      {"the answer window", [this] { arrive_answering(); }, 1.0f},
+      {"the cube's slow motion", [this] { arrive_cube_stunt(); }, 1.0f},
+      {"the empty tank", [this] { arrive_empty_tank(); }, 0.0f},
   };
   for (const HoldCase& c : cases) {
     SCOPED_TRACE(c.name);
     zr::settings().open_in_memory();
-    c.arrive(*this);
+    c.arrive();
     if (HasFatalFailure()) return;
     pause();
     pause();
@@ -182,7 +185,9 @@ TEST_F(PauseHold, LeavingFromThePausePanelDoesNotHoldTheNextScene) {
   tap("Canvas/Pause_Pannel/Box/Restart");
   frames(2);
   EXPECT_FALSE(engine.pause_held());
-  EXPECT_EQ(engine.time_scale(), 1.0f);
+  const double t0 = engine.time().time;
+  frames(2);
+  EXPECT_GT(engine.time().time, t0) << "the new attempt runs (its opening call at its own speed)";
 }
 
 TEST_F(DrivingScreen, StartCountsThreeTwoOneAndGoAsTheControlsComeUp) {
@@ -284,21 +289,21 @@ TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {
 TEST_F(DrivingScreen, TheFailPanelSaysWhy) {
   struct Case {
     const char* reason;
-    std::function<void(DrivingScreen&)> fail;
+    std::function<void()> fail;
   };
   const Case cases[] = {
-      {"Out of time", [](DrivingScreen& t) {
-         t.manager()->_levelHandler[0].Timer = 0.05f;
-         t.seconds(0.2);
+      {"Out of time", [this] {
+         manager()->_levelHandler[0].Timer = 0.05f;
+         seconds(0.2);
        }},
-      {"Out of fuel", [](DrivingScreen& t) {
-         t.at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.004f);
-         zr::ui::press_down(*t.at("Canvas/VehicleControls/Gas"));
-         t.seconds(0.6);
+      {"Out of fuel", [this] {
+         at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.004f);
+         zr::ui::press_down(*at("Canvas/VehicleControls/Gas"));
+         seconds(0.6);
        }},
-      {"Crashed too often", [](DrivingScreen& t) {
-         t.player()->get<Taxi_Handler>()->hit_counter = 0;  // three hurdles taken
-         t.panels()->GameFail();                             // the fourth
+      {"Crashed too often", [this] {
+         player()->get<Taxi_Handler>()->hit_counter = 0;  // three hurdles taken
+         panels()->GameFail();                            // the fourth
        }},
   };
   for (const Case& c : cases) {
@@ -307,7 +312,7 @@ TEST_F(DrivingScreen, TheFailPanelSaysWhy) {
     to_driving();
     if (HasFatalFailure()) return;
     EXPECT_EQ(fail_reason(), "");
-    c.fail(*this);
+    c.fail();
     ASSERT_TRUE(active("Canvas/Fail_Pannel"));
     EXPECT_EQ(text_of("Canvas/Fail_Pannel/Box/Title"), "LEVEL FAILED");
     EXPECT_EQ(fail_reason(), c.reason);
@@ -342,6 +347,30 @@ TEST_F(DrivingScreen, TheParkingGaugeShowsOnlyInsideAZone) {
   player()->set_position(zone->position() + zr::Vec3(30, 0.6f, 0));
   seconds(0.3);
   EXPECT_FALSE(active("Canvas/ParkingGauge"));
+}
+
+// What a developer checks from the console, headless, through the same scene.
+TEST_F(DrivingScreen, TheCallAndThePauseReadTheSameFromTheConsole) {
+  to_ringing_phone();
+  zr::Console console{engine};
+  std::ostringstream out, err;
+  const int status = console.run_script_text("call.zs", R"(
+expect playing Canvas/Phonebtn == true
+expect get Canvas/Phonebtn/Caption.Text.text == "Tap to answer"
+expect timescale == 0
+press Canvas/PauseButton
+expect pause-held == true
+expect timescale == 0
+press Canvas/Phonebtn
+realseconds 4
+expect timescale == 0
+expect timescale-beneath == 1
+press Canvas/Pause_Pannel/Box/Resume
+expect pause-held == false
+expect timescale == 1
+expect playing Canvas/Phonebtn == false
+)", out, err);
+  EXPECT_EQ(status, 0) << err.str() << out.str();
 }
 
 }  // namespace

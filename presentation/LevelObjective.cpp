@@ -30,12 +30,11 @@ void LevelObjective::update() {
 void LevelObjective::show(bool on) {
   zr::Object* banner = Banner.get();
   if (!banner) return;
-  std::string text;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance())
-    if (const zr::Text* d = m->Descriptiontext.get()) text = d->text;
-  on = on && !text.empty();
+  const zr::Text* d = nullptr;
+  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) d = m->Descriptiontext.get();
+  on = on && d && !d->text.empty();
   if (on)
-    if (zr::Text* t = Line.get(); t && t->text != text) t->text = text;
+    if (zr::Text* t = Line.get(); t && t->text != d->text) t->text = d->text;
   if (banner->active_self() != on) banner->set_active(on);
 }
 

@@ -144,6 +144,16 @@ void add_query_commands(Table& t) {
                       *v = con.engine().time_scale();
                       return true;
                     }};
+  t["timescale-beneath"] = {"timescale-beneath", "prints the time scale set beneath a pause hold (the one play resumes at)", {},
+                            [](Console& con, const Args&, json* v, std::string*) {
+                              *v = con.engine().underlying_time_scale();
+                              return true;
+                            }};
+  t["pause-held"] = {"pause-held", "prints whether a pause hold (pause panel, ad card) freezes the game", {},
+                     [](Console& con, const Args&, json* v, std::string*) {
+                       *v = con.engine().pause_held();
+                       return true;
+                     }};
   t["log-count"] = {"log-count TEXT", "prints how many log lines contain TEXT", {},
                     [](Console&, const Args& a, json* v, std::string* error) {
                       if (!need_arg(a, error)) return false;

@@ -68,9 +68,10 @@ void FocusPause::focus_lost() {
   away_ = true;
   paused_gameplay_ = level_timer_running(engine_) && open_gameplay_pause(engine_);
   if (!paused_gameplay_) {
+    // A hold rather than a scale of 0: what the game sets while we are away (the call's
+    // answer runs on real time) is what it comes back to.
     stopped_time_ = true;
-    saved_time_scale_ = engine_.time_scale();
-    engine_.set_time_scale(0);
+    engine_.hold_pause();
   }
   if (AudioSystem* audio = engine_.system<AudioSystem>()) {
     muted_ = true;
@@ -87,7 +88,7 @@ void FocusPause::focus_gained() {
   // The pause panel stays up: the player resumes from it, as after pressing pause.
   if (stopped_time_) {
     stopped_time_ = false;
-    engine_.set_time_scale(saved_time_scale_);
+    engine_.release_pause();
   }
   if (AudioSystem* audio = engine_.system<AudioSystem>(); audio && muted_) {
     audio->set_music_volume(saved_music_);

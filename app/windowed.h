@@ -37,7 +37,6 @@ class FocusPause {
   bool away_ = false;
   bool paused_gameplay_ = false;
   bool stopped_time_ = false;
-  float saved_time_scale_ = 1;
   bool muted_ = false;
   float saved_music_ = 1, saved_effects_ = 1;
 };

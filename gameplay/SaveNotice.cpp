@@ -6,7 +6,7 @@
 
 namespace zorvo {
 
-void SaveNotice::describe(zr::ClassBuilder<SaveNotice>& c) { c.field("Label", &SaveNotice::Label); }
+void SaveNotice::describe(zr::ClassBuilder<SaveNotice>& c) { c.field("toast", &SaveNotice::toast).field("Label", &SaveNotice::Label); }
 
 void SaveNotice::start() { show(zr::settings().problem()); }
 
@@ -17,6 +17,10 @@ void SaveNotice::update() {
 
 void SaveNotice::show(const std::string& notice) {
   shown_ = notice;
+  if (Toast* t = toast.get()) {
+    t->set_standing(notice);
+    return;
+  }
   zr::Object* label = Label.get();
   if (!label) return;
   if (zr::Text* text = label->get<zr::Text>()) text->text = notice;

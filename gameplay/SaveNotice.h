@@ -1,17 +1,19 @@
 #pragma once
 // A line on the HUD while the player's progress is not being saved (a full disk, a
-// read-only settings file). It shows the settings store's own notice and goes away as soon
-// as saving works again.
+// read-only settings file). It shows the settings store's own notice, as the toast's
+// standing message when the HUD has a toast, and goes away as soon as saving works again.
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "gameplay/Toast.h"
 
 namespace zorvo {
 
 class SaveNotice : public zr::Component {
  public:
   ZR_COMPONENT(SaveNotice);
+  zr::Handle<Toast> toast;       // where the notice shows; without one, on Label
   zr::Handle<zr::Object> Label;  // an object with a Text, shown only while there is a notice
   static void describe(zr::ClassBuilder<SaveNotice>& c);
   void start() override;

@@ -2,7 +2,11 @@
 
 #include <climits>
 
+#include "gameplay/LevelHandler.h"
+#include "gameplay/FreeModeLevelHandler.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Taxi_Handler.h"
+#include "gameplay/Toast.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
 #include "platform/ads/ad_service.h"
@@ -37,6 +41,7 @@ void Zorvo_GamePannels::describe(zr::ClassBuilder<Zorvo_GamePannels>& c) {
       .field("Levelcount", &Zorvo_GamePannels::Levelcount)
       .field("Levelcount1", &Zorvo_GamePannels::Levelcount1)
       .field("StuntLevelCount", &Zorvo_GamePannels::StuntLevelCount)
+      .field("FailReason", &Zorvo_GamePannels::FailReason)
       .op("Completed", &Zorvo_GamePannels::Completed)
       .op("GameFail", &Zorvo_GamePannels::GameFail)
       .op("GamePause", &Zorvo_GamePannels::GamePause)
@@ -84,6 +89,7 @@ void Zorvo_GamePannels::pay_for_level(int32_t mode) {
   const int32_t number = career ? Levelcount : StuntLevelCount;
   if (save::read(lock_key) == 0) save::write(lock_key, 1);
   save::write(keys::Coins, plus(save::read(keys::Coins), kCoinsPerLevel));
+  Toast::post("Coins +" + std::to_string(kCoinsPerLevel));
   // Only finishing the highest open level opens a new one; replays only earn coins. The
   // stored level must be in range too: the manager plays level 0 for a level it has no
   // record of, and that must not turn "level 10 never unlocks" into an unlock.
@@ -94,6 +100,7 @@ void Zorvo_GamePannels::pay_for_level(int32_t mode) {
 
 void Zorvo_GamePannels::GameFail() {
   if (completed_) return;  // a completed level keeps its complete panel
+  if (!failed_) show_fail_reason(fail_reason());
   set_active(Fail_Pannel, true);
   failed_ = true;
   set_timer_running(false);
@@ -101,30 +108,93 @@ void Zorvo_GamePannels::GameFail() {
 
 void Zorvo_GamePannels::show_empty_tank_fail() {
   if (completed_) return;
+  if (!failed_) show_fail_reason("Out of fuel");
   set_active(Fail_Pannel, true);
   failed_ = true;
 }
 
+// GameFail has one caller per cause and no argument: the cause is read off the game. The
+// clock first, since a time-out can come on top of a used-up hurdle allowance.
+const char* Zorvo_GamePannels::fail_reason() const {
+  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  if (!m) return "";
+  if (m->ModeCount == 0)
+    if (const LevelHandler* r = m->current_level(); r && r->Timer <= 0) return "Out of time";
+  if (m->ModeCount == 1)
+    if (const FreeModeLevelHandler* r = m->current_free_fare(); r && r->Time <= 0) return "Out of time";
+  if (zr::Object* player = m->Player.get())
+    if (const Taxi_Handler* taxi = player->get<Taxi_Handler>(); taxi && taxi->hit_counter <= 0) return "Crashed too often";
+  return "";
+}
+
+void Zorvo_GamePannels::show_fail_reason(const char* reason) {
+  if (zr::Text* line = FailReason.get()) line->text = reason;
+}
+
+void Zorvo_GamePannels::update() {
+  show_level_time();
+  show_gauge_in_zone();
+}
+
+// Until the countdown first runs, the label shows the level's full time rather than
+// whatever the HUD was drawn with.
+void Zorvo_GamePannels::show_level_time() {
+  if (timer_started_) return;
+  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  zr::Text* label = Timer.get();
+  if (!m || !label) return;
+  if (m->TimeCount) {
+    timer_started_ = true;
+    return;
+  }
+  const float* left = nullptr;
+  if (m->ModeCount == 0)
+    if (const LevelHandler* r = m->current_level()) left = &r->Timer;
+  if (m->ModeCount == 1)
+    if (const FreeModeLevelHandler* r = m->current_free_fare()) left = &r->Time;
+  if (left) label->text = whole_number_text(*left);
+}
+
+// The taxi handler lights the gauge's fill while the rickshaw stands in a zone and puts it
+// out on leaving; the frame around it follows, so the gauge shows only while it means
+// something.
+void Zorvo_GamePannels::show_gauge_in_zone() {
+  zr::Image* fill = ParkingImage.get();
+  zr::Object* gauge = fill ? fill->object().parent() : nullptr;
+  // Only a frame of its own: a gauge placed straight on the canvas has nothing to hide.
+  if (!gauge || gauge->get<zr::Canvas>() || gauge->get<Zorvo_GamePannels>()) return;
+  const bool in_zone = fill->enabled() && fill->fill_amount() > 0;
+  if (gauge->active_self() != in_zone) gauge->set_active(in_zone);
+}
+
 void Zorvo_GamePannels::GamePause() {
+  if (paused_) return;  // pausing a paused game changes nothing
   set_active(Pause_Pannel, true);
   // Remember whether the countdown ran, so Resume does not start one that had not begun
-  // (pausing before the start press). A second pause keeps the first answer.
-  if (!paused_) {
-    Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-    timer_ran_before_pause_ = m && m->TimeCount;
-    paused_ = true;
-  }
+  // (pausing before the start press).
+  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  timer_ran_before_pause_ = m && m->TimeCount;
+  paused_ = true;
   set_timer_running(false);
   request_interstitial();
-  engine().set_time_scale(0);
+  // A hold, not a scale of 0: whatever sets the scale meanwhile (the call's answer, the end
+  // of a slow motion) sets it beneath the hold, and Resume lands on that.
+  engine().hold_pause();
 }
 
 void Zorvo_GamePannels::Resume() {
   set_active(Pause_Pannel, false);
-  engine().set_time_scale(1);
+  if (!paused_) return;
+  paused_ = false;
+  engine().release_pause();
+  if (timer_ran_before_pause_) set_timer_running(true);
+}
+
+void Zorvo_GamePannels::on_destroy() {
+  // Leaving the scene from the pause panel (restart, menu) must not leave the next one held.
   if (paused_) {
     paused_ = false;
-    if (timer_ran_before_pause_) set_timer_running(true);
+    engine().release_pause();
   }
 }
 

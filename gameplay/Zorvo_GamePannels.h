@@ -34,9 +34,14 @@ class Zorvo_GamePannels : public zr::Component {
   int32_t Levelcount1 = 0;
   int32_t StuntLevelCount = 0;  // "CurrentLevel2" + 1, read when the panels start
 
+  // The fail panel's line that says why ("Out of time"); none leaves the title alone.
+  zr::Handle<zr::Text> FailReason;
+
   static void describe(zr::ClassBuilder<Zorvo_GamePannels>& c);
 
   void start() override;
+  void update() override;
+  void on_destroy() override;
 
   void Completed();
   void GameFail();
@@ -63,12 +68,17 @@ class Zorvo_GamePannels : public zr::Component {
 
  private:
   void pay_for_level(int32_t mode);
+  const char* fail_reason() const;
+  void show_fail_reason(const char* reason);
+  void show_level_time();
+  void show_gauge_in_zone();
 
   bool completed_ = false;
   bool paid_ = false;
   bool failed_ = false;
   bool paused_ = false;
   bool timer_ran_before_pause_ = false;
+  bool timer_started_ = false;  // the level timer has run at least once this attempt
 };
 
 }  // namespace zorvo

@@ -29,7 +29,10 @@ void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
 }
 
 void release_pedals(const Zorvo_GameManager& m) {
-  if (Pedal* gas = m.gas.get()) gas->pressing = false;
+  if (Pedal* gas = m.gas.get()) {
+    if (gas->pressing) gas->let_go = true;
+    gas->pressing = false;
+  }
   if (Pedal* brake = m.brake.get()) brake->pressing = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "gameplay/MovePosition.h"
 #include "gameplay/SaveNotice.h"
+#include "gameplay/Toast.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/Taxi_Handler.h"
@@ -14,4 +15,6 @@ void register_gameplay_components() {
   r.add<zorvo::Taxi_Handler>();
   r.add<zorvo::MovePosition>();
   r.add<zorvo::SaveNotice>();
+  r.add<zorvo::Toast>();
+  r.add<zorvo::ToastWhenShown>();
 }

@@ -20,6 +20,9 @@ class Pedal : public zr::Component {
   static constexpr const char* kClassName = "PedalButton";
 
   bool pressing = false;
+  // The game lifted the pedal while the player held it (boarding, drop-off): the held key
+  // or thumb does nothing until pressed again, and the HUD says so until then.
+  bool let_go = false;
   zr::Handle<zr::Image> fuelimage;
   static zr::Handle<Pedal> inst;  // the most recently created
 };

@@ -15,6 +15,11 @@
 #include "presentation/rotate.h"
 #include "presentation/srcollTexture.h"
 #include "presentation/VehicleSounds.h"
+#include "presentation/DriveOnHint.h"
+#include "presentation/LevelObjective.h"
+#include "presentation/LoadingSpinner.h"
+#include "presentation/PhoneRinger.h"
+#include "presentation/StartCountdown.h"
 
 void register_presentation_components() {
   auto& r = zr::Registry::global();
@@ -33,4 +38,9 @@ void register_presentation_components() {
   r.add<zorvo::VehicleSounds>();
   r.add<zorvo::ImpactSensor>();
   r.add<zorvo::ButtonClicks>();
+  r.add<zorvo::PhoneRinger>();
+  r.add<zorvo::DriveOnHint>();
+  r.add<zorvo::StartCountdown>();
+  r.add<zorvo::LoadingSpinner>();
+  r.add<zorvo::LevelObjective>();
 }

@@ -198,6 +198,13 @@ def splash_scene():
     ]}
 
 
+def spinner(pos):
+    """The busy ring of the loading panels (LoadingSpinner turns it on real time)."""
+    return obj("Spinner", [rect((0.5, 0.5), None, pos, (110, 110)),
+                           image(ACCENT, "ring", raycast=False, fill_method=3, fill_amount=0),
+                           {"type": "LoadingSpinner"}])
+
+
 def loading_scene():
     return {"objects": [
         obj("RenderSettings", [{"type": "RenderSettings", "fields": {"sky": "clear_day"}}]),
@@ -208,6 +215,7 @@ def loading_scene():
         canvas("Canvas", [
             obj("Back", [full(), image("#13324aff")]),
             obj("Title", [rect((0.5, 0.5), None, (0, 60), (1400, 160)), text("LOADING", 90, ACCENT, True)]),
+            spinner((0, 200)),
             obj("Bar", [rect((0.5, 0.5), None, (0, -120), (900, 40)), image("#0b141cff", "round")], [
                 obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=0)]),
                 obj("Percent", [rect((0.5, 0), None, (0, -50), (300, 50), (0.5, 1)), text("0%", 30)]),
@@ -300,6 +308,7 @@ def main_scene(scene):
     loading = panel("Loading", [
         obj("Title", [rect((0.5, 0.5), None, (0, 40), (1400, 160)), text("LOADING", 90, ACCENT, True)]),
         obj("Hint", [rect((0.5, 0.5), None, (0, -80), (1400, 80)), text("Park inside the zone to pick up and drop off", 36)]),
+        spinner((0, -200)),
     ], color="#13324aff", components=[{"type": "ShowIntersetial"}, {"type": "PANEL_ADS"}])
     mode = panel("Mode", [
         obj("Title", [rect((0.5, 1), None, (0, -150), (1200, 100), (0.5, 1)), text("CHOOSE A MODE", 64, ACCENT, True)]),

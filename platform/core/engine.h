@@ -69,11 +69,15 @@ class Engine {
   void frame_seconds(double real_seconds) { frame(seconds_to_nanos(real_seconds)); }
   const TimeInfo& time() const { return time_; }
   float delta_time() const { return time_.delta_time; }
-  float time_scale() const { return clock_.time_scale(); }
+  // The scale the game runs at: 0 while a pause hold is on, else the one last set.
+  float time_scale() const { return pause_holds_ > 0 ? 0.0f : clock_.time_scale(); }
+  // The scale last set, which a hold leaves alone and hands back when it goes. Setting the
+  // scale while held sets this one, so the game resumes at what it asked for meanwhile.
+  float underlying_time_scale() const { return clock_.time_scale(); }
   void set_time_scale(float s) { clock_.set_time_scale(s); }
   const Clock& clock() const { return clock_; }
-  // Pause holds (a full-screen ad, a lost window): while any is held, scaled time stands
-  // still and the audio system pauses; the time scale itself is left as it was.
+  // Pause holds (the pause panel, a full-screen ad, a lost window): while any is held,
+  // scaled time stands still and the audio system pauses; the scale set beneath is kept.
   void hold_pause() { clock_.set_held(++pause_holds_ > 0); }
   void release_pause() {
     if (pause_holds_ > 0) --pause_holds_;

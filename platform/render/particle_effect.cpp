@@ -121,7 +121,17 @@ void ParticleEffect::update() {
 
 void ParticleEffect::append_sprites(std::vector<ParticleSprite>& out) const {
   const Look& l = look();
+  // Weather falls all round the viewer; a drop or flake right at the lens would draw as a
+  // blot over half the screen, so those are left out until they have fallen past.
+  Vec3 eye{0};
+  bool clear_eye = false;
+  if (l.weather)
+    if (Camera* cam = Camera::main(engine())) {
+      eye = cam->object().position();
+      clear_eye = true;
+    }
   for (const auto& p : particles_) {
+    if (clear_eye && glm::length(p.position - eye) < kClearOfViewer) continue;
     Color c = l.color;
     if (!l.weather) c.a *= 1.0f - p.age / p.life;  // sparks fade out
     out.push_back({p.position, p.size, c, p.velocity * l.streak});

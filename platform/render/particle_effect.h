@@ -13,6 +13,8 @@ namespace zr {
 class ParticleEffect : public Component {
  public:
   ZR_COMPONENT(ParticleEffect);
+  static constexpr float kClearOfViewer = 1.0f;  // metres round the camera where weather is not drawn
+
   std::string preset = "rain";  // "rain", "snow" or "burst"
   bool play_on_start = true;
   float rate = 0;              // particles per second; 0 uses the preset's

@@ -124,5 +124,20 @@ TEST_F(FocusLoss, ElsewhereStopsTimeAndSoundUntilFocusReturns) {
   }
 }
 
+TEST_F(FocusLoss, WhatTheGameSetsWhileAwayIsWhatItComesBackTo) {
+  load(kScene);
+  seconds(0.1);
+  engine.set_time_scale(0);  // frozen for a call, as the ringing phone does
+  focus.focus_lost();
+  engine.set_time_scale(1);  // the answered call ends on real time while we are away
+  EXPECT_EQ(engine.time_scale(), 0.0f) << "still away: nothing runs";
+  seconds(0.5);
+  focus.focus_gained();
+  EXPECT_FLOAT_EQ(engine.time_scale(), 1.0f) << "not the 0 it had when we left";
+  const double before = engine.time().time;
+  seconds(0.2);
+  EXPECT_GT(engine.time().time, before);
+}
+
 }  // namespace
 }  // namespace zr

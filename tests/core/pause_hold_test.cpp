@@ -1,5 +1,6 @@
 // The engine's pause hold: scaled time, physics steps, scaled waits and delayed calls stand
-// still while any hold is on, real-time waits go on, and the time scale is never touched.
+// still while any hold is on, real-time waits go on; the scale reads 0 meanwhile and the
+// one set beneath comes back when the last hold goes.
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
@@ -28,7 +29,7 @@ class Waiter : public Component {
   }
 };
 
-TEST(PauseHold, FreezesScaledTimeWithoutWritingTheScale) {
+TEST(PauseHold, FreezesScaledTimeAndHandsBackTheScaleSetBeneath) {
   Engine engine;
   auto* w = engine.create_object("W")->add<Waiter>();
   engine.set_time_scale(0.5f);
@@ -42,7 +43,11 @@ TEST(PauseHold, FreezesScaledTimeWithoutWritingTheScale) {
   EXPECT_EQ(w->fixed_steps, steps0);
   EXPECT_EQ(w->scaled_done, 0);
   EXPECT_EQ(w->real_done, 1) << "real-time waits go on";
-  EXPECT_FLOAT_EQ(engine.time_scale(), 0.5f);
+  EXPECT_FLOAT_EQ(engine.time_scale(), 0.0f) << "reads 0 while held";
+  EXPECT_FLOAT_EQ(engine.underlying_time_scale(), 0.5f);
+  engine.set_time_scale(2.0f);  // set beneath the hold
+  EXPECT_FLOAT_EQ(engine.time_scale(), 0.0f);
+  engine.set_time_scale(0.5f);
   engine.release_pause();
   engine.frame_seconds(1.0 / 60);
   EXPECT_TRUE(engine.pause_held()) << "one holder is left";

@@ -24,7 +24,7 @@ TEST_F(LevelCycle, TimerShowsSixtyOnTheFirstDrivingFrameAndFailsAtZero) {
   load();
   frames(1);
   Zorvo_GameManager* m = manager();
-  EXPECT_EQ(timer_text(), "--") << "the label is left alone before driving";
+  EXPECT_EQ(timer_text(), "60") << "the level's time shows before driving already";
   press_start_and_drive();
   frames(1);
   EXPECT_EQ(timer_text(), "60");

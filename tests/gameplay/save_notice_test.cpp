@@ -13,10 +13,12 @@ class SaveNoticeTest : public GameFixture {
     zr::settings().open_in_memory();
     zr::test::reset_test_vfs();
   }
+  // The notice stands on the HUD's toast.
   std::string notice() {
-    zr::Object* label = at("Canvas/SaveNotice/Label");
-    if (!label) return "<no label>";
-    return label->active() ? label->get<zr::Text>()->text : std::string();
+    zr::Object* box = at("Canvas/Toast/Box");
+    zr::Object* line = at("Canvas/Toast/Box/Line");
+    if (!box || !line) return "<no toast>";
+    return box->active() ? line->get<zr::Text>()->text : std::string();
   }
   zr::test::TempDir dir;
 };

@@ -1,5 +1,12 @@
-// The scrolling texture, the spinners and the self-destroying effect.
+// The scrolling texture, the spinners, the self-destroying effect, the loading ring and
+// weather that keeps clear of the camera.
+#include <set>
+
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_effect.h"
+#include "platform/ui/widgets.h"
+#include "presentation/LoadingSpinner.h"
 #include "presentation/Fans_rotate.h"
 #include "presentation/SelfDestroyScript.h"
 #include "presentation/rotate.h"
@@ -74,6 +81,53 @@ TEST_F(Effects, SelfDestroyRemovesTheObjectThreeSecondsAfterItStarts) {
   frames(3);
   EXPECT_FALSE(burst.get());
   EXPECT_FALSE(spark.get());
+}
+
+TEST_F(Effects, TheLoadingRingGrowsAndWipesOnRealTimeAQuarterOnEachTurn) {
+  zr::Object* o = make("Spinner");
+  auto* img = o->add<zr::Image>();
+  o->add<LoadingSpinner>();  // one turn in 1.2 real seconds
+  engine.set_time_scale(0);  // a load may happen with the game frozen
+  std::set<int32_t> origins;
+  float last = -1;
+  int changes = 0;
+  for (int i = 0; i < 250; ++i) {  // five real seconds
+    frames(1);
+    EXPECT_EQ(img->fill_method, static_cast<int32_t>(zr::FillMethod::Radial));
+    EXPECT_GE(img->fill_amount(), 0.0f);
+    EXPECT_LE(img->fill_amount(), 1.0f);
+    changes += img->fill_amount() != last;
+    last = img->fill_amount();
+    origins.insert(img->fill_origin);
+  }
+  EXPECT_GT(changes, 200) << "it moves every frame";
+  EXPECT_EQ(origins.size(), 4u) << "each turn starts a quarter on";
+}
+
+TEST_F(Effects, WeatherNeverDrawsWithinAMetreOfTheCamera) {
+  zr::Object* cam = make("Cam", {3, 2, 1});
+  cam->add<zr::Camera>();
+  zr::Object* snow = make("Snow");
+  auto* fx = snow->add<zr::ParticleEffect>();
+  fx->preset = "snow";
+  fx->area = zr::Vec3(2.5f, 2.5f, 2.5f);  // a tight box: many flakes start at the lens
+  frames(100);
+  ASSERT_GT(fx->alive(), 50u);
+  std::vector<zr::ParticleSprite> sprites;
+  fx->append_sprites(sprites);
+  EXPECT_LT(sprites.size(), fx->alive()) << "the flakes at the lens are left out";
+  EXPECT_FALSE(sprites.empty());
+  for (const auto& s : sprites) EXPECT_GE(glm::length(s.position - cam->position()), zr::ParticleEffect::kClearOfViewer);
+
+  // A burst is not weather: its sparks draw however close they are.
+  zr::Object* burst = make("Burst", cam->position());
+  auto* sparks = burst->add<zr::ParticleEffect>();
+  sparks->preset = "burst";
+  frames(1);
+  ASSERT_GT(sparks->alive(), 0u);
+  sprites.clear();
+  sparks->append_sprites(sprites);
+  EXPECT_EQ(sprites.size(), sparks->alive());
 }
 
 }  // namespace

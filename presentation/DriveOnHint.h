@@ -1,0 +1,19 @@
+#pragma once
+// "Press GAS to drive on": when the game lifts the gas pedal from under a held key or
+// thumb (the passenger boards, the fare ends), the rickshaw stops answering it until the
+// player presses again. The hint shows until that press.
+#include "platform/core/component.h"
+
+namespace zorvo {
+
+class DriveOnHint : public zr::Component {
+ public:
+  ZR_COMPONENT(DriveOnHint);
+  static void describe(zr::ClassBuilder<DriveOnHint>& c);
+
+  zr::Handle<zr::Object> Hint;  // the line shown while the gas waits for a new press
+
+  void update() override;
+};
+
+}  // namespace zorvo

@@ -1,0 +1,377 @@
+// The driving screen of the real gameplay scene as a player meets it: the ringing call,
+// the pause that never changes what the game's time scale becomes, the start countdown,
+// toasts, the drive-on hint, the first objective, the fail reasons, the timer label and the
+// parking gauge.
+#include <functional>
+#include <sstream>
+
+#include "app/console.h"
+
+#include "gameplay/Taxi_Handler.h"
+#include "gameplay/Toast.h"
+#include "gameplay/fare_queries.h"
+#include "gameplay/roles.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "presentation/PhoneRinger.h"
+#include "tests/gameplay/game_fixture.h"
+
+namespace zorvo::test {
+namespace {
+
+class DrivingScreen : public GameFixture {
+ protected:
+  ~DrivingScreen() override { engine.set_time_scale(1); }
+
+  // Career level 1 to its start button: the opening call skipped, as a player may.
+  void to_start_screen() {
+    zr::settings().write_int("Mode", 0);
+    load_game_scene();
+    frames(2);
+    ASSERT_TRUE(active("Canvas/CallHUD1"));
+    tap("Canvas/CallHUD1/Skip");
+    seconds(1);
+    ASSERT_TRUE(active("Canvas/StartButton/StartButton1"));
+  }
+  void press_start() {
+    tap("Canvas/StartButton/StartButton1");
+    seconds(1.1);
+    ASSERT_TRUE(manager()->TimeCount);
+  }
+  void to_ringing_phone() {
+    to_start_screen();
+    press_start();
+    seconds(4);
+    ASSERT_TRUE(active("Canvas/Phonebtn"));
+    ASSERT_EQ(engine.time_scale(), 0.0f);
+  }
+  void to_driving() {
+    to_ringing_phone();
+    tap("Canvas/Phonebtn");
+    seconds(3.5);
+    ASSERT_EQ(engine.time_scale(), 1.0f);
+  }
+  void pause() { tap("Canvas/PauseButton"); }
+  void resume() { tap("Canvas/Pause_Pannel/Box/Resume"); }
+
+  zr::AudioSource* ring() { return at("Canvas/Phonebtn")->get<zr::AudioSource>(); }
+  std::string text_of(const std::string& path) {
+    zr::Object* o = at(path);
+    auto* t = o ? o->get<zr::Text>() : nullptr;
+    return t ? t->text : "<no text>";
+  }
+  std::string toast() { return at("Canvas/Toast")->get<Toast>()->showing; }
+  std::string fail_reason() { return text_of("Canvas/Fail_Pannel/Box/Reason"); }
+  zr::Object* player() { return engine.find_with_tag("Player"); }
+};
+
+TEST_F(DrivingScreen, TheWaitingCallRingsAndPulsesOnRealTimeUntilAnswered) {
+  to_start_screen();
+  EXPECT_FALSE(ring()->is_playing()) << "no ring before the call";
+  press_start();
+  seconds(4);
+  ASSERT_TRUE(active("Canvas/Phonebtn"));
+  ASSERT_EQ(engine.time_scale(), 0.0f) << "the game stands frozen while the call waits";
+  EXPECT_TRUE(ring()->is_playing());
+  EXPECT_EQ(ring()->clip, "audio/phone_ring.ogg");
+  EXPECT_EQ(text_of("Canvas/Phonebtn/Caption"), "Tap to answer");
+
+  auto* ringer = at("Canvas/Phonebtn")->get<PhoneRinger>();
+  auto* halo = at("Canvas/Phonebtn/Halo")->get<zr::RectTransform>();
+  const float pulse0 = ringer->pulse, width0 = halo->size_delta.x;
+  seconds(0.4);
+  EXPECT_NE(ringer->pulse, pulse0) << "two looks 0.4 s apart differ";
+  EXPECT_NE(halo->size_delta.x, width0);
+
+  seconds(8);  // longer than the clip: it loops
+  EXPECT_TRUE(ring()->is_playing());
+  EXPECT_GT(ring()->clip_length(), 0.0);
+  EXPECT_LT(ring()->clip_length(), 8.0);
+
+  tap("Canvas/Phonebtn");
+  frames(1);
+  EXPECT_FALSE(ring()->is_playing()) << "the answer stops the ring";
+  EXPECT_FALSE(active("Canvas/Phonebtn"));
+}
+
+// Each case brings the game to a moment, pauses (twice: the second changes nothing) and
+// waits there; the time scale reads 0 throughout, and Resume lands on what the game set
+// beneath the hold meanwhile.
+struct HoldCase {
+  const char* name;
+  std::function<void()> arrive;
+  float beneath_after_wait;  // what the game has set by the end of the paused wait
+};
+
+class PauseHold : public DrivingScreen {
+ public:
+  void arrive_ringing() { to_ringing_phone(); }
+  void arrive_answering() {
+    to_ringing_phone();
+    tap("Canvas/Phonebtn");  // the call's 3.3 s run on real time, through the pause
+  }
+  void arrive_cube_stunt() {
+    to_driving();
+    zr::Object* cube = engine.create_object("Cube");
+    cube->set_tag("cube");
+    cube->add<zr::BoxCollider>()->is_trigger = true;
+    cube->set_position(player()->position());
+    for (int i = 0; i < 30 && engine.time_scale() == 1.0f; ++i) frames(1);
+    ASSERT_FLOAT_EQ(engine.time_scale(), 0.15f) << "the slow motion is on";
+  }
+  void arrive_empty_tank() {
+    to_driving();
+    at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.004f);
+    zr::ui::press_down(*at("Canvas/VehicleControls/Gas"));
+    seconds(0.6);
+    ASSERT_TRUE(active("Canvas/Fail_Pannel"));
+    ASSERT_EQ(engine.time_scale(), 0.0f) << "the empty tank freezes play";
+  }
+};
+
+TEST_F(PauseHold, ResumeLandsOnWhatTheGameSetMeanwhile) {
+  const HoldCase cases[] = {
+      {"the ring", [this] { arrive_ringing(); }, 0.0f},
+      {"the answer window", [this] { arrive_answering(); }, 1.0f},
+      {"the cube's slow motion", [this] { arrive_cube_stunt(); }, 1.0f},
+      {"the empty tank", [this] { arrive_empty_tank(); }, 0.0f},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    zr::settings().open_in_memory();
+    c.arrive();
+    if (HasFatalFailure()) return;
+    pause();
+    pause();
+    EXPECT_TRUE(active("Canvas/Pause_Pannel"));
+    EXPECT_TRUE(engine.pause_held());
+    EXPECT_EQ(engine.time_scale(), 0.0f) << "reads 0 while paused";
+    const double game_time = engine.time().time;
+    seconds(4);
+    EXPECT_EQ(engine.time_scale(), 0.0f);
+    EXPECT_EQ(engine.time().time, game_time) << "nothing scaled moves while paused";
+    EXPECT_FLOAT_EQ(engine.underlying_time_scale(), c.beneath_after_wait);
+    resume();
+    EXPECT_FALSE(engine.pause_held()) << "one resume undoes a double pause";
+    EXPECT_FALSE(active("Canvas/Pause_Pannel"));
+    EXPECT_FLOAT_EQ(engine.time_scale(), c.beneath_after_wait);
+    frames(2);
+    EXPECT_FLOAT_EQ(engine.time_scale(), c.beneath_after_wait);
+  }
+}
+
+TEST_F(PauseHold, TheRingPausesWithTheGameAndTheCallStaysToBeAnswered) {
+  to_ringing_phone();
+  pause();
+  frames(1);
+  EXPECT_TRUE(ring()->is_paused()) << "everything stops while paused";
+  resume();
+  frames(1);
+  EXPECT_TRUE(ring()->is_playing());
+  EXPECT_TRUE(active("Canvas/Phonebtn"));
+  EXPECT_EQ(engine.time_scale(), 0.0f) << "the call still waits";
+  const float left = manager()->_levelHandler[0].Timer;
+  seconds(1);
+  EXPECT_EQ(manager()->_levelHandler[0].Timer, left) << "the timer does not run under the call";
+  tap("Canvas/Phonebtn");
+  seconds(3.4);
+  EXPECT_EQ(engine.time_scale(), 1.0f);
+}
+
+TEST_F(PauseHold, LeavingFromThePausePanelDoesNotHoldTheNextScene) {
+  to_driving();
+  pause();
+  ASSERT_TRUE(engine.pause_held());
+  tap("Canvas/Pause_Pannel/Box/Restart");
+  frames(2);
+  EXPECT_FALSE(engine.pause_held());
+  const double t0 = engine.time().time;
+  frames(2);
+  EXPECT_GT(engine.time().time, t0) << "the new attempt runs (its opening call at its own speed)";
+}
+
+TEST_F(DrivingScreen, StartCountsThreeTwoOneAndGoAsTheControlsComeUp) {
+  to_start_screen();
+  tap("Canvas/StartButton/StartButton1");
+  std::vector<std::string> seen;
+  double go_at = -1, controls_at = -1;
+  const double t0 = engine.time().time;
+  for (int i = 0; i < 150; ++i) {
+    frames(1);
+    const std::string shown = active("Canvas/Countdown/Label") ? text_of("Canvas/Countdown/Label") : "";
+    if (seen.empty() || seen.back() != shown) seen.push_back(shown);
+    if (shown == "GO" && go_at < 0) go_at = engine.time().time - t0;
+    if (active("Canvas/VehicleControls") && controls_at < 0) controls_at = engine.time().time - t0;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1", "GO", ""}));
+  EXPECT_NEAR(go_at, controls_at, 2 * kFrame) << "GO as driving begins, one second after START";
+  EXPECT_NEAR(controls_at, 1.0, 2 * kFrame);
+}
+
+TEST_F(DrivingScreen, ToastsShowOneAtATimeOnRealTimeWithTheSaveNoticeStanding) {
+  to_start_screen();
+  Toast* t = at("Canvas/Toast")->get<Toast>();
+  t->set_standing("Progress can't be saved");
+  frames(1);
+  EXPECT_EQ(toast(), "Progress can't be saved");
+  engine.set_time_scale(0);  // a frozen game still shows and clears its toasts
+  Toast::post("Coins +500");
+  Toast::post("Low fuel");
+  frames(1);
+  EXPECT_EQ(toast(), "Coins +500");
+  EXPECT_TRUE(active("Canvas/Toast/Box"));
+  seconds(t->seconds + 0.05);
+  EXPECT_EQ(toast(), "Low fuel");
+  seconds(t->seconds + 0.05);
+  EXPECT_EQ(toast(), "Progress can't be saved") << "the standing message comes back";
+  t->set_standing("");
+  frames(1);
+  EXPECT_EQ(toast(), "");
+  EXPECT_FALSE(active("Canvas/Toast/Box"));
+}
+
+TEST_F(DrivingScreen, ACompletedLevelToastsItsCoinsAndLowFuelToastsOnce) {
+  to_driving();
+  panels()->Completed();
+  frames(1);
+  EXPECT_EQ(toast(), "Coins +500");
+  seconds(3);
+  EXPECT_EQ(toast(), "");
+  at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.232f);
+  zr::ui::press_down(*at("Canvas/VehicleControls/Gas"));
+  seconds(0.5);
+  ASSERT_TRUE(active("Canvas/LowFuel"));
+  EXPECT_EQ(toast(), "Low fuel");
+}
+
+TEST_F(DrivingScreen, PedalsLetGoByTheGameAskForGasUntilItIsPressedAgain) {
+  to_driving();
+  zr::Object* gas = at("Canvas/VehicleControls/Gas");
+  release_pedals(*manager());  // not held: nothing to tell
+  frames(1);
+  EXPECT_FALSE(active("Canvas/DriveOn/Box"));
+
+  zr::ui::press_down(*gas);
+  frames(1);
+  release_pedals(*manager());  // as boarding does under a held thumb
+  frames(1);
+  EXPECT_TRUE(active("Canvas/DriveOn/Box"));
+  EXPECT_EQ(text_of("Canvas/DriveOn/Box/Line"), "Press GAS to drive on");
+  seconds(1);
+  EXPECT_TRUE(active("Canvas/DriveOn/Box")) << "still held, still no gas";
+  zr::ui::press_up(*gas);
+  frames(1);
+  EXPECT_TRUE(active("Canvas/DriveOn/Box"));
+  zr::ui::press_down(*gas);
+  frames(1);
+  EXPECT_FALSE(active("Canvas/DriveOn/Box")) << "pressed again: driving on";
+  EXPECT_TRUE(manager()->gas->pressing);
+}
+
+TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {
+  to_start_screen();
+  frames(1);
+  ASSERT_TRUE(active("Canvas/Objective/Box"));
+  EXPECT_EQ(text_of("Canvas/Objective/Box/Line"), "Pick up the passenger at the market");
+  press_start();
+  seconds(3);
+  EXPECT_TRUE(active("Canvas/Objective/Box"));
+  seconds(1);  // the call rings: scaled time stands, the objective stays
+  tap("Canvas/Phonebtn");
+  seconds(3.5);
+  EXPECT_TRUE(active("Canvas/Objective/Box"));
+  seconds(1.5);
+  EXPECT_FALSE(active("Canvas/Objective/Box")) << "gone five seconds of driving in";
+  seconds(2);
+  EXPECT_FALSE(active("Canvas/Objective/Box"));
+}
+
+TEST_F(DrivingScreen, TheFailPanelSaysWhy) {
+  struct Case {
+    const char* reason;
+    std::function<void()> fail;
+  };
+  const Case cases[] = {
+      {"Out of time", [this] {
+         manager()->_levelHandler[0].Timer = 0.05f;
+         seconds(0.2);
+       }},
+      {"Out of fuel", [this] {
+         at("Canvas/Fuel/FuelGauge")->get<zr::Image>()->set_fill_amount(0.004f);
+         zr::ui::press_down(*at("Canvas/VehicleControls/Gas"));
+         seconds(0.6);
+       }},
+      {"Crashed too often", [this] {
+         player()->get<Taxi_Handler>()->hit_counter = 0;  // three hurdles taken
+         panels()->GameFail();                            // the fourth
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    zr::settings().open_in_memory();
+    to_driving();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(fail_reason(), "");
+    c.fail();
+    ASSERT_TRUE(active("Canvas/Fail_Pannel"));
+    EXPECT_EQ(text_of("Canvas/Fail_Pannel/Box/Title"), "LEVEL FAILED");
+    EXPECT_EQ(fail_reason(), c.reason);
+    panels()->GameFail();  // a later report keeps the first reason
+    EXPECT_EQ(fail_reason(), c.reason);
+  }
+}
+
+TEST_F(DrivingScreen, TheTimerShowsTheLevelsTimeFromTheStartScreenOn) {
+  zr::settings().write_int("Mode", 0);
+  load_game_scene();
+  manager()->_levelHandler[0].Timer = 75;
+  frames(2);
+  EXPECT_EQ(timer_text(), "75") << "behind the opening call already";
+  tap("Canvas/CallHUD1/Skip");
+  seconds(1);
+  EXPECT_EQ(timer_text(), "75");
+  press_start();
+  seconds(1);
+  EXPECT_EQ(timer_text(), whole_number_text(manager()->_levelHandler[0].Timer));
+}
+
+TEST_F(DrivingScreen, TheParkingGaugeShowsOnlyInsideAZone) {
+  to_driving();
+  EXPECT_FALSE(active("Canvas/ParkingGauge"));
+  zr::Object* zone = engine.find_with_tag("PickPoint");
+  ASSERT_NE(zone, nullptr);
+  player()->set_position(zone->position() + zr::Vec3(0, 0.6f, 0));
+  seconds(0.3);
+  EXPECT_TRUE(active("Canvas/ParkingGauge"));
+  EXPECT_GT(panels()->ParkingImage->fill_amount(), 0.0f);
+  player()->set_position(zone->position() + zr::Vec3(30, 0.6f, 0));
+  seconds(0.3);
+  EXPECT_FALSE(active("Canvas/ParkingGauge"));
+}
+
+// What a developer checks from the console, headless, through the same scene.
+TEST_F(DrivingScreen, TheCallAndThePauseReadTheSameFromTheConsole) {
+  to_ringing_phone();
+  zr::Console console{engine};
+  std::ostringstream out, err;
+  const int status = console.run_script_text("call.zs", R"(
+expect playing Canvas/Phonebtn == true
+expect get Canvas/Phonebtn/Caption.Text.text == "Tap to answer"
+expect timescale == 0
+press Canvas/PauseButton
+expect pause-held == true
+expect timescale == 0
+press Canvas/Phonebtn
+realseconds 4
+expect timescale == 0
+expect timescale-beneath == 1
+press Canvas/Pause_Pannel/Box/Resume
+expect pause-held == false
+expect timescale == 1
+expect playing Canvas/Phonebtn == false
+)", out, err);
+  EXPECT_EQ(status, 0) << err.str() << out.str();
+}
+
+}  // namespace
+}  // namespace zorvo::test

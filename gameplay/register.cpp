@@ -1,6 +1,7 @@
 #include "gameplay/register.h"
 
 #include "gameplay/MovePosition.h"
+#include "gameplay/Rescue.h"
 #include "gameplay/SaveNotice.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
@@ -14,4 +15,5 @@ void register_gameplay_components() {
   r.add<zorvo::Taxi_Handler>();
   r.add<zorvo::MovePosition>();
   r.add<zorvo::SaveNotice>();
+  r.add<zorvo::Rescue>();
 }

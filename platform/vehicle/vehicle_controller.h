@@ -56,6 +56,8 @@ class VehicleController final : public Component, public StepListener {
   float speed_kmh() const;          // ground speed, always >= 0
   float forward_speed_kmh() const;  // signed, along the vehicle's forward axis
   float steer_angle() const { return steer_angle_; }  // degrees at the front wheels now
+  float steer_ramped() const { return steer_ramped_; }  // -1..1: the steering input after its ramp
+  float wheelbase() const;  // m from the rear axle to the front one, from the wheel objects
   int wheel_count() const;
   int wheels_on_ground() const;
   Rigidbody* body() const;
@@ -82,6 +84,7 @@ class VehicleController final : public Component, public StepListener {
 
   bool control_ = true;
   float steer_angle_ = 0;
+  float steer_ramped_ = 0;
   Handle<DrivingControls> controls_;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -141,7 +142,13 @@ void Rescue::update() {
   // The reset control only while the player drives.
   if (zr::Object* b = button.get()) {
     zr::Object* c = controls.get();
-    const bool show = !c || c->active();
+    // Hidden while the game stands still (pause, a ringing phone) or a result panel shows:
+    // R does nothing there.
+    bool panel = false;
+    if (Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get())
+      for (const zr::Handle<zr::Object>* h : {&p->Complete_Pannel, &p->Fail_Pannel, &p->Pause_Pannel})
+        if (zr::Object* o = h->get(); o && o->active()) panel = true;
+    const bool show = (!c || c->active()) && engine().time_scale() > 0 && !panel;
     if (b->active() != show) b->set_active(show);
   }
   const float dt = engine().delta_time();

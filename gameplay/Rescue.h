@@ -43,6 +43,9 @@ class Rescue : public zr::Component {
   // Puts the vehicle back on the road now (no fade); false without a vehicle.
   bool put_back_on_road();
 
+  // True from a rescue's start until its fade has cleared.
+  bool busy() const { return phase_ != Phase::Watching; }
+
   void update() override;
 
  private:

@@ -3,6 +3,7 @@
 #include "gameplay/MovePosition.h"
 #include "gameplay/Rescue.h"
 #include "gameplay/SaveNotice.h"
+#include "gameplay/SettingsPanel.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/Taxi_Handler.h"
@@ -16,4 +17,5 @@ void register_gameplay_components() {
   r.add<zorvo::MovePosition>();
   r.add<zorvo::SaveNotice>();
   r.add<zorvo::Rescue>();
+  r.add<zorvo::SettingsPanel>();
 }

@@ -159,6 +159,8 @@ void VehicleController::read_buttons() {
   throttle_input = DrivingControls::input_of(dc->gas);
   brake_input = DrivingControls::input_of(dc->brake);
   steer_input = DrivingControls::input_of(dc->right) - DrivingControls::input_of(dc->left);
+  const VehicleSettings& vs = vehicle_settings();
+  if (vs.tilt_steering) steer_input = std::clamp(steer_input + vs.tilt, -1.0f, 1.0f);
   handbrake_input = DrivingControls::input_of(dc->handbrake);
   boost_input = DrivingControls::input_of(dc->boost);
 }
@@ -210,6 +212,21 @@ void VehicleController::fixed_update() {
     vehicle_->setBrake(brake, i);
     vehicle_->setSteeringValue(w.front ? glm::radians(steer_angle_) : 0.0f, i);
   }
+  hold_to_line(dt);
+}
+
+void VehicleController::hold_to_line(float dt) {
+  // Bullet's tyres let a three-wheeler wander off a straight line under power; pull the
+  // turn rate towards the one the front wheel's angle makes (v tan(angle) / wheelbase).
+  Rigidbody* rb = body();
+  if (!rb || rb->is_kinematic || tuning.yaw_assist <= 0 || handbrake_input > 0.1f || wheels_on_ground() < 2) return;
+  const Vec3 up = object().up();
+  const Vec3 w = rb->angular_velocity();
+  const float yaw = glm::dot(w, up);
+  const float v = forward_speed_kmh() / kMsToKmh;
+  const float want = v * std::tan(glm::radians(steer_angle_)) / wheelbase();
+  const float share = std::min(1.0f, tuning.yaw_assist * dt);
+  if (std::isfinite(want) && std::isfinite(yaw)) rb->set_angular_velocity(w + up * ((want - yaw) * share));
 }
 
 void VehicleController::before_physics_step(float dt) {

@@ -45,6 +45,10 @@ class VehicleController final : public Component, public StepListener {
         .field("front_right", &VehicleController::front_right)
         .field("rear_left", &VehicleController::rear_left)
         .field("rear_right", &VehicleController::rear_right)
+        // What the controller does now (state, readable from the console).
+        .field("steer_input", &VehicleController::steer_input)
+        .field("steer_ramped", &VehicleController::steer_ramped_)
+        .field("steer_angle", &VehicleController::steer_angle_)
         .op("set_control", &VehicleController::set_control);
   }
 
@@ -80,6 +84,7 @@ class VehicleController final : public Component, public StepListener {
   bool ensure_vehicle();
   void destroy_vehicle();
   void read_buttons();
+  void hold_to_line(float dt);
   void place_wheels();
 
   bool control_ = true;

@@ -14,6 +14,10 @@ struct VehicleSettings {
   // steering by tilting the device where it has an accelerometer.
   float steer_sensitivity = 1.0f;  // 0.5..1.5
   bool tilt_steering = false;
+  // Filled by the input system: whether the device has an accelerometer, and its tilt now
+  // (-1 full left .. +1 full right).
+  bool has_tilt_sensor = false;
+  float tilt = 0;
 };
 
 // The one settings record of the game (the pedal buttons read it too).

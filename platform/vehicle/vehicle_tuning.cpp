@@ -26,6 +26,8 @@ const std::vector<TuningField>& tuning_fields() {
       {"steer_lateral_accel", &T::steer_lateral_accel, "m/s^2", 4, 10,
        "At speed the lock shrinks so full steering asks at most this sideways acceleration: the turn radius at 10 m/s is about 100 / this."},
       {"steer_time", &T::steer_time, "s", 0.08f, 0.3f, "Time the steering takes from straight to full lock, and back."},
+      {"yaw_assist", &T::yaw_assist, "1/s", 0, 8,
+       "How firmly the rickshaw turns at the rate its front wheel asks (and runs straight with it straight): 0 leaves it to the tyres, which let a three-wheeler wander; the handbrake lets go of it."},
       {"fuel_use", &T::fuel_use, "share", 0.5f, 2, "Fuel burnt per held pedal, as a share of the standard 0.009 of a tank per second."},
       {"suspension_stiffness", &T::suspension_stiffness, "1/s^2", 10, 80, "Spring per kg of chassis: higher is firmer."},
       {"suspension_compression", &T::suspension_compression, "1/s", 1, 10, "Damping while the spring compresses."},

@@ -26,6 +26,7 @@ struct VehicleTuning {
   float max_steer_angle = 32.0f;            // deg at walking pace
   float steer_lateral_accel = 9.0f;         // m/s^2: at speed the lock shrinks so a full turn asks no more
   float steer_time = 0.15f;                 // s from straight to full lock, and back
+  float yaw_assist = 8.0f;                  // 1/s: how fast the turn rate is pulled to the one the front wheel sets
   float fuel_use = 1.0f;                    // share of the standard burn of a held pedal
   float suspension_stiffness = 35.0f;       // 1/s^2 (newtons per metre per kg of chassis)
   float suspension_compression = 4.0f;      // damping while compressing, 1/s (per kg)

@@ -262,19 +262,7 @@ Object* Autopilot::find_zone(Object* target) {
 
 float Autopilot::wheelbase() const {
   const VehicleController* c = controller_.get();
-  const Object* v = vehicle_.get();
-  if (!c || !v) return 2.0f;
-  float front = 0, rear = 0;
-  int nf = 0, nr = 0;
-  const Vec3 fwd = v->forward();
-  for (const Handle<Object>* h : {&c->front_left, &c->front_right}) {
-    if (Object* o = h->get()) front += glm::dot(o->position() - v->position(), fwd), ++nf;
-  }
-  for (const Handle<Object>* h : {&c->rear_left, &c->rear_right}) {
-    if (Object* o = h->get()) rear += glm::dot(o->position() - v->position(), fwd), ++nr;
-  }
-  if (!nf || !nr) return 2.0f;
-  return std::clamp(front / nf - rear / nr, 0.5f, 6.0f);
+  return c ? c->wheelbase() : 2.0f;
 }
 
 // ---- the tick ---------------------------------------------------------------------------
@@ -427,8 +415,7 @@ void Autopilot::drive(Object& zone) {
   const float aim_dist = std::max(glm::length(to_aim), 0.5f);
   const float alpha = std::atan2(cross2(heading, to_aim), glm::dot(heading, to_aim));
   const VehicleTuning& tune = vc.tuning;
-  const float speed_share = tune.max_speed > 0 ? std::clamp(std::fabs(speed * 3.6f) / tune.max_speed, 0.0f, 1.0f) : 0.0f;
-  const float max_steer = std::max(1.0f, tune.max_steer_angle * (1.0f + (tune.high_speed_steer - 1.0f) * speed_share));
+  const float max_steer = std::max(1.0f, steer_limit(speed * 3.6f, tune, wheelbase()));
   const float delta = std::atan(2.0f * std::sin(alpha) * wheelbase() / aim_dist) * 180.0f / kPi;
   float steer = std::clamp(delta / max_steer, -1.0f, 1.0f);
   if (std::fabs(alpha) > kPi * 0.55f) steer = alpha > 0 ? 1.0f : -1.0f;  // behind us: turn round at full lock

@@ -11,6 +11,7 @@
 #include "app/windowed.h"
 #include "frontend/house_ads_setup.h"
 #include "game/register.h"
+#include "gameplay/SettingsPanel.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/services/log.h"
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
   // A game run shows our own offline promotions; scripts keep the recording service.
   if (!opt.script) zorvo::fe::install_house_ads();
+  // The player's volumes and graphics choices from the first screen on (the gameplay scene
+  // applies them again when it starts).
+  if (!opt.script) zorvo::apply_saved_settings(engine);
   if (opt.scene) {
     if (!engine.load_scene_now(*opt.scene, &error)) {
       std::fprintf(stderr, "zorvo: %s\n", error.c_str());

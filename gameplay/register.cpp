@@ -1,8 +1,10 @@
 #include "gameplay/register.h"
 
 #include "gameplay/MovePosition.h"
+#include "gameplay/Rescue.h"
 #include "gameplay/SaveNotice.h"
 #include "gameplay/Toast.h"
+#include "gameplay/SettingsPanel.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/Taxi_Handler.h"
@@ -17,4 +19,6 @@ void register_gameplay_components() {
   r.add<zorvo::SaveNotice>();
   r.add<zorvo::Toast>();
   r.add<zorvo::ToastWhenShown>();
+  r.add<zorvo::Rescue>();
+  r.add<zorvo::SettingsPanel>();
 }

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_controller.h"
 
 namespace zorvo {
 
@@ -63,7 +64,11 @@ void PedalButton::update() {
 
 void PedalButton::burn(float dt) {
   if (!fuel) return;
-  if (zr::Image* gauge = fuelimage.get()) gauge->set_fill_amount(gauge->fill_amount() - dt * kBurnPerSecond);
+  // Each rickshaw's tuning says how thirsty it is (1 = the standard burn).
+  float use = 1.0f;
+  if (zr::Object* player = engine().find_with_tag("Player"))
+    if (auto* vc = player->get<zr::VehicleController>()) use = vc->tuning.fuel_use;
+  if (zr::Image* gauge = fuelimage.get()) gauge->set_fill_amount(gauge->fill_amount() - dt * kBurnPerSecond * use);
 }
 
 void PedalButton::check_empty_tank() {

@@ -1,11 +1,13 @@
 #include "platform/input/input_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/key_bindings.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "platform/window/window.h"
 
 namespace zr {
@@ -21,11 +23,34 @@ InputSystem::InputSystem(Engine& engine, Window* window) : engine_(engine), wind
       if (SDL_IsGameController(i))
         if (SDL_GameController* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
   }
+  // A phone's accelerometer steers by tilt when the player asks for it; desktops have none.
+  if (window_ && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < SDL_NumSensors() && !accel_; ++i)
+      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accel_ = SDL_SensorOpen(i);
+  }
+  vehicle_settings().has_tilt_sensor = accel_ != nullptr;
+  if (!accel_) vehicle_settings().tilt_steering = false;
 }
 
 InputSystem::~InputSystem() {
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (accel_) SDL_SensorClose(accel_);
+  if (window_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  vehicle_settings().has_tilt_sensor = false;
+  vehicle_settings().tilt = 0;
+}
+
+void InputSystem::read_tilt() {
+  VehicleSettings& vs = vehicle_settings();
+  float g[3] = {0, 0, 0};
+  if (!accel_ || !vs.tilt_steering || SDL_SensorGetData(accel_, g, 3) != 0) {
+    vs.tilt = 0;
+    return;
+  }
+  // Held in landscape, gravity along the long side is the tilt; 30 degrees is full lock.
+  constexpr float kFull = 9.81f * 0.5f, kDead = 0.6f;
+  const float y = std::fabs(g[1]) < kDead ? 0.0f : g[1];
+  vs.tilt = std::isfinite(y) ? std::clamp(y / kFull, -1.0f, 1.0f) : 0.0f;
 }
 
 Vec2 InputSystem::screen() const {
@@ -163,6 +188,12 @@ void InputSystem::key_up(const std::string& key) { queue_.push_back({Pending::Ki
 
 bool InputSystem::key_held(const std::string& key) const { return keys_.count(normalize_key_name(key)) > 0; }
 
+Object* InputSystem::target_of_key(const std::string& key) const {
+  const std::string k = normalize_key_name(key);
+  if (Object* t = bound_target(k)) return t;
+  return action_has_key("confirm", k) ? focus_.get() : nullptr;
+}
+
 void InputSystem::before_update() {
   while (!queue_.empty()) {
     Pending p = std::move(queue_.front());
@@ -171,6 +202,7 @@ void InputSystem::before_update() {
   }
   frame_delta_ = pending_delta_;
   pending_delta_ = Vec2(0);
+  read_tilt();
 }
 
 void InputSystem::scene_unloading() {
@@ -198,13 +230,19 @@ void InputSystem::release(Object* control, int pointer_id, Vec2 pos, bool click)
 }
 
 Object* InputSystem::bound_target(const std::string& key) const {
+  Object* best = nullptr;
+  int32_t best_priority = 0;
   for (KeyBindings* kb : engine_.find_all<KeyBindings>()) {
-    if (!kb->enabled()) continue;
+    if (!kb->enabled() || (best && kb->priority <= best_priority)) continue;
     for (const auto& b : kb->bindings)
-      if (normalize_key_name(b.key) == key)
-        if (Object* t = b.target.get(); t && t->active()) return t;
+      if (b.matches(key))
+        if (Object* t = b.target.get(); t && t->active()) {
+          best = t;
+          best_priority = kb->priority;
+          break;
+        }
   }
-  return nullptr;
+  return best;
 }
 
 void InputSystem::cycle_focus() {
@@ -275,16 +313,16 @@ void InputSystem::apply(const Pending& p) {
     case K::KeyDown: {
       if (!keys_.insert(p.key).second) break;
       Object* target = bound_target(p.key);
-      if (!target && (p.key == "return" || p.key == "pada")) target = focus_.get();
+      if (!target && action_has_key("confirm", p.key)) target = focus_.get();
       if (target) {
         key_targets_[p.key] = Handle<Object>(target);
         press(target, 0, Vec2(0));
         break;
       }
-      if (p.key == "tab") cycle_focus();
+      if (action_has_key("next", p.key)) cycle_focus();
       if (auto* rs = engine_.system<RenderSystem>()) {
-        if (p.key == "f3") rs->toggle_overlay();
-        if (p.key == "f12") rs->request_screenshot();
+        if (action_has_key("overlay", p.key)) rs->toggle_overlay();
+        if (action_has_key("screenshot", p.key)) rs->request_screenshot();
       }
       break;
     }

@@ -49,6 +49,9 @@ class InputSystem : public EngineSystem {
   void set_focus(Object* control) { focus_ = Handle<Object>(control); }
   Object* focus() const { return focus_.get(); }
   bool key_held(const std::string& key) const;
+  // The control a press of the key would act on now (nullptr: none, so a built-in such as
+  // F3 or Tab, or nothing). One key acts on one control at most.
+  Object* target_of_key(const std::string& key) const;
 
  private:
   struct Pending {
@@ -72,6 +75,7 @@ class InputSystem : public EngineSystem {
   Vec2 screen() const;
   Vec2 to_pixels(float x, float y) const;
   int touch_id(SDL_FingerID finger, bool allocate);
+  void read_tilt();
 
   Engine& engine_;
   Window* window_;
@@ -82,6 +86,7 @@ class InputSystem : public EngineSystem {
   std::map<uint64_t, int> holds_;  // press count per control (slot and generation) across devices
   std::map<SDL_FingerID, int> fingers_;
   std::vector<SDL_GameController*> pads_;
+  SDL_Sensor* accel_ = nullptr;
   Handle<Object> focus_;
   bool primary_held_ = false;
   int primary_id_ = -1;

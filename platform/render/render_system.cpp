@@ -71,8 +71,9 @@ void RenderSystem::build_draw_list() {
   }
   for (ModelRenderer* mr : engine_.find_all<ModelRenderer>())
     if (mr->enabled()) add_model(*mr);
-  for (ParticleEffect* p : engine_.find_all<ParticleEffect>())
-    if (p->enabled()) p->append_sprites(list_.particles);
+  if (particles_)
+    for (ParticleEffect* p : engine_.find_all<ParticleEffect>())
+      if (p->enabled()) p->append_sprites(list_.particles);
 }
 
 namespace {

@@ -39,6 +39,9 @@ class RenderSystem : public EngineSystem {
   // The 3D scene's resolution against the window's (0.25..1); the UI stays at full size.
   void set_render_scale(float scale) { renderer_->set_scene_scale(scale); }
   float render_scale() const { return renderer_->scene_scale(); }
+  // Weather and effect particles drawn or not (the player's graphics setting).
+  void set_particles(bool on) { particles_ = on; }
+  bool particles_shown() const { return particles_; }
   // Applies a quality preset: shadow map or blobs, and the render scale.
   void set_quality(const RenderQuality& q);
   // Swap buffers after drawing (off for tests that read the frame back).
@@ -64,6 +67,7 @@ class RenderSystem : public EngineSystem {
   std::vector<char> node_shown_;
   FrameStats stats_;
   bool overlay_ = false;
+  bool particles_ = true;
   bool present_ = true;
   bool screenshot_pending_ = false;
   std::string screenshot_path_, last_screenshot_;

@@ -9,7 +9,15 @@ namespace {
 float clamp01(float v) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f); }
 }  // namespace
 
-DriveCommand drive_command(const DriveInput& raw, float v, const VehicleTuning& t) {
+float steer_limit(float speed_kmh, const VehicleTuning& t, float wheelbase) {
+  const float v = std::isfinite(speed_kmh) ? std::fabs(speed_kmh) / 3.6f : 0.0f;
+  const float l = std::isfinite(wheelbase) && wheelbase > 0.1f ? wheelbase : 0.1f;
+  if (v < 0.1f) return t.max_steer_angle;
+  const float at_speed = std::atan(t.steer_lateral_accel * l / (v * v)) * 180.0f / 3.14159265f;
+  return std::clamp(at_speed, 0.0f, t.max_steer_angle);
+}
+
+DriveCommand drive_command(const DriveInput& raw, float v, const VehicleTuning& t, float wheelbase) {
   DriveInput in{clamp01(raw.throttle), clamp01(raw.brake), std::clamp(std::isfinite(raw.steer) ? raw.steer : 0.0f, -1.0f, 1.0f),
                 clamp01(raw.handbrake), clamp01(raw.boost)};
   if (!std::isfinite(v)) v = 0;
@@ -33,12 +41,12 @@ DriveCommand drive_command(const DriveInput& raw, float v, const VehicleTuning& 
   }
   if (c.engine_force > 0 && v >= t.max_speed) c.engine_force = 0;
   if (c.engine_force < 0 && v <= -t.max_reverse_speed) c.engine_force = 0;
-  if (c.engine_force == 0 && c.brake_force == 0) c.brake_force = t.rolling_resistance;
+  if (in.throttle == 0 && in.brake == 0)
+    c.brake_force = t.engine_braking * t.mass;  // off both pedals the engine holds it back
+  else if (c.engine_force == 0 && c.brake_force == 0)
+    c.brake_force = t.rolling_resistance;  // gas held at the speed limit
   c.handbrake_force = in.handbrake * t.handbrake_force;
-
-  const float speed_share = t.max_speed > 0 ? std::clamp(std::fabs(v) / t.max_speed, 0.0f, 1.0f) : 0.0f;
-  const float steer_scale = 1.0f + (t.high_speed_steer - 1.0f) * speed_share;
-  c.steer_angle = in.steer * t.max_steer_angle * steer_scale;
+  c.steer_angle = in.steer * steer_limit(v, t, wheelbase);
   return c;
 }
 

@@ -21,8 +21,14 @@ struct DriveCommand {
   bool reversing = false;
 };
 
-// forward_kmh is the signed speed along the vehicle's forward axis.
-DriveCommand drive_command(const DriveInput& in, float forward_kmh, const VehicleTuning& t);
+// forward_kmh is the signed speed along the vehicle's forward axis; wheelbase (m, front
+// axle to rear axle) sets how much lock a turn at speed may take.
+DriveCommand drive_command(const DriveInput& in, float forward_kmh, const VehicleTuning& t, float wheelbase = 2.0f);
+
+// The front wheel lock (degrees) full steering gives at this speed: the full angle at
+// walking pace, less at speed so that a full turn asks no more than the tuning's sideways
+// acceleration (tan(angle) = a * wheelbase / v^2).
+float steer_limit(float speed_kmh, const VehicleTuning& t, float wheelbase);
 
 // Moves current towards target by at most max_delta.
 float approach(float current, float target, float max_delta);

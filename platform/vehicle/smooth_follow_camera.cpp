@@ -29,7 +29,9 @@ void SmoothFollowCamera::late_update() {
   const float dt = engine().delta_time();
   const ChasePose p = chase_pose(*t, distance, height, look_offset);
   Object& self = object();
-  self.set_position(glm::mix(self.position(), p.position, ease(position_damping, dt)));
+  // Eased towards its place, but never through a wall: the sweep pulls it in at once.
+  const Vec3 eased = glm::mix(self.position(), p.position, ease(position_damping, dt));
+  self.set_position(clear_camera_position(engine(), p.look_at, eased, clearance));
   const Quat want = look_rotation(self.position(), p.look_at, self.rotation());
   self.set_rotation(glm::slerp(self.rotation(), want, ease(rotation_damping, dt)));
 }

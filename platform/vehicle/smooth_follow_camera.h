@@ -14,6 +14,7 @@ class SmoothFollowCamera final : public Component {
   Vec3 look_offset{0, 1.0f, 0};
   float position_damping = 3.0f;  // per second: the gap shrinks by exp(-rate) each second
   float rotation_damping = 4.0f;  // per second
+  float clearance = 0.35f;        // m kept between the camera and any wall
 
   static void describe(ClassBuilder<SmoothFollowCamera>& c) {
     c.field("target", &SmoothFollowCamera::target)
@@ -21,7 +22,8 @@ class SmoothFollowCamera final : public Component {
         .field("height", &SmoothFollowCamera::height)
         .field("look_offset", &SmoothFollowCamera::look_offset)
         .field("position_damping", &SmoothFollowCamera::position_damping)
-        .field("rotation_damping", &SmoothFollowCamera::rotation_damping);
+        .field("rotation_damping", &SmoothFollowCamera::rotation_damping)
+        .field("clearance", &SmoothFollowCamera::clearance);
   }
   void late_update() override;
 };

@@ -51,6 +51,26 @@ float VehicleController::forward_speed_kmh() const {
   return rb ? glm::dot(rb->velocity(), object().forward()) * kMsToKmh : 0.0f;
 }
 
+float VehicleController::wheelbase() const {
+  float front = 0, rear = 0;
+  int nf = 0, nr = 0;
+  const Object& self = object();
+  const Quat inv = glm::inverse(self.rotation());
+  auto add = [&](const Handle<Object>& h, bool is_front) {
+    const Object* o = h.get();
+    if (!o) return;
+    const float z = (inv * (o->position() - self.position())).z;
+    (is_front ? front : rear) += z;
+    ++(is_front ? nf : nr);
+  };
+  add(front_left, true);
+  add(front_right, true);
+  add(rear_left, false);
+  add(rear_right, false);
+  if (nf == 0 || nr == 0) return 2.0f;  // a sketch of a vehicle: a plain car's
+  return std::max(0.5f, front / nf - rear / nr);
+}
+
 int VehicleController::wheel_count() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
 
 int VehicleController::wheels_on_ground() const {
@@ -139,6 +159,8 @@ void VehicleController::read_buttons() {
   throttle_input = DrivingControls::input_of(dc->gas);
   brake_input = DrivingControls::input_of(dc->brake);
   steer_input = DrivingControls::input_of(dc->right) - DrivingControls::input_of(dc->left);
+  const VehicleSettings& vs = vehicle_settings();
+  if (vs.tilt_steering) steer_input = std::clamp(steer_input + vs.tilt, -1.0f, 1.0f);
   handbrake_input = DrivingControls::input_of(dc->handbrake);
   boost_input = DrivingControls::input_of(dc->boost);
 }
@@ -162,10 +184,15 @@ void VehicleController::update() {
 
 void VehicleController::fixed_update() {
   if (!ensure_vehicle()) return;
-  const DriveCommand cmd =
-      drive_command({throttle_input, brake_input, steer_input, handbrake_input, boost_input}, forward_speed_kmh(), tuning);
   const float dt = engine().time().fixed_delta_time;
-  steer_angle_ = approach(steer_angle_, cmd.steer_angle, tuning.steer_speed * tuning.max_steer_angle * dt);
+  // Steering eases in and out over steer_time whatever the device, so a key tap is a
+  // nudge and a held key a smooth turn-in; the lock itself follows the speed.
+  const float wanted = std::clamp(steer_input * vehicle_settings().steer_sensitivity, -1.0f, 1.0f);
+  const float ramp = tuning.steer_time > 0 ? dt / tuning.steer_time : 1.0f;
+  steer_ramped_ = approach(steer_ramped_, std::isfinite(wanted) ? wanted : 0.0f, ramp);
+  const DriveCommand cmd = drive_command({throttle_input, brake_input, steer_ramped_, handbrake_input, boost_input},
+                                         forward_speed_kmh(), tuning, wheelbase());
+  steer_angle_ = cmd.steer_angle;
 
   int rear = 0;
   for (const Wheel& w : wheels_) rear += w.front ? 0 : 1;
@@ -185,6 +212,21 @@ void VehicleController::fixed_update() {
     vehicle_->setBrake(brake, i);
     vehicle_->setSteeringValue(w.front ? glm::radians(steer_angle_) : 0.0f, i);
   }
+  hold_to_line(dt);
+}
+
+void VehicleController::hold_to_line(float dt) {
+  // Bullet's tyres let a three-wheeler wander off a straight line under power; pull the
+  // turn rate towards the one the front wheel's angle makes (v tan(angle) / wheelbase).
+  Rigidbody* rb = body();
+  if (!rb || rb->is_kinematic || tuning.yaw_assist <= 0 || handbrake_input > 0.1f || wheels_on_ground() < 2) return;
+  const Vec3 up = object().up();
+  const Vec3 w = rb->angular_velocity();
+  const float yaw = glm::dot(w, up);
+  const float v = forward_speed_kmh() / kMsToKmh;
+  const float want = v * std::tan(glm::radians(steer_angle_)) / wheelbase();
+  const float share = std::min(1.0f, tuning.yaw_assist * dt);
+  if (std::isfinite(want) && std::isfinite(yaw)) rb->set_angular_velocity(w + up * ((want - yaw) * share));
 }
 
 void VehicleController::before_physics_step(float dt) {

@@ -45,6 +45,10 @@ class VehicleController final : public Component, public StepListener {
         .field("front_right", &VehicleController::front_right)
         .field("rear_left", &VehicleController::rear_left)
         .field("rear_right", &VehicleController::rear_right)
+        // What the controller does now (state, readable from the console).
+        .field("steer_input", &VehicleController::steer_input)
+        .field("steer_ramped", &VehicleController::steer_ramped_)
+        .field("steer_angle", &VehicleController::steer_angle_)
         .op("set_control", &VehicleController::set_control);
   }
 
@@ -56,6 +60,8 @@ class VehicleController final : public Component, public StepListener {
   float speed_kmh() const;          // ground speed, always >= 0
   float forward_speed_kmh() const;  // signed, along the vehicle's forward axis
   float steer_angle() const { return steer_angle_; }  // degrees at the front wheels now
+  float steer_ramped() const { return steer_ramped_; }  // -1..1: the steering input after its ramp
+  float wheelbase() const;  // m from the rear axle to the front one, from the wheel objects
   int wheel_count() const;
   int wheels_on_ground() const;
   Rigidbody* body() const;
@@ -78,10 +84,12 @@ class VehicleController final : public Component, public StepListener {
   bool ensure_vehicle();
   void destroy_vehicle();
   void read_buttons();
+  void hold_to_line(float dt);
   void place_wheels();
 
   bool control_ = true;
   float steer_angle_ = 0;
+  float steer_ramped_ = 0;
   Handle<DrivingControls> controls_;
   std::unique_ptr<btVehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;

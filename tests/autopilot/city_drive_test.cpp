@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/physics/box_collider.h"
 #include "platform/roads/road_map.h"
 #include "platform/scene/assets.h"
 #include "tests/autopilot/autopilot_fixture.h"
@@ -61,7 +62,9 @@ TEST_F(CityDrive, TheWallsStopAVehicleDrivenFlatOutAtThem) {
     double stopped_for = 0;
     for (int i = 0; i < 60 * 60 && stopped_for < 1.0; ++i) {
       frames(1);
-      const Vec3 p = car()->position();
+      // The body's centre: the origin sits under the floor, so a rickshaw flipped up against
+      // a wall has its origin past the face without having gone through.
+      const Vec3 p = car()->position() + car()->rotation() * car()->get<BoxCollider>()->center;
       top_speed = std::max(top_speed, speed());
       farthest = std::max({farthest, std::fabs(p.x), std::fabs(p.z)});
       stopped_for = speed() < 0.5f && farthest > 320 ? stopped_for + 1.0 / 60 : 0;

@@ -30,9 +30,10 @@ TEST(DriveModel, PedalsByDirectionOfTravel) {
       {"both pedals at rest: throttle wins, brake holds", {1, 1, 0, 0, 0}, 0, E, B, false},
       {"no drive above top speed", {1, 0, 0, 0, 0}, t.max_speed, 0, t.rolling_resistance, false},
       {"no drive beyond reverse speed", {0, 1, 0, 0, 0}, -t.max_reverse_speed - 1, 0, t.rolling_resistance, true},
-      {"coasting rolls to a stop", {0, 0, 0, 0, 0}, 40, 0, t.rolling_resistance, false},
+      {"off both pedals the engine brakes", {0, 0, 0, 0, 0}, 40, 0, t.engine_braking * t.mass, false},
+      {"engine braking rolling back too", {0, 0, 0, 0, 0}, -10, 0, t.engine_braking * t.mass, true},
       {"inputs are clamped", {3, 0, 0, 0, 0}, 10, E, 0, false},
-      {"bad numbers count as none", {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0}, 10, 0, t.rolling_resistance, false},
+      {"bad numbers count as none", {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 0}, 10, 0, t.engine_braking * t.mass, false},
   };
   for (const auto& c : cases) {
     const DriveCommand d = drive_command(c.in, c.kmh, t);
@@ -44,10 +45,18 @@ TEST(DriveModel, PedalsByDirectionOfTravel) {
 
 TEST(DriveModel, SteeringNarrowsWithSpeedAndHandbrakeScales) {
   const VehicleTuning t;
-  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, 0, t).steer_angle, t.max_steer_angle);
-  EXPECT_FLOAT_EQ(drive_command({0, 0, -1, 0, 0}, 0, t).steer_angle, -t.max_steer_angle);
-  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, t.max_speed, t).steer_angle, t.max_steer_angle * t.high_speed_steer);
-  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, -t.max_speed * 2, t).steer_angle, t.max_steer_angle * t.high_speed_steer);
+  const float L = 2.0f;
+  EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, 0, t, L).steer_angle, t.max_steer_angle);
+  EXPECT_FLOAT_EQ(drive_command({0, 0, -1, 0, 0}, 0, t, L).steer_angle, -t.max_steer_angle);
+  // At speed a full turn asks the tuned sideways acceleration: v^2 tan(angle) / L.
+  for (float kmh : {36.0f, 72.0f, -36.0f}) {
+    const float v = kmh / 3.6f;
+    const float angle = drive_command({0, 0, 1, 0, 0}, kmh, t, L).steer_angle;
+    EXPECT_NEAR(v * v * std::tan(glm::radians(angle)) / L, t.steer_lateral_accel, 0.01f) << kmh;
+    EXPECT_FLOAT_EQ(steer_limit(kmh, t, L), angle);
+  }
+  EXPECT_GT(steer_limit(36, t, L), steer_limit(72, t, L));
+  EXPECT_FLOAT_EQ(steer_limit(std::numeric_limits<float>::quiet_NaN(), t, L), t.max_steer_angle);
   EXPECT_FLOAT_EQ(drive_command({0, 0, 0, 0.5f, 0}, 10, t).handbrake_force, t.handbrake_force / 2);
 }
 

@@ -101,7 +101,7 @@ TEST_F(SoundsTest, AThumpGrowsWithTheImpactSpeed) {
     SCOPED_TRACE(testing::Message() << speeds[i] << " m/s");
     rig.car->set_position({0, 0.8f, 0});
     rig.car->set_rotation(zr::Quat(1, 0, 0, 0));
-    wall->set_position({0, 1, 6});
+    wall->set_position({0, 1, 4});  // close enough that engine braking cannot stop the slow run short
     rig.seconds(0.5);
     const int before = sounds->thumps;
     rig.controller->body()->set_velocity(rig.car->forward() * speeds[i]);

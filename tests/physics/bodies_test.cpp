@@ -254,8 +254,8 @@ TEST_F(PhysicsScene, NestedStaticCollidersFollowAMoveAtAnyDepth) {
       {"the root", [&] { city->set_position({10, 0, 0}); }, {10, 0, 0}},
       {"the middle", [&] { blocks->set_local_position({0, 0, 10}); }, {10, 0, 10}},
       {"the parent", [&] { block->set_local_position({5, 0, 0}); }, {15, 0, 10}},
-      {"the root again, turned", [&] { city->set_euler_angles({0, 180, 0}); }, {-15, 0, -10}},
-      {"a branch beside it", [&] { other->set_local_position({3, 0, 3}); }, {-15, 0, -10}},
+      {"the root again, turned", [&] { city->set_euler_angles({0, 180, 0}); }, {5, 0, -10}},
+      {"a branch beside it", [&] { other->set_local_position({3, 0, 3}); }, {5, 0, -10}},
   };
   for (const Move& m : moves) {
     m.act();

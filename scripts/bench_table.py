@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints Google Benchmark JSON results as one table, then the growth of each benchmark run
-at several sizes (name/arg) as ratios of its time to the smallest size's."""
+at several sizes (name/arg) as ratios of its time to the smallest size's. Ratios use CPU
+time (steadier on a shared machine), or wall time for runs of child processes, whose CPU
+this process does not see."""
 import json
 import re
 import sys
@@ -20,7 +22,8 @@ for path in sys.argv[1:]:
                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit", "error_occurred",
                 "error_message", "aggregate_name", "aggregate_unit", "label"}
         counters = {k: v for k, v in b.items() if k not in skip and isinstance(v, (int, float))}
-        rows.append({"exe": exe, "name": b["name"], "time": b.get("real_time", 0), "unit": b.get("time_unit", ""),
+        rows.append({"exe": exe, "name": b["name"], "time": b.get("real_time", 0), "cpu": b.get("cpu_time", 0),
+                     "unit": b.get("time_unit", ""),
                      "error": b.get("error_message", "") if b.get("error_occurred") else "", "counters": counters})
 
 
@@ -37,12 +40,12 @@ def fmt(v):
 
 
 w = max([len(r["name"]) for r in rows] + [10])
-print(f"{'benchmark':<{w}}  {'time':>12}  figures")
+print(f"{'benchmark':<{w}}  {'wall':>12}  {'cpu':>12}  figures")
 for r in rows:
     figures = "  ".join(f"{k}={fmt(v)}" for k, v in r["counters"].items())
     if r["error"]:
         figures = "ERROR: " + r["error"]
-    print(f"{r['name']:<{w}}  {fmt(r['time']):>9} {r['unit']:<2}  {figures}")
+    print(f"{r['name']:<{w}}  {fmt(r['time']):>9} {r['unit']:<2}  {fmt(r['cpu']):>9} {r['unit']:<2}  {figures}")
 
 # Growth: one family, several numeric sizes in the last name part.
 families = {}
@@ -57,8 +60,9 @@ for (fam, tail), runs in families.items():
         continue
     runs.sort(key=lambda t: t[0])
     base_n, base = runs[0]
+    key = "cpu" if base["cpu"] > 0.05 * base["time"] else "time"
     parts = []
     for n, r in runs:
-        ratio = r["time"] / base["time"] if base["time"] else 0
+        ratio = r[key] / base[key] if base[key] else 0
         parts.append(f"{n}: {ratio:.2f}")
     print(f"  {fam}{tail}  " + "  ".join(parts) + f"  (sizes x{runs[-1][0] / base_n:g})")

@@ -169,7 +169,12 @@ Mat4 Object::local_matrix() const {
   return glm::scale(m, local_scale_);
 }
 
-Mat4 Object::world_matrix() const { return parent_ ? parent_->world_matrix() * local_matrix() : local_matrix(); }
+Mat4 Object::world_matrix() const {
+  if (world_seen_ != 0 && !transform_changed_since(world_seen_)) return world_;
+  world_ = parent_ ? parent_->world_matrix() * local_matrix() : local_matrix();
+  world_seen_ = transform_clock_;
+  return world_;
+}
 
 Vec3 Object::position() const { return parent_ ? Vec3(parent_->world_matrix() * Vec4(local_position_, 1)) : local_position_; }
 

@@ -86,6 +86,11 @@ class Object final : public Tracked {
   }
   // The clock's current value; every later change stamps above it.
   static uint64_t transform_clock() { return transform_clock_; }
+  // Whether this object's own transform or parent changed after `stamp` (not a parent's).
+  bool own_transform_changed_since(uint64_t stamp) const { return changed_ > stamp; }
+  // Whether this object or anything below it changed after `stamp`: code that follows
+  // many objects can skip whole branches of the tree that stood still.
+  bool branch_changed_since(uint64_t stamp) const { return branch_changed_ > stamp; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -124,9 +129,6 @@ class Object final : public Tracked {
   std::vector<T*> get_all_in_children(bool include_inactive = false) const;
   Component* get_component(const ClassInfo& cls) const;
 
-  // Version counter of the transform of this object or any parent, for caches.
-  // (Cheap: only bumped by setters.)
-
  private:
   friend class Engine;
   friend class Component;
@@ -153,9 +155,17 @@ class Object final : public Tracked {
   Vec3 local_position_{0};
   Quat local_rotation_{1, 0, 0, 0};
   Vec3 local_scale_{1};
-  void touch() { changed_ = ++transform_clock_; }
+  void touch() {
+    changed_ = ++transform_clock_;
+    for (Object* o = this; o; o = o->parent_) o->branch_changed_ = changed_;
+  }
   inline static uint64_t transform_clock_ = 0;
   uint64_t changed_ = ++transform_clock_;  // a new object counts as moved
+  uint64_t branch_changed_ = changed_;     // the latest change of this object or below it
+  // The world matrix as last computed, and the clock then (0: never). An object that does
+  // not move is read many times a frame (colliders, renderers, children's poses).
+  mutable Mat4 world_{1};
+  mutable uint64_t world_seen_ = 0;
 };
 
 // Path lookup in a list of siblings ("A/B#1/C").

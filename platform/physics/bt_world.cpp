@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include "platform/physics/bt_convert.h"
 
 namespace zr {
@@ -18,13 +20,102 @@ int group::mask_of(int g) {
   }
 }
 
+namespace {
+std::vector<btCollisionObject*>& in_world_order(const std::vector<btCollisionObject*>& objects,
+                                                std::vector<btCollisionObject*>& out) {
+  out = objects;
+  std::sort(out.begin(), out.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  return out;
+}
+
+// Simulation islands are made of the objects that move; Bullet's own manager walks every
+// collision object twice a step only to give each static one the same marks (no island).
+// This one marks statics once when they are added and walks only the movers, in the world's
+// order, numbering them as Bullet does.
+class MoversIslands final : public btSimulationIslandManager {
+ public:
+  explicit MoversIslands(const std::vector<btCollisionObject*>& movers) : movers_(movers) {}
+
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (btCollisionObject* o : in_world_order(movers_, sorted_)) {
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (btCollisionObject* o : sorted_) {
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        mark_static(o);
+      }
+    }
+  }
+
+  static void mark_static(btCollisionObject* o) {
+    o->setIslandTag(-1);
+    o->setCompanionId(-2);
+  }
+
+ private:
+  const std::vector<btCollisionObject*>& movers_;
+  std::vector<btCollisionObject*> sorted_;
+};
+}  // namespace
+
+// Bullet's per-step passes walk every collision object, though static ones are skipped
+// inside: box refreshes only touch awake objects (statics sleep), only kinematic bodies save
+// a state, and statics belong to no island. A city has thousands of statics, so these
+// passes walk only the objects added as moving, in Bullet's own order: the same calls.
+class BtWorld::MoversWorld final : public btDiscreteDynamicsWorld {
+ public:
+  MoversWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+              btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(MoversIslands), 16)) MoversIslands(movers);
+  }
+  std::vector<btCollisionObject*> movers;
+  static void mark_static(btCollisionObject* o) {
+    MoversIslands::mark_static(o);
+    o->setHitFraction(btScalar(1.));
+  }
+
+  void updateAabbs() override {
+    for (btCollisionObject* o : in_world_order(movers, sorted_))
+      if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+  }
+
+ protected:
+  void saveKinematicState(btScalar dt) override {
+    for (btCollisionObject* o : in_world_order(movers, sorted_)) {
+      btRigidBody* body = btRigidBody::upcast(o);
+      if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
+    }
+  }
+
+ private:
+  std::vector<btCollisionObject*> sorted_;
+};
+
 BtWorld::BtWorld()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())) {
+      world_(std::make_unique<MoversWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Static objects only move when we say so; their boxes are refreshed then.
   world_->setForceUpdateAllAabbs(false);
@@ -39,6 +130,8 @@ BtWorld::~BtWorld() {
     world_->removeCollisionObject(world_->getCollisionObjectArray()[i]);
 }
 
+btDiscreteDynamicsWorld& BtWorld::world() { return *world_; }
+
 void BtWorld::set_gravity(glm::vec3 g) { world_->setGravity(to_bt(g)); }
 glm::vec3 BtWorld::gravity() const { return to_glm(world_->getGravity()); }
 
@@ -52,12 +145,16 @@ void BtWorld::add(btCollisionObject* object, int g, int mask) {
   if (g == group::kStatic || g == group::kStaticTrigger) {
     // Sleeping static objects skip the per-step box refresh; pairs still form with movers.
     object->forceActivationState(ISLAND_SLEEPING);
+    MoversWorld::mark_static(object);
   } else {
     object->forceActivationState(DISABLE_DEACTIVATION);
+    world_->movers.push_back(object);
   }
 }
 
 void BtWorld::remove(btCollisionObject* object) {
+  auto& movers = world_->movers;
+  movers.erase(std::remove(movers.begin(), movers.end(), object), movers.end());
   if (auto* body = btRigidBody::upcast(object)) {
     world_->removeRigidBody(body);
   } else {

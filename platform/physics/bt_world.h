@@ -54,7 +54,7 @@ class BtWorld {
   BtWorld(const BtWorld&) = delete;
   BtWorld& operator=(const BtWorld&) = delete;
 
-  btDiscreteDynamicsWorld& world() { return *world_; }
+  btDiscreteDynamicsWorld& world();
   void set_gravity(glm::vec3 g);
   glm::vec3 gravity() const;
 
@@ -79,7 +79,8 @@ class BtWorld {
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  class MoversWorld;
+  std::unique_ptr<MoversWorld> world_;
 };
 
 }  // namespace zr

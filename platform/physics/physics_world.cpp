@@ -301,6 +301,16 @@ void PhysicsWorld::place_carried(Rigidbody& b) {
   }
 }
 
+void PhysicsWorld::collect_moved(const Object& o, bool parent_moved) {
+  const bool moved = parent_moved || o.own_transform_changed_since(synced_at_);
+  if (!moved && !o.branch_changed_since(synced_at_)) return;
+  if (moved)
+    for (const auto& comp : o.components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->poll_index_ < polled_.size() && polled_[c->poll_index_] == c)
+        moved_.push_back(c);
+  for (size_t i = 0; i < o.child_count(); ++i) collect_moved(*o.child(i), moved);
+}
+
 void PhysicsWorld::sync() {
   // Colliders first: they decide which body they belong to, which dirties bodies.
   for (size_t i = 0; i < dirty_colliders_.size(); ++i) {
@@ -319,9 +329,14 @@ void PhysicsWorld::sync() {
   }
   dirty_bodies_.clear();
 
-  // Follow objects moved by code, animation or navigation.
-  // Static colliders cost nothing while neither they nor a parent moved.
-  for (Collider* c : polled_) {
+  // Follow objects moved by code, animation or navigation. Only branches of the tree where
+  // something moved since the last sync are walked, so a city that stands still costs
+  // nothing however big it is; the colliders found are taken in registration order.
+  moved_.clear();
+  for (const auto& root : engine_.roots()) collect_moved(*root, false);
+  synced_at_ = Object::transform_clock();
+  std::sort(moved_.begin(), moved_.end(), [](const Collider* a, const Collider* b) { return a->poll_index_ < b->poll_index_; });
+  for (Collider* c : moved_) {
     if (c->pose_seen_ && !c->object().transform_changed_since(c->pose_seen_)) continue;
     c->pose_seen_ = Object::transform_clock();
     const Mat4 m = c->object().world_matrix();

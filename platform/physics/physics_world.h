@@ -80,6 +80,7 @@ class PhysicsWorld final : public EngineSystem {
   void build(Collider& c);
   void rebuild(Rigidbody& b);
   void place_carried(Rigidbody& b);
+  void collect_moved(const Object& o, bool parent_moved);
   void write_back(Rigidbody& b);
   Rigidbody* owner_of(const Object& o) const;
   Collider* resolve(const btCollisionObject* o, int child) const;
@@ -103,6 +104,8 @@ class PhysicsWorld final : public EngineSystem {
   ContactPoint delivering_exit_point_{};
   std::vector<Rigidbody*> bodies_;                          // registration order
   std::vector<Collider*> polled_;                           // static and transform-moved colliders
+  std::vector<Collider*> moved_;                            // of those, the ones to look at this sync
+  uint64_t synced_at_ = 0;                                  // transform clock at the last sync
   std::vector<Handle<Collider>> dirty_colliders_;
   std::vector<Handle<Rigidbody>> dirty_bodies_;
   std::vector<StepListener*> listeners_;

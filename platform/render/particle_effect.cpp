@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
 
 namespace zr {
 
@@ -63,10 +64,18 @@ void ParticleEffect::start() {
 
 void ParticleEffect::on_disable() { Clear(); }
 
+// Particles are only ever looked at: with no renderer (headless runs) nothing is emitted
+// or moved, and nothing the game reads changes.
+bool ParticleEffect::viewed() const { return engine().system<RenderSystem>() != nullptr; }
+
 void ParticleEffect::Play() {
   playing_ = true;
   const Look& l = look();
   if (!l.weather) {
+    if (!viewed()) {
+      playing_ = false;
+      return;
+    }
     const int n = burst_count > 0 ? burst_count : l.burst;
     const Vec3 box = glm::length(area) > 0 ? area : l.area;
     for (int i = 0; i < n; ++i) emit(l, object().position(), box);
@@ -94,7 +103,7 @@ void ParticleEffect::emit(const Look& l, Vec3 center, Vec3 box) {
 
 void ParticleEffect::update() {
   const float dt = engine().delta_time();
-  if (dt <= 0) return;
+  if (dt <= 0 || !viewed()) return;
   const Look& l = look();
   const bool sway = preset == "snow";  // flakes sway
   for (auto& p : particles_) {

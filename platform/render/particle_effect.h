@@ -1,6 +1,6 @@
 #pragma once
 // Rain, snow and short bursts (coins, sparks). Simulated on the engine's scaled time, so a
-// frozen game freezes the weather too, and headless runs see the same particles.
+// frozen game freezes the weather too. Only simulated while a renderer draws them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +46,7 @@ class ParticleEffect : public Component {
   const Look& look() const;
   void emit(const Look& l, Vec3 center, Vec3 box);
   float random01();
+  bool viewed() const;
 
   std::vector<Particle> particles_;
   bool playing_ = false;

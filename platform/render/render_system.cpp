@@ -1,7 +1,11 @@
 #include "platform/render/render_system.h"
 
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -20,6 +24,8 @@ std::unique_ptr<RenderSystem> RenderSystem::create(Engine& engine, Window& windo
   std::unique_ptr<RenderSystem> s(new RenderSystem(engine, window));
   s->renderer_ = Renderer::create(error);
   if (!s->renderer_) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  s->offscreen_ = driver && std::string_view(driver) == "offscreen";
   return s;
 }
 
@@ -197,6 +203,9 @@ void RenderSystem::after_late_update() {
     }
   }
   if (present_) window_.swap();
+  // A frame nobody presents (a screenshot run, the offscreen driver) is never waited for,
+  // so the driver would queue frame after frame and memory would grow without bound.
+  if (!present_ || offscreen_) glFinish();
 }
 
 RgbaImage RenderSystem::render_to_image() {

@@ -69,6 +69,7 @@ class RenderSystem : public EngineSystem {
   bool overlay_ = false;
   bool particles_ = true;
   bool present_ = true;
+  bool offscreen_ = false;  // SDL's offscreen video driver: a swap shows nothing
   bool screenshot_pending_ = false;
   std::string screenshot_path_, last_screenshot_;
   std::chrono::steady_clock::time_point last_frame_{};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.h"
 
 namespace zr {
@@ -76,6 +78,56 @@ TEST(Transforms, PathsNameDuplicatesByOccurrence) {
   EXPECT_EQ(engine.find_path("Root/Wheel#1"), second);
   EXPECT_EQ(engine.find_path("Root/Wheel")->sibling_index(), 0u);
   EXPECT_EQ(engine.find_path("Root/Nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace zr
+
+namespace zr {
+namespace {
+
+// The world matrix is kept between reads; every change up the chain must show in the next
+// read, and a read must equal the product of the local matrices down the chain.
+TEST(Transforms, KeptWorldMatrixFollowsEveryChangeUpTheChain) {
+  Engine engine;
+  Object* a = engine.create_object("a");
+  Object* b = engine.create_object("b", a);
+  Object* c = engine.create_object("c", b);
+  Object* d = engine.create_object("d");
+  c->set_local_position({1, 2, 3});
+  auto expected = [&] {
+    Mat4 m = c->local_matrix();
+    for (Object* p = c->parent(); p; p = p->parent()) m = p->local_matrix() * m;
+    return m;
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Change changes[] = {
+      {"own position", [&] { c->set_local_position({4, 0, 0}); }},
+      {"parent rotation", [&] { b->set_local_euler_angles({0, 45, 0}); }},
+      {"grandparent position", [&] { a->set_position({0, 0, 9}); }},
+      {"grandparent scale", [&] { a->set_local_scale({2, 2, 2}); }},
+      {"new parent", [&] { b->set_parent(d, false); }},
+      {"the new parent moves", [&] { d->translate({-3, 0, 0}); }},
+      {"own world rotation", [&] { c->set_rotation(euler_degrees({10, 20, 30})); }},
+  };
+  for (const Change& ch : changes) {
+    (void)c->world_matrix();  // keep the old value
+    ch.act();
+    const Mat4 got = c->world_matrix(), want = expected();
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(got[i][j], want[i][j], 1e-5f) << ch.what;
+  }
+  // A change elsewhere is seen by no one here, and nothing changed reads the same.
+  const uint64_t before = Object::transform_clock();
+  EXPECT_FALSE(a->branch_changed_since(before));
+  c->set_local_position({0, 1, 0});
+  EXPECT_TRUE(d->branch_changed_since(before));
+  EXPECT_TRUE(b->branch_changed_since(before));
+  EXPECT_FALSE(a->branch_changed_since(before));  // b now hangs under d
+  EXPECT_FALSE(b->own_transform_changed_since(before));
 }
 
 }  // namespace

@@ -226,3 +226,51 @@ TEST_F(PhysicsScene, StaticCollidersFollowEveryMoveAndOnlyThose) {
 }
 
 }  // namespace zr::test
+
+namespace zr::test {
+
+// A city nests its colliders a few parents deep and never moves them; a move anywhere up
+// the chain, or of a collider added later inside a branch that stood still, still reaches
+// the physics world, and a branch beside it moving changes nothing.
+TEST_F(PhysicsScene, NestedStaticCollidersFollowAMoveAtAnyDepth) {
+  Object* city = make("City", {0, 0, 0});
+  Object* blocks = make("Blocks", {0, 0, 0}, city);
+  Object* block = make("Block", {0, 0, 0}, blocks);
+  Object* mass = make("Mass", {0, 0.5f, 0}, block);
+  box(mass, {1, 1, 1});
+  Object* other = make("Other", {0, 0, 0}, blocks);
+  step();
+  auto hit_at = [&](float x, float z) {
+    RaycastHit hit;
+    return PhysicsWorld::of(engine).raycast({x, 10, z}, {0, -1, 0}, 20, &hit) ? hit.object : nullptr;
+  };
+  ASSERT_EQ(hit_at(0, 0), mass);
+  struct Move {
+    const char* what;
+    std::function<void()> act;
+    Vec3 probe;
+  };
+  const Move moves[] = {
+      {"the root", [&] { city->set_position({10, 0, 0}); }, {10, 0, 0}},
+      {"the middle", [&] { blocks->set_local_position({0, 0, 10}); }, {10, 0, 10}},
+      {"the parent", [&] { block->set_local_position({5, 0, 0}); }, {15, 0, 10}},
+      {"the root again, turned", [&] { city->set_euler_angles({0, 180, 0}); }, {5, 0, -10}},
+      {"a branch beside it", [&] { other->set_local_position({3, 0, 3}); }, {5, 0, -10}},
+  };
+  for (const Move& m : moves) {
+    m.act();
+    step();
+    EXPECT_EQ(hit_at(m.probe.x, m.probe.z), mass) << m.what;
+  }
+  // A collider made later under a still branch is where its object is.
+  Object* late = make("Late", {40, 0.5f, 40}, block);
+  box(late, {1, 1, 1});
+  step();
+  EXPECT_EQ(hit_at(40, 40), late);
+  city->set_position({0, 0, 0});
+  step();
+  EXPECT_EQ(hit_at(40, 40), nullptr);
+  EXPECT_EQ(hit_at(late->position().x, late->position().z), late);
+}
+
+}  // namespace zr::test

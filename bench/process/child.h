@@ -1,0 +1,27 @@
+#pragma once
+// Runs a program as a child process (no shell), optionally pinned to one core, and reports
+// its exit status, wall time, peak resident memory and standard output.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zr::bench {
+
+struct ChildRun {
+  int status = -1;  // exit status; -1 when it could not start or was killed
+  double wall_seconds = 0;
+  double cpu_seconds = 0;  // user and system time of the child
+  long max_rss_kb = 0;
+  std::string out;  // standard output and standard error together
+};
+
+// argv[0] is looked up on PATH. env entries are set (overriding) in the child only.
+// cpu >= 0 pins the child to that core.
+ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
+                   int cpu);
+
+// The core benchmarks pin their children to: $ZR_BENCH_CPU, else the first core this
+// process may run on.
+int bench_cpu();
+
+}  // namespace zr::bench

@@ -1,0 +1,138 @@
+// The zorvo executable as a player or a script starts it, measured from outside: wall time,
+// peak memory (the kernel's maximum resident set) and what the game prints. Each run is a
+// fresh process pinned to one core (ZR_BENCH_CPU, default the first core this process may
+// use), so start-up, scene loads and the navmesh are all paid, as in a real run.
+//   - the headless demo on the shipped city and on cities with 4x and 16x its static objects
+//     (made by bench/demo/make_dense_city.py into the build folder);
+//   - 2,000 frames rendered offscreen at 1280x720: peak memory must stay flat;
+//   - the first frame of the first scene (the splash), as the game's log reports it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/process/child.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zr::bench::ChildRun;
+using zr::bench::run_child;
+
+const std::string kZorvo = ZR_ZORVO_PATH;
+const std::string kAssets = ZR_ASSETS_DIR;
+const std::string kWork = ZR_BENCH_WORK_DIR;
+
+// The asset folder with `factor` times the city's static objects (the shipped one for 1).
+std::string assets_for(int factor) {
+  if (factor <= 1) return kAssets;
+  const std::string out = kWork + "/dense" + std::to_string(factor) + "_assets";
+  static std::vector<int> made;
+  for (int f : made)
+    if (f == factor) return out;
+  const ChildRun r = run_child({"python3", ZR_DENSE_SCRIPT, kAssets, out, std::to_string(factor)}, {}, -1);
+  if (r.status != 0) return {};
+  made.push_back(factor);
+  return out;
+}
+
+// "simulated 160.9 s (...) in 0.78 s: 206x real time" -> 160.9
+double simulated_seconds(const std::string& out) {
+  const auto at = out.rfind("simulated ");
+  return at == std::string::npos ? 0 : std::atof(out.c_str() + at + 10);
+}
+
+void BM_DemoProcess(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const std::string assets = assets_for(factor);
+  if (assets.empty()) {
+    state.SkipWithError("could not make the dense city");
+    return;
+  }
+  double wall = 0, cpu = 0, simulated = 0;
+  long rss = 0;
+  for (auto _ : state) {
+    const ChildRun r = run_child({kZorvo, "--headless", "--demo", "--assets", assets}, {}, zr::bench::bench_cpu());
+    if (r.status != 0) {
+      state.SkipWithError(("the demo failed: " + r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0)).c_str());
+      return;
+    }
+    wall += r.wall_seconds;
+    cpu += r.cpu_seconds;
+    simulated += simulated_seconds(r.out);
+    rss = std::max(rss, r.max_rss_kb);
+    state.SetIterationTime(r.wall_seconds);
+  }
+  state.counters["sim_x"] = wall > 0 ? simulated / wall : 0;
+  // On a loaded machine the core is shared: simulated seconds per second of the process's own CPU.
+  state.counters["sim_x_cpu"] = cpu > 0 ? simulated / cpu : 0;
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+}
+BENCHMARK(BM_DemoProcess)->ArgName("city_x")->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+std::vector<std::pair<std::string, std::string>> offscreen_env() {
+  return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "2"}};
+}
+
+void BM_OffscreenFrames(benchmark::State& state) {
+  const std::string frames = std::to_string(state.range(0));
+  const std::string png = kWork + "/offscreen_bench.png";
+  long rss = 0;
+  double wall = 0;
+  for (auto _ : state) {
+    const ChildRun r = run_child({kZorvo, "--screenshot", png, "--frames", frames, "--scene", "Zorvo_Lastscene",
+                                  "--assets", kAssets},
+                                 offscreen_env(), -1);
+    if (r.status != 0) {
+      state.SkipWithError("the offscreen run failed");
+      return;
+    }
+    rss = std::max(rss, r.max_rss_kb);
+    wall += r.wall_seconds;
+    state.SetIterationTime(r.wall_seconds);
+  }
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+  state.counters["ms_per_frame"] = wall * 1000.0 / (static_cast<double>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OffscreenFrames)->ArgName("frames")->Arg(60)->Arg(2000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// The game logs "first frame drawn N ms after start"; a fresh data folder each run, so the
+// first launch's question is what the splash shows.
+double first_frame_ms(const std::string& data_dir) {
+  std::ifstream log(data_dir + "/zorvo.log");
+  std::string line;
+  double ms = -1;
+  while (std::getline(log, line)) {
+    const auto at = line.find("first frame drawn ");
+    if (at != std::string::npos) ms = std::atof(line.c_str() + at + 18);
+  }
+  return ms;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    const std::string dir = kWork + "/first_frame_data";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const ChildRun r = run_child({kZorvo, "--frames", "1", "--data-dir", dir, "--assets", kAssets}, offscreen_env(),
+                                 zr::bench::bench_cpu());
+    const double ms = first_frame_ms(dir);
+    if (r.status != 0 || ms < 0) {
+      state.SkipWithError("no first frame in the log");
+      return;
+    }
+    times.push_back(ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+}  // namespace

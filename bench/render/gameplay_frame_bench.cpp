@@ -1,0 +1,105 @@
+// Rendered gameplay: the real gameplay scene with every system installed, drawn at 1280x720
+// into an offscreen window while the autopilot plays career level 1, at each quality preset.
+// Every frame is timed from one frame's start to the next, GL work finished (as a swap
+// would wait for it), so the figures are what a player's frame rate would be.
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_gameplay_frame_bench [--seconds S]
+// --seconds is the simulated play per preset (default 40); --scale F then overrides each
+// preset's render scale.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/demo.h"
+#include "app/setup.h"
+#include "game/register.h"
+#include "platform/core/engine.h"
+#include "platform/render/quality.h"
+#include "platform/render/render_system.h"
+#include "platform/services/engine_log.h"
+#include "platform/services/log.h"
+#include "platform/store/settings.h"
+#include "platform/window/window.h"
+
+namespace {
+
+using namespace zr;
+
+double g_seconds = 40;
+float g_scale = 0;
+
+void BM_GameplayFrame(benchmark::State& state, const char* preset) {
+  WindowConfig cfg;
+  cfg.width = 1280;
+  cfg.height = 720;
+  cfg.hidden = true;
+  cfg.vsync = false;
+  std::string err;
+  std::vector<double> ms;
+  FrameStats stats;
+  for (auto _ : state) {
+    auto window = Window::open(cfg, &err);
+    if (!window) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    {
+      settings().open_in_memory();
+      Engine engine;
+      auto rs = RenderSystem::create(engine, *window, &err);
+      if (!rs) {
+        state.SkipWithError(err.c_str());
+        return;
+      }
+      rs->set_quality(*find_quality_preset(preset));
+      if (g_scale > 0) rs->set_render_scale(g_scale);
+      RenderSystem* render = engine.add_system(std::move(rs));
+      install_systems(engine, false);
+      DemoOptions demo;
+      demo.time_limit = g_seconds;
+      auto last = std::chrono::steady_clock::now();
+      demo.after_frame = [&] {
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        stats = render->last_stats();
+        return true;
+      };
+      run_demo(engine, demo, nullptr);
+    }
+  }
+  if (ms.size() > 30) ms.erase(ms.begin(), ms.begin() + 30);  // the scene load and warm-up
+  std::sort(ms.begin(), ms.end());
+  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["frames"] = static_cast<double>(ms.size());
+  state.counters["median_ms"] = median;
+  state.counters["median_fps"] = median > 0 ? 1000.0 / median : 0;
+  state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["draw_calls"] = stats.draw_calls;
+  state.counters["drawn"] = stats.instances_drawn;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--seconds") g_seconds = std::atof(argv[i + 1]);
+    else if (std::string(argv[i]) == "--scale") g_scale = std::strtof(argv[i + 1], nullptr);
+  route_engine_log();
+  log().set_echo_to_stderr(false);
+  zorvo::register_game_components();
+  for (const RenderQuality& q : quality_presets())
+    benchmark::RegisterBenchmark(("BM_GameplayFrame/" + q.name).c_str(), BM_GameplayFrame, q.name.c_str())
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -104,31 +104,5 @@ TEST_F(Effects, TheLoadingRingGrowsAndWipesOnRealTimeAQuarterOnEachTurn) {
   EXPECT_EQ(origins.size(), 4u) << "each turn starts a quarter on";
 }
 
-TEST_F(Effects, WeatherNeverDrawsWithinAMetreOfTheCamera) {
-  zr::Object* cam = make("Cam", {3, 2, 1});
-  cam->add<zr::Camera>();
-  zr::Object* snow = make("Snow");
-  auto* fx = snow->add<zr::ParticleEffect>();
-  fx->preset = "snow";
-  fx->area = zr::Vec3(2.5f, 2.5f, 2.5f);  // a tight box: many flakes start at the lens
-  frames(100);
-  ASSERT_GT(fx->alive(), 50u);
-  std::vector<zr::ParticleSprite> sprites;
-  fx->append_sprites(sprites);
-  EXPECT_LT(sprites.size(), fx->alive()) << "the flakes at the lens are left out";
-  EXPECT_FALSE(sprites.empty());
-  for (const auto& s : sprites) EXPECT_GE(glm::length(s.position - cam->position()), zr::ParticleEffect::kClearOfViewer);
-
-  // A burst is not weather: its sparks draw however close they are.
-  zr::Object* burst = make("Burst", cam->position());
-  auto* sparks = burst->add<zr::ParticleEffect>();
-  sparks->preset = "burst";
-  frames(1);
-  ASSERT_GT(sparks->alive(), 0u);
-  sprites.clear();
-  sparks->append_sprites(sprites);
-  EXPECT_EQ(sprites.size(), sparks->alive());
-}
-
 }  // namespace
 }  // namespace zorvo::test

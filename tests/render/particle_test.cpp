@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/particle_effect.h"
+#include "platform/render/render_system.h"
+#include "tests/render/gl_fixture.h"
 
 namespace zr {
 namespace {
@@ -31,6 +34,49 @@ TEST(Particles, NoneWithoutARenderer) {
   }
   EXPECT_TRUE(effects[0]->playing());  // the weather is still on, for when a view comes
   EXPECT_FALSE(effects[3]->playing());
+}
+
+// Weather falls all round the viewer, but a drop or flake at the lens would cover the
+// screen: those within a metre of the camera are left out of the draw. Bursts are not
+// weather and draw however close they are.
+class ParticlesSeen : public test::GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped()) return;
+    std::string err;
+    auto rs = RenderSystem::create(engine, *window, &err);
+    ASSERT_TRUE(rs) << err;
+    rs->set_present(false);
+    engine.add_system(std::move(rs));
+  }
+  Engine engine;
+};
+
+TEST_F(ParticlesSeen, WeatherNeverDrawsWithinAMetreOfTheCamera) {
+  Object* cam = engine.create_object("Cam");
+  cam->set_position({3, 2, 1});
+  cam->add<Camera>();
+  auto* fx = engine.create_object("Snow")->add<ParticleEffect>();
+  fx->preset = "snow";
+  fx->area = Vec3(2.5f, 2.5f, 2.5f);  // a tight box: many flakes start at the lens
+  for (int i = 0; i < 100; ++i) engine.frame_seconds(1.0 / 60);
+  ASSERT_GT(fx->alive(), 50u);
+  std::vector<ParticleSprite> sprites;
+  fx->append_sprites(sprites);
+  EXPECT_LT(sprites.size(), fx->alive()) << "the flakes at the lens are left out";
+  EXPECT_FALSE(sprites.empty());
+  for (const auto& s : sprites) EXPECT_GE(glm::length(s.position - cam->position()), ParticleEffect::kClearOfViewer);
+
+  Object* burst = engine.create_object("Burst");
+  burst->set_position(cam->position());
+  auto* sparks = burst->add<ParticleEffect>();
+  sparks->preset = "burst";
+  engine.frame_seconds(1.0 / 60);
+  ASSERT_GT(sparks->alive(), 0u);
+  sprites.clear();
+  sparks->append_sprites(sprites);
+  EXPECT_EQ(sprites.size(), sparks->alive());
 }
 
 }  // namespace

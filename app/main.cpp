@@ -13,7 +13,7 @@
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 

@@ -155,7 +155,14 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));
-  if (!shot) input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
+  if (!shot) {
+    input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
+    // The drawing's own keys: F3 the frame overlay, F12 a screenshot into the data folder.
+    input_->set_unbound_key([this](const std::string& key) {
+      if (key == "f3") render_->toggle_overlay();
+      if (key == "f12") render_->request_screenshot();
+    });
+  }
   focus_ = std::make_unique<FocusPause>(engine);
   WindowCallbacks& cb = window_->callbacks();
   cb.on_event = [this](const SDL_Event& e) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/input/key_bindings.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window.h"
@@ -282,10 +281,7 @@ void InputSystem::apply(const Pending& p) {
         break;
       }
       if (p.key == "tab") cycle_focus();
-      if (auto* rs = engine_.system<RenderSystem>()) {
-        if (p.key == "f3") rs->toggle_overlay();
-        if (p.key == "f12") rs->request_screenshot();
-      }
+      else if (unbound_key_) unbound_key_(p.key);
       break;
     }
     case K::KeyUp: {

@@ -18,8 +18,11 @@ namespace zr {
 using nlohmann::json;
 using namespace console_parts;
 
-std::vector<std::string> console_words(const std::string& line) {
-  std::vector<std::string> out;
+ConsoleLine scan_console_line(const std::string& line, bool comments) {
+  // One pass for words, quotes and comments: a quote toggles quoting, \" is a quote inside
+  // a word (and neither opens nor closes), and a '#' outside quotes at the start of the line
+  // or after a space or tab starts a comment.
+  ConsoleLine out;
   std::string cur;
   bool quoted = false, any = false;
   for (size_t i = 0; i < line.size(); ++i) {
@@ -30,16 +33,25 @@ std::vector<std::string> console_words(const std::string& line) {
     } else if (c == '"') {
       quoted = !quoted;
       any = true;
+    } else if (comments && c == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      out.comment_at = i;
+      break;
     } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
-      if (any || !cur.empty()) out.push_back(cur);
+      if (any || !cur.empty()) out.words.push_back(cur);
       cur.clear();
       any = false;
     } else {
       cur += c;
     }
   }
-  if (any || !cur.empty()) out.push_back(cur);
+  if (any || !cur.empty()) out.words.push_back(cur);
   return out;
+}
+
+std::vector<std::string> console_words(const std::string& line) { return scan_console_line(line, false).words; }
+
+std::string strip_comment(const std::string& line) {
+  return line.substr(0, std::min(line.size(), scan_console_line(line, true).comment_at));
 }
 
 namespace console_parts {
@@ -101,6 +113,12 @@ std::string join(const Args& words, size_t from, size_t to) {
 
 json vec3_json(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
+ConsoleResult usage_error(const Args& a) {
+  const auto& t = Console::commands();
+  const auto it = a.empty() ? t.end() : t.find(a[0]);
+  return fail(it == t.end() ? "bad command" : "usage: " + it->second.usage);
+}
+
 ConsoleResult print_query(Console& con, const Args& a) {
   json v;
   std::string error;
@@ -114,7 +132,7 @@ namespace {
 
 
 
-ConsoleResult press_cmd(Console& con, const Console::Args& a, int mode) {
+ConsoleResult press_cmd(Console& con, const Args& a, int mode) {
   std::string error;
   Object* o = con.find(a[1], &error);
   if (!o) return fail(error);
@@ -126,216 +144,229 @@ ConsoleResult press_cmd(Console& con, const Console::Args& a, int mode) {
   return ok();
 }
 
-Table base_commands() {
-  using A = Console::Args;
-  return {
-      {"help", {"help", "lists the commands",
-                [](Console&, const A&) {
-                  std::string s;
-                  for (const auto& [name, c] : Console::commands()) s += c.usage + "  -  " + c.help + "\n";
-                  return ok(s);
-                }}},
-      {"load", {"load SCENE", "loads a scene now",
-                [](Console& con, const A& a) {
-                  ZR_NEED(2, "load SCENE");
-                  std::string error;
-                  if (!con.engine().load_scene_now(a[1], &error)) return fail(error);
-                  return ok();
-                }}},
-      {"frames", {"frames N", "advances N frames",
-                  [](Console& con, const A& a) {
-                    ZR_NEED(2, "frames N");
-                    double n;
-                    if (!parse_number_in(a[1], 0, kMaxFrames, &n) || n != std::floor(n))
-                      return fail("frames needs a whole count from 0 to 10000000");
-                    con.advance_frames(static_cast<long>(n));
-                    return ok();
-                  }}},
-      {"seconds", {"seconds S", "advances S seconds of scaled (game) time",
-                   [](Console& con, const A& a) {
-                     ZR_NEED(2, "seconds S");
-                     double s;
-                     std::string error;
-                     if (!parse_number_in(a[1], 0, kMaxSeconds, &s)) return fail("seconds needs a number from 0 to 86400");
-                     if (!con.advance_seconds(s, false, &error)) return fail(error);
-                     return ok();
-                   }}},
-      {"realseconds", {"realseconds S", "advances S seconds of real time",
-                       [](Console& con, const A& a) {
-                         ZR_NEED(2, "realseconds S");
-                         double s;
-                         std::string error;
-                         if (!parse_number_in(a[1], 0, kMaxSeconds, &s)) return fail("realseconds needs a number from 0 to 86400");
-                         if (!con.advance_seconds(s, true, &error)) return fail(error);
-                         return ok();
-                       }}},
-      {"press", {"press PATH", "taps a control (down, up, click) as a touch would",
-                 [](Console& con, const A& a) {
-                   ZR_NEED(2, "press PATH");
-                   return press_cmd(con, a, 0);
-                 }}},
-      {"hold", {"hold PATH [SECONDS]", "puts a pointer down on a control; with SECONDS, holds it that long (real time) and lets go",
-                [](Console& con, const A& a) {
-                  ZR_NEED(2, "hold PATH [SECONDS]");
-                  auto r = press_cmd(con, a, 1);
-                  if (!r.ok || a.size() < 3) return r;
-                  double s;
-                  std::string error;
-                  if (!parse_number_in(a[2], 0, kMaxSeconds, &s)) return fail("hold needs a number of seconds from 0 to 86400");
-                  con.advance_seconds(s, true, &error);
-                  std::string e2;
-                  if (Object* o = con.find(a[1], &e2)) ui::press_up(*o, {}, true);
-                  return ok();
-                }}},
-      {"release", {"release PATH", "lets go of a held control",
-                   [](Console& con, const A& a) {
-                     ZR_NEED(2, "release PATH");
-                     std::string error;
-                     Object* o = con.find(a[1], &error);
-                     if (!o) return fail(error);
-                     ui::press_up(*o, {}, true);
-                     return ok();
-                   }}},
-      {"set", {"set PATH.Component.field VALUE", "sets a field (JSON value, or words)",
-               [](Console& con, const A& a) {
-                 ZR_NEED(3, "set PATH.Component.field VALUE");
-                 FieldRef ref;
-                 std::string error;
-                 if (!split_target(con, a[1], false, &ref, &error)) return fail(error);
-                 if (!ref.component) return fail("GameObject has no fields; use activate/deactivate/move");
-                 json whole = field_value(con, ref);
-                 json* slot = walk(whole, ref.rest, &error);
-                 if (!slot) return fail(error);
-                 *slot = parse_value(a, 2, a.size());
-                 try {
-                   set_field_value(con, ref, whole);
-                 } catch (const std::exception& e) {
-                   return fail(a[1] + ": " + e.what());
-                 }
-                 ref.component->on_validate();
-                 return ok();
-               }}},
-      {"call", {"call PATH.Component.Operation [ARG]", "calls a named operation",
-                [](Console& con, const A& a) {
-                  ZR_NEED(2, "call PATH.Component.Operation [ARG]");
-                  FieldRef ref;
-                  std::string error;
-                  if (!split_target(con, a[1], true, &ref, &error)) return fail(error);
-                  const ClassInfo& cls = ref.component ? ref.component->class_info() : Registry::global().object_class();
-                  const OpInfo* op = cls.op(ref.op);
-                  if (!op) return fail(cls.name + " has no operation '" + ref.op + "'");
-                  Arg arg;
-                  const std::string raw = a.size() > 2 ? a[2] : "";
-                  double d = 0;
-                  switch (op->arg) {
-                    case ArgKind::None: break;
-                    case ArgKind::Int: {
-                      int32_t i = 0;
-                      if (!parse_int32(raw, &i)) return fail(ref.op + " takes a 32-bit integer");
-                      arg = i;
-                      break;
-                    }
-                    case ArgKind::Float:
-                      if (!parse_number_in(raw, -FLT_MAX, FLT_MAX, &d)) return fail(ref.op + " takes a number");
-                      arg = static_cast<float>(d);
-                      break;
-                    case ArgKind::Bool:
-                      if (raw != "true" && raw != "false") return fail(ref.op + " takes true or false");
-                      arg = raw == "true";
-                      break;
-                    case ArgKind::String: arg = raw; break;
-                    case ArgKind::Object: {
-                      Object* t = con.find(raw, &error);
-                      if (!t) return fail(error);
-                      arg = Handle<Object>(t);
-                      break;
-                    }
-                  }
-                  call_operation(*ref.object, cls, *op, arg);
-                  return ok();
-                }}},
-      {"move", {"move PATH X Y Z | move PATH onto PATH2", "moves an object to a position or onto another object",
-                [](Console& con, const A& a) {
-                  ZR_NEED(3, "move PATH X Y Z | move PATH onto PATH2");
-                  std::string error;
-                  Object* o = con.find(a[1], &error);
-                  if (!o) return fail(error);
-                  if (a[2] == "onto") {
-                    ZR_NEED(4, "move PATH onto PATH2");
-                    Object* t = con.find(a[3], &error);
-                    if (!t) return fail(error);
-                    o->set_position(t->position());
-                    o->set_rotation(t->rotation());
-                    return ok();
-                  }
-                  ZR_NEED(5, "move PATH X Y Z");
-                  double x, y, z;
-                  if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
-                    return fail("move needs three numbers");
-                  o->set_position(Vec3(x, y, z));
-                  return ok();
-                }}},
-      {"activate", {"activate PATH", "activates an object",
-                    [](Console& con, const A& a) {
-                      ZR_NEED(2, "activate PATH");
-                      std::string error;
-                      Object* o = con.find(a[1], &error);
-                      if (!o) return fail(error);
-                      o->set_active(true);
-                      return ok();
-                    }}},
-      {"deactivate", {"deactivate PATH", "deactivates an object",
-                      [](Console& con, const A& a) {
-                        ZR_NEED(2, "deactivate PATH");
-                        std::string error;
-                        Object* o = con.find(a[1], &error);
-                        if (!o) return fail(error);
-                        o->set_active(false);
-                        return ok();
-                      }}},
-      {"screenshot", {"screenshot FILE", "draws the scene as it is now into a PNG file (in a window only)",
-                      [](Console& con, const A& a) {
-                        ZR_NEED(2, "screenshot FILE");
-                        std::string error;
-                        if (!con.screenshot(a[1], &error)) return fail(error);
-                        return ok("saved " + a[1]);
-                      }}},
-      {"tree", {"tree [PATH]", "prints the object tree (inactive objects in brackets)",
-                [](Console& con, const A& a) {
-                  std::string out;
-                  std::function<void(const Object&, int)> walk_tree = [&](const Object& o, int depth) {
-                    std::string comps;
-                    for (const auto& c : o.components()) comps += (comps.empty() ? "" : ", ") + c->class_info().name;
-                    out += std::string(depth * 2, ' ') + (o.active() ? o.name() : "[" + o.name() + "]");
-                    if (o.tag() != "Untagged") out += " #" + o.tag();
-                    if (!comps.empty()) out += "  (" + comps + ")";
-                    out += "\n";
-                    for (size_t i = 0; i < o.child_count(); ++i) walk_tree(*o.child(i), depth + 1);
-                  };
-                  if (a.size() >= 2) {
-                    std::string error;
-                    Object* o = con.find(a[1], &error);
-                    if (!o) return fail(error);
-                    walk_tree(*o, 0);
-                  } else {
-                    for (const auto& r : con.engine().roots()) walk_tree(*r, 0);
-                  }
-                  return ok(out);
-                }}},
-      {"print", {"print TEXT", "prints TEXT",
-                 [](Console&, const A& a) {
-                   std::string text;
-                   for (size_t i = 1; i < a.size(); ++i) text += (i > 1 ? " " : "") + a[i];
-                   return ok(text);
-                 }}},
-  };
+// The object named by a[i], or a failed result.
+Object* object_at(Console& con, const Args& a, size_t i, ConsoleResult* r) {
+  std::string error;
+  Object* o = con.find(a[i], &error);
+  if (!o) *r = fail(error);
+  return o;
+}
+
+ConsoleResult help_cmd(Console&, const Args&) {
+  std::string s;
+  for (const auto& [name, c] : Console::commands()) s += c.usage + "  -  " + c.help + "\n";
+  return ok(s);
+}
+
+ConsoleResult load_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  std::string error;
+  if (!con.engine().load_scene_now(a[1], &error)) return fail(error);
+  return ok();
+}
+
+ConsoleResult frames_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  double n;
+  if (!parse_number_in(a[1], 0, kMaxFrames, &n) || n != std::floor(n))
+    return fail("frames needs a whole count from 0 to 10000000");
+  con.advance_frames(static_cast<long>(n));
+  return ok();
+}
+
+ConsoleResult advance_cmd(Console& con, const Args& a, bool real) {
+  ZR_NEED(2);
+  double s;
+  std::string error;
+  if (!parse_number_in(a[1], 0, kMaxSeconds, &s)) return fail(a[0] + " needs a number from 0 to 86400");
+  if (!con.advance_seconds(s, real, &error)) return fail(error);
+  return ok();
+}
+ConsoleResult seconds_cmd(Console& con, const Args& a) { return advance_cmd(con, a, false); }
+ConsoleResult realseconds_cmd(Console& con, const Args& a) { return advance_cmd(con, a, true); }
+
+ConsoleResult press_tap_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  return press_cmd(con, a, 0);
+}
+
+ConsoleResult hold_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  auto r = press_cmd(con, a, 1);
+  if (!r.ok || a.size() < 3) return r;
+  double s;
+  std::string error;
+  if (!parse_number_in(a[2], 0, kMaxSeconds, &s)) return fail("hold needs a number of seconds from 0 to 86400");
+  con.advance_seconds(s, true, &error);
+  std::string e2;
+  if (Object* o = con.find(a[1], &e2)) ui::press_up(*o, {}, true);
+  return ok();
+}
+
+ConsoleResult release_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  ConsoleResult r;
+  Object* o = object_at(con, a, 1, &r);
+  if (!o) return r;
+  ui::press_up(*o, {}, true);
+  return ok();
+}
+
+ConsoleResult set_cmd(Console& con, const Args& a) {
+  ZR_NEED(3);
+  FieldRef ref;
+  std::string error;
+  if (!split_target(con, a[1], false, &ref, &error)) return fail(error);
+  if (!ref.component) return fail("GameObject has no fields; use activate/deactivate/move");
+  json whole = field_value(con, ref);
+  json* slot = walk(whole, ref.rest, &error);
+  if (!slot) return fail(error);
+  *slot = parse_value(a, 2, a.size());
+  try {
+    set_field_value(con, ref, whole);
+  } catch (const std::exception& e) {
+    return fail(a[1] + ": " + e.what());
+  }
+  ref.component->on_validate();
+  return ok();
+}
+
+// The word of a call as the operation's argument kind.
+bool call_arg(Console& con, const OpInfo& op, const std::string& raw, Arg* arg, std::string* error) {
+  double d = 0;
+  switch (op.arg) {
+    case ArgKind::None: return true;
+    case ArgKind::Int: {
+      int32_t i = 0;
+      if (!parse_int32(raw, &i)) return *error = op.name + " takes a 32-bit integer", false;
+      *arg = i;
+      return true;
+    }
+    case ArgKind::Float:
+      if (!parse_number_in(raw, -FLT_MAX, FLT_MAX, &d)) return *error = op.name + " takes a number", false;
+      *arg = static_cast<float>(d);
+      return true;
+    case ArgKind::Bool:
+      if (raw != "true" && raw != "false") return *error = op.name + " takes true or false", false;
+      *arg = raw == "true";
+      return true;
+    case ArgKind::String: *arg = raw; return true;
+    case ArgKind::Object: {
+      Object* t = con.find(raw, error);
+      if (!t) return false;
+      *arg = Handle<Object>(t);
+      return true;
+    }
+  }
+  return true;
+}
+
+ConsoleResult call_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  FieldRef ref;
+  std::string error;
+  if (!split_target(con, a[1], true, &ref, &error)) return fail(error);
+  const ClassInfo& cls = ref.component ? ref.component->class_info() : Registry::global().object_class();
+  const OpInfo* op = cls.op(ref.op);
+  if (!op) return fail(cls.name + " has no operation '" + ref.op + "'");
+  Arg arg;
+  if (!call_arg(con, *op, a.size() > 2 ? a[2] : "", &arg, &error)) return fail(error);
+  call_operation(*ref.object, cls, *op, arg);
+  return ok();
+}
+
+ConsoleResult move_cmd(Console& con, const Args& a) {
+  ZR_NEED(3);
+  ConsoleResult r;
+  Object* o = object_at(con, a, 1, &r);
+  if (!o) return r;
+  if (a[2] == "onto") {
+    ZR_NEED(4);
+    Object* t = object_at(con, a, 3, &r);
+    if (!t) return r;
+    o->set_position(t->position());
+    o->set_rotation(t->rotation());
+    return ok();
+  }
+  ZR_NEED(5);
+  double x, y, z;
+  if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
+    return fail("move needs three numbers");
+  o->set_position(Vec3(x, y, z));
+  return ok();
+}
+
+ConsoleResult set_active_cmd(Console& con, const Args& a, bool on) {
+  ZR_NEED(2);
+  ConsoleResult r;
+  Object* o = object_at(con, a, 1, &r);
+  if (!o) return r;
+  o->set_active(on);
+  return ok();
+}
+ConsoleResult activate_cmd(Console& con, const Args& a) { return set_active_cmd(con, a, true); }
+ConsoleResult deactivate_cmd(Console& con, const Args& a) { return set_active_cmd(con, a, false); }
+
+ConsoleResult screenshot_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  std::string error;
+  if (!con.screenshot(a[1], &error)) return fail(error);
+  return ok("saved " + a[1]);
+}
+
+void tree_lines(const Object& o, int depth, std::string& out) {
+  std::string comps;
+  for (const auto& c : o.components()) comps += (comps.empty() ? "" : ", ") + c->class_info().name;
+  out += std::string(depth * 2, ' ') + (o.active() ? o.name() : "[" + o.name() + "]");
+  if (o.tag() != "Untagged") out += " #" + o.tag();
+  if (!comps.empty()) out += "  (" + comps + ")";
+  out += "\n";
+  for (size_t i = 0; i < o.child_count(); ++i) tree_lines(*o.child(i), depth + 1, out);
+}
+
+ConsoleResult tree_cmd(Console& con, const Args& a) {
+  std::string out;
+  if (a.size() >= 2) {
+    ConsoleResult r;
+    Object* o = object_at(con, a, 1, &r);
+    if (!o) return r;
+    tree_lines(*o, 0, out);
+  } else {
+    for (const auto& root : con.engine().roots()) tree_lines(*root, 0, out);
+  }
+  return ok(out);
+}
+
+ConsoleResult print_cmd(Console&, const Args& a) { return ok(join(a, 1)); }
+
+void add_base_commands(Table& t) {
+  t["help"] = {"help", "lists the commands", help_cmd};
+  t["load"] = {"load SCENE", "loads a scene now", load_cmd};
+  t["frames"] = {"frames N", "advances N frames", frames_cmd};
+  t["seconds"] = {"seconds S", "advances S seconds of scaled (game) time", seconds_cmd};
+  t["realseconds"] = {"realseconds S", "advances S seconds of real time", realseconds_cmd};
+  t["press"] = {"press PATH", "taps a control (down, up, click) as a touch would", press_tap_cmd};
+  t["hold"] = {"hold PATH [SECONDS]",
+               "puts a pointer down on a control; with SECONDS, holds it that long (real time) and lets go", hold_cmd};
+  t["release"] = {"release PATH", "lets go of a held control", release_cmd};
+  t["set"] = {"set PATH.Component.field VALUE", "sets a field (JSON value, or words)", set_cmd};
+  t["call"] = {"call PATH.Component.Operation [ARG]", "calls a named operation", call_cmd};
+  t["move"] = {"move PATH X Y Z | move PATH onto PATH2", "moves an object to a position or onto another object",
+               move_cmd};
+  t["activate"] = {"activate PATH", "activates an object", activate_cmd};
+  t["deactivate"] = {"deactivate PATH", "deactivates an object", deactivate_cmd};
+  t["screenshot"] = {"screenshot FILE", "draws the scene as it is now into a PNG file (in a window only)",
+                     screenshot_cmd};
+  t["tree"] = {"tree [PATH]", "prints the object tree (inactive objects in brackets)", tree_cmd};
+  t["print"] = {"print TEXT", "prints TEXT", print_cmd};
 }
 
 }  // namespace
 
 const Console::Table& Console::commands() {
   static const Table t = [] {
-    Table all = base_commands();
+    Table all;
+    add_base_commands(all);
     add_query_commands(all);
     add_check_commands(all);
     add_object_commands(all);
@@ -416,22 +447,7 @@ bool Console::query(const Args& a, json* value, std::string* error) {
   return true;
 }
 
-std::string strip_comment(const std::string& line) {
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
-      ++i;  // an escaped quote neither opens nor closes
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == '#' && !quoted && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
-      return line.substr(0, i);
-    }
-  }
-  return line;
-}
-
-ConsoleResult Console::run(const std::string& line) { return run_words(console_words(strip_comment(line))); }
+ConsoleResult Console::run(const std::string& line) { return run_words(scan_console_line(line, true).words); }
 
 ConsoleResult Console::run_words(const std::vector<std::string>& words) {
   if (words.empty()) return ok();

@@ -75,10 +75,17 @@ class Console {
   ScreenshotHook screenshot_;
 };
 
-// Splits a line into words; double quotes group words ("Main Camera"), \" escapes a quote.
+// A console line split into words. Double quotes group words ("Main Camera"), \" is a
+// quote inside a word; with comments on, a '#' at the start or after a space or tab,
+// outside double quotes, ends the line ("Wheel#1" is a path, "a #b" in quotes is text).
+struct ConsoleLine {
+  std::vector<std::string> words;
+  size_t comment_at = std::string::npos;  // where the comment starts, if there is one
+};
+ConsoleLine scan_console_line(const std::string& line, bool comments);
+// The words of a line, '#' taken as text.
 std::vector<std::string> console_words(const std::string& line);
-// The line without its comment: a '#' at the start or after a space or tab, outside
-// double quotes ("Wheel#1" is a path, "a #b" in quotes is text).
+// The line without its comment.
 std::string strip_comment(const std::string& line);
 
 }  // namespace zr

@@ -43,7 +43,7 @@ bool parse_timeout(const std::string& w, double* out) {
 
 ConsoleResult expect_cmd(Console& con, const Args& a) {
   const size_t at = find_op(a, 2);
-  if (!at || at + 1 >= a.size()) return fail("usage: expect QUERY OP VALUE [TOLERANCE]");
+  if (!at || at + 1 >= a.size()) return usage_error(a);
   json got, want;
   std::string error;
   if (!con.query(Args(a.begin() + 1, a.begin() + at), &got, &error)) return fail(error);
@@ -56,7 +56,7 @@ ConsoleResult expect_cmd(Console& con, const Args& a) {
 }
 
 ConsoleResult expect_fail_cmd(Console& con, const Args& a) {
-  ZR_NEED(2, "expect-fail COMMAND ...");
+  ZR_NEED(2);
   const ConsoleResult r = con.run_words(Args(a.begin() + 1, a.end()));
   if (r.ok) return fail("expected '" + join(a, 1) + "' to fail, but it passed");
   return ok("failed as expected: " + r.error);
@@ -65,9 +65,8 @@ ConsoleResult expect_fail_cmd(Console& con, const Args& a) {
 // Advances one frame at a time until the comparison holds, counting real time: the
 // simulated real clock when headless, so frozen game time still times out.
 ConsoleResult wait_until_cmd(Console& con, const Args& a) {
-  static const char* usage = "usage: wait-until QUERY OP VALUE [TIMEOUTs]";
   const size_t at = find_op(a, 2);
-  if (!at || at + 1 >= a.size()) return fail(usage);
+  if (!at || at + 1 >= a.size()) return usage_error(a);
   double timeout = 30;
   size_t end = a.size();
   if (end > at + 2 && parse_timeout(a.back(), &timeout)) --end;

@@ -36,7 +36,7 @@ bool anim_query(Console& con, const Args& a, json* v, std::string* error) {
   Animator* anim = animator_at(con, a, error);
   if (!anim) return false;
   if (a.size() < 3) {
-    *error = "usage: anim PATH PARAM";
+    *error = usage_error(a).error;
     return false;
   }
   const auto value = anim->parameter(a[2]);

@@ -13,9 +13,8 @@ bool is_at(const std::string& w) {
 }
 
 ConsoleResult spawn_cmd(Console& con, const Args& a) {
-  static const char* usage = "spawn TEMPLATE [at PATH]";
-  ZR_NEED(2, usage);
-  if (a.size() != 2 && !(a.size() == 4 && is_at(a[2]))) return fail(std::string("usage: ") + usage);
+  ZR_NEED(2);
+  if (a.size() != 2 && !(a.size() == 4 && is_at(a[2]))) return usage_error(a);
   std::string error;
   const Object* original = con.find(a[1], &error);
   if (!original) return fail(error);

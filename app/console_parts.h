@@ -16,12 +16,14 @@ using nlohmann::json;
 inline ConsoleResult ok(std::string out = {}) { return {true, std::move(out), {}}; }
 inline ConsoleResult fail(std::string why) { return {false, {}, std::move(why)}; }
 
-inline ConsoleResult need(const Args& a, size_t n, const std::string& usage) {
-  if (a.size() < n) return fail("usage: " + usage);
-  return ok();
-}
-#define ZR_NEED(n, usage)                       \
-  if (auto r = need(a, n, usage); !r.ok) return r
+// "usage: ..." of the command a[0], from its entry in the command table (usages are
+// written there once).
+ConsoleResult usage_error(const Args& a);
+// Fails with the command's usage when it has fewer than n words.
+inline ConsoleResult need(const Args& a, size_t n) { return a.size() < n ? usage_error(a) : ok(); }
+// Older commands name their usage here too; the table's text is the one shown.
+#define ZR_NEED(n, ...) \
+  if (auto r = need(a, n); !r.ok) return r
 
 // A finite number written out whole ("inf", "nan" and trailing text are refused).
 bool parse_number(const std::string& s, double* out);

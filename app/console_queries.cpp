@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/console_parts.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 
 namespace zr::console_parts {
@@ -71,108 +71,129 @@ ConsoleResult enabled_cmd(Console& con, const Args& a) {
   return ok();
 }
 
+bool active_query(Console& con, const Args& a, json* v, std::string* error) {
+  Object* o = object_arg(con, a, error);
+  if (o) *v = o->active();
+  return o != nullptr;
+}
+
+bool pos_query(Console& con, const Args& a, json* v, std::string* error) {
+  Object* o = object_arg(con, a, error);
+  if (o) *v = vec3_json(o->position());
+  return o != nullptr;
+}
+
+bool rot_query(Console& con, const Args& a, json* v, std::string* error) {
+  Object* o = object_arg(con, a, error);
+  if (o) *v = vec3_json(o->euler_angles());
+  return o != nullptr;
+}
+
+bool exists_query(Console& con, const Args& a, json* v, std::string* error) {
+  if (!need_arg(a, error)) return false;
+  *v = con.find(a[1], nullptr) != nullptr;
+  return true;
+}
+
+bool scene_query(Console& con, const Args&, json* v, std::string*) {
+  *v = con.engine().scene_name();
+  return true;
+}
+
+bool enabled_query(Console& con, const Args& a, json* v, std::string* error) {
+  if (!need_arg(a, error)) return false;
+  Object* o = nullptr;
+  Component* c = nullptr;
+  if (!split_component(con, a[1], &o, &c, error)) return false;
+  *v = c->enabled();
+  return true;
+}
+
+ConsoleResult key_cmd(Console& con, const Args& a) {
+  ZR_NEED(2);
+  if (a.size() < 3) return print_query(con, a);
+  double v;
+  if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
+    return fail("key values are 32-bit integers");
+  // Done only once it is on disk, whatever the frame loop defers.
+  if (!settings().write_int(a[1], static_cast<int32_t>(v)) || !settings().flush())
+    return fail("cannot save " + a[1] + " (" +
+                (settings().problem().empty() ? std::string("the write failed") : settings().problem()) + ")");
+  return ok();
+}
+
+bool key_query(Console&, const Args& a, json* v, std::string* error) {
+  if (!need_arg(a, error)) return false;
+  *v = settings().read_int(a[1]);
+  return true;
+}
+
+ConsoleResult timescale_cmd(Console& con, const Args& a) {
+  if (a.size() < 2) return print_query(con, a);
+  double s;
+  if (!parse_number_in(a[1], 0, kMaxTimeScale, &s)) return fail("timescale needs a number from 0 to 100");
+  con.engine().set_time_scale(static_cast<float>(s));
+  return ok();
+}
+
+bool timescale_beneath_query(Console& con, const Args&, json* v, std::string*) {
+  *v = con.engine().underlying_time_scale();
+  return true;
+}
+
+bool pause_held_query(Console& con, const Args&, json* v, std::string*) {
+  *v = con.engine().pause_held();
+  return true;
+}
+
+bool timescale_query(Console& con, const Args&, json* v, std::string*) {
+  *v = con.engine().time_scale();
+  return true;
+}
+
+bool log_count_query(Console&, const Args& a, json* v, std::string* error) {
+  if (!need_arg(a, error)) return false;
+  *v = count_log_lines(join(a, 1));
+  return true;
+}
+
+ConsoleResult log_has_cmd(Console&, const Args& a) {
+  ZR_NEED(2);
+  const std::string text = join(a, 1);
+  if (!count_log_lines(text)) return fail("no log line contains \"" + text + "\"");
+  return ok();
+}
+
+ConsoleResult log_lacks_cmd(Console&, const Args& a) {
+  ZR_NEED(2);
+  const std::string text = join(a, 1);
+  const size_t n = count_log_lines(text);
+  if (n) return fail(std::to_string(n) + " log line(s) contain \"" + text + "\"");
+  return ok();
+}
+
 }  // namespace
 
 void add_query_commands(Table& t) {
   t["get"] = {"get PATH.Component.field [.x]", "prints a field's value (.x .y .z .w: one element of a vector)", {},
               get_query};
-  t["active"] = {"active PATH", "prints whether an object is active in the scene", {},
-                 [](Console& con, const Args& a, json* v, std::string* error) {
-                   Object* o = object_arg(con, a, error);
-                   if (o) *v = o->active();
-                   return o != nullptr;
-                 }};
-  t["pos"] = {"pos PATH [.x]", "prints an object's world position (or one of its coordinates)", {},
-              [](Console& con, const Args& a, json* v, std::string* error) {
-                Object* o = object_arg(con, a, error);
-                if (o) *v = vec3_json(o->position());
-                return o != nullptr;
-              }};
+  t["active"] = {"active PATH", "prints whether an object is active in the scene", {}, active_query};
+  t["pos"] = {"pos PATH [.x]", "prints an object's world position (or one of its coordinates)", {}, pos_query};
   t["rot"] = {"rot PATH [.x] | rot PATH X Y Z", "prints an object's world rotation (Euler degrees), or sets it",
-              rot_cmd, [](Console& con, const Args& a, json* v, std::string* error) {
-                Object* o = object_arg(con, a, error);
-                if (o) *v = vec3_json(o->euler_angles());
-                return o != nullptr;
-              }};
-  t["exists"] = {"exists PATH", "prints whether there is an object at PATH", {},
-                 [](Console& con, const Args& a, json* v, std::string* error) {
-                   if (!need_arg(a, error)) return false;
-                   *v = con.find(a[1], nullptr) != nullptr;
-                   return true;
-                 }};
-  t["scene"] = {"scene", "prints the running scene's name", {},
-                [](Console& con, const Args&, json* v, std::string*) {
-                  *v = con.engine().scene_name();
-                  return true;
-                }};
+              rot_cmd, rot_query};
+  t["exists"] = {"exists PATH", "prints whether there is an object at PATH", {}, exists_query};
+  t["scene"] = {"scene", "prints the running scene's name", {}, scene_query};
   t["enabled"] = {"enabled PATH.Component [true|false]", "prints whether a component is enabled, or switches it",
-                  enabled_cmd, [](Console& con, const Args& a, json* v, std::string* error) {
-                    if (!need_arg(a, error)) return false;
-                    Object* o = nullptr;
-                    Component* c = nullptr;
-                    if (!split_component(con, a[1], &o, &c, error)) return false;
-                    *v = c->enabled();
-                    return true;
-                  }};
-  t["key"] = {"key KEY [VALUE]", "prints a settings-store key, or writes it",
-              [](Console& con, const Args& a) {
-                ZR_NEED(2, "key KEY [VALUE]");
-                if (a.size() < 3) return print_query(con, a);
-                double v;
-                if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
-                  return fail("key values are 32-bit integers");
-                // Done only once it is on disk, whatever the frame loop defers.
-                if (!settings().write_int(a[1], static_cast<int32_t>(v)) || !settings().flush())
-                  return fail("cannot save " + a[1] + " (" +
-                              (settings().problem().empty() ? std::string("the write failed") : settings().problem()) + ")");
-                return ok();
-              },
-              [](Console&, const Args& a, json* v, std::string* error) {
-                if (!need_arg(a, error)) return false;
-                *v = settings().read_int(a[1]);
-                return true;
-              }};
-  t["timescale"] = {"timescale [X]", "prints or sets the global time scale",
-                    [](Console& con, const Args& a) {
-                      if (a.size() < 2) return print_query(con, a);
-                      double s;
-                      if (!parse_number_in(a[1], 0, kMaxTimeScale, &s)) return fail("timescale needs a number from 0 to 100");
-                      con.engine().set_time_scale(static_cast<float>(s));
-                      return ok();
-                    },
-                    [](Console& con, const Args&, json* v, std::string*) {
-                      *v = con.engine().time_scale();
-                      return true;
-                    }};
-  t["timescale-beneath"] = {"timescale-beneath", "prints the time scale set beneath a pause hold (the one play resumes at)", {},
-                            [](Console& con, const Args&, json* v, std::string*) {
-                              *v = con.engine().underlying_time_scale();
-                              return true;
-                            }};
+                  enabled_cmd, enabled_query};
+  t["key"] = {"key KEY [VALUE]", "prints a settings-store key, or writes it", key_cmd, key_query};
+  t["timescale"] = {"timescale [X]", "prints or sets the global time scale", timescale_cmd, timescale_query};
+  t["timescale-beneath"] = {"timescale-beneath", "prints the time scale set beneath a pause hold (the one play resumes at)",
+                            {}, timescale_beneath_query};
   t["pause-held"] = {"pause-held", "prints whether a pause hold (pause panel, ad card) freezes the game", {},
-                     [](Console& con, const Args&, json* v, std::string*) {
-                       *v = con.engine().pause_held();
-                       return true;
-                     }};
-  t["log-count"] = {"log-count TEXT", "prints how many log lines contain TEXT", {},
-                    [](Console&, const Args& a, json* v, std::string* error) {
-                      if (!need_arg(a, error)) return false;
-                      *v = count_log_lines(join(a, 1));
-                      return true;
-                    }};
-  t["log-has"] = {"log-has TEXT", "passes when a log line contains TEXT", [](Console&, const Args& a) {
-                    ZR_NEED(2, "log-has TEXT");
-                    const std::string text = join(a, 1);
-                    if (!count_log_lines(text)) return fail("no log line contains \"" + text + "\"");
-                    return ok();
-                  }};
-  t["log-lacks"] = {"log-lacks TEXT", "passes when no log line contains TEXT", [](Console&, const Args& a) {
-                      ZR_NEED(2, "log-lacks TEXT");
-                      const std::string text = join(a, 1);
-                      const size_t n = count_log_lines(text);
-                      if (n) return fail(std::to_string(n) + " log line(s) contain \"" + text + "\"");
-                      return ok();
-                    }};
+                     pause_held_query};
+  t["log-count"] = {"log-count TEXT", "prints how many log lines contain TEXT", {}, log_count_query};
+  t["log-has"] = {"log-has TEXT", "passes when a log line contains TEXT", log_has_cmd};
+  t["log-lacks"] = {"log-lacks TEXT", "passes when no log line contains TEXT", log_lacks_cmd};
 }
 
 }  // namespace zr::console_parts

@@ -14,7 +14,7 @@
 #include "gameplay/SettingsPanel.h"
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 

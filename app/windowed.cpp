@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
+#include "platform/input/key_bindings.h"
 #include "platform/render/render_system.h"
 #include "platform/services/quit.h"
 #include "platform/window/frame_pacer.h"
@@ -156,7 +157,14 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));
-  if (!shot) input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
+  if (!shot) {
+    input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
+    // The drawing's own keys: F3 the frame overlay, F12 a screenshot into the data folder.
+    input_->set_unbound_key([this](const std::string& key) {
+      if (zr::action_has_key("overlay", key)) render_->toggle_overlay();
+      if (zr::action_has_key("screenshot", key)) render_->request_screenshot();
+    });
+  }
   focus_ = std::make_unique<FocusPause>(engine);
   WindowCallbacks& cb = window_->callbacks();
   cb.on_event = [this](const SDL_Event& e) {

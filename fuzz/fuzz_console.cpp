@@ -9,8 +9,7 @@
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/services/open_url.h"
 #include "platform/store/settings.h"
 

@@ -7,8 +7,7 @@
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static zr::Engine* engine = [] {

@@ -8,8 +8,7 @@
 #include "app/setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.h"
 #include "platform/core/json_limits.h"
 #include "platform/core/events.h"
@@ -12,6 +14,21 @@ namespace zr::detail {
 using nlohmann::json;
 
 namespace {
+template <class T>
+struct ValueCodec final : Codec {
+  std::string name;
+  std::function<T(const json&, SerialContext&)> from;
+  std::function<json(const T&)> to;
+  ValueCodec(std::string n, decltype(from) f, decltype(to) t)
+      : name(std::move(n)), from(std::move(f)), to(std::move(t)) {}
+  std::string type_name() const override { return name; }
+  void read(void* field, const json& v, SerialContext& ctx) const override { *static_cast<T*>(field) = from(v, ctx); }
+  json write(const void* field, SerialContext&) const override { return to(*static_cast<const T*>(field)); }
+  void copy(const void* src, void* dst, const CopyMap&) const override {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+  }
+};
+
 float number(const json& v, SerialContext& ctx, const char* what) {
   if (!v.is_number()) ctx.fail(std::string("expected ") + what + ", got " + quote_value(v));
   return v.get<float>();

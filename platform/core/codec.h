@@ -2,6 +2,9 @@
 // How a field type is read from and written to scene files, and copied with templates.
 // Every scene-configurable field type has a Codec; CodecFor<T> picks it. Modules add
 // codecs for their own types (clips, materials, controllers) by specialising CodecFor.
+// Only the forward declarations of the JSON library are pulled in here, so component headers
+// stay light; the codecs' bodies (and any file that reads or writes JSON) include
+// <nlohmann/json.hpp> themselves.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
@@ -54,24 +57,6 @@ struct CodecFor;  // CodecFor<T>::get() -> const Codec*
 
 // ---- plain values ----------------------------------------------------------------
 namespace detail {
-template <class T>
-struct ValueCodec final : Codec {
-  std::string name;
-  std::function<T(const nlohmann::json&, SerialContext&)> from;
-  std::function<nlohmann::json(const T&)> to;
-  ValueCodec(std::string n, decltype(from) f, decltype(to) t)
-      : name(std::move(n)), from(std::move(f)), to(std::move(t)) {}
-  std::string type_name() const override { return name; }
-  void read(void* field, const nlohmann::json& v, SerialContext& ctx) const override {
-    *static_cast<T*>(field) = from(v, ctx);
-  }
-  nlohmann::json write(const void* field, SerialContext&) const override {
-    return to(*static_cast<const T*>(field));
-  }
-  void copy(const void* src, void* dst, const CopyMap&) const override {
-    *static_cast<T*>(dst) = *static_cast<const T*>(src);
-  }
-};
 const Codec* bool_codec();
 const Codec* int_codec();
 const Codec* float_codec();
@@ -87,6 +72,13 @@ const Codec* event_list_codec();
 // Component references: resolved to the first component on the named object that passes
 // the test; the JSON form is the object path, or {"object": path, "component": index}.
 const Codec* component_ref_codec(std::string type_name, std::function<Component*(Object&)> pick);
+// How a Handle<T> field is read and written as a plain component pointer.
+struct HandleAccess {
+  Component* (*get)(const void* field);
+  void (*set)(void* field, Component* target);
+};
+// A typed handle field over a component reference codec; lives as long as the program.
+const Codec* component_handle_codec(const Codec* ref, HandleAccess access);
 }  // namespace detail
 
 template <> struct CodecFor<bool> { static const Codec* get() { return detail::bool_codec(); } };
@@ -109,37 +101,30 @@ struct CodecFor<Handle<T>> {
 };
 
 // ---- arrays ----------------------------------------------------------------------
+namespace detail {
+// How the array codec reaches the elements of one vector type.
+struct ArrayAccess {
+  size_t (*size)(const void* vec);
+  void (*reset)(void* vec, size_t n);  // n default elements
+  void* (*at)(void* vec, size_t i);
+};
+// The codec of "array of <element>"; lives as long as the program.
+const Codec* array_codec(const Codec* element, ArrayAccess access);
+}  // namespace detail
+
 template <class E>
 struct CodecFor<std::vector<E>> {
-  struct C final : Codec {
-    std::string type_name() const override { return "array of " + CodecFor<E>::get()->type_name(); }
-    void read(void* field, const nlohmann::json& v, SerialContext& ctx) const override {
-      if (!v.is_array()) ctx.fail("expected " + type_name());
-      auto& vec = *static_cast<std::vector<E>*>(field);
-      vec.clear();
-      vec.resize(v.size());
-      for (size_t i = 0; i < v.size(); ++i) {
-        ctx.push_field("[" + std::to_string(i) + "]");
-        CodecFor<E>::get()->read(&vec[i], v[i], ctx);
-        ctx.pop_field();
-      }
-    }
-    nlohmann::json write(const void* field, SerialContext& ctx) const override {
-      auto out = nlohmann::json::array();
-      for (const auto& e : *static_cast<const std::vector<E>*>(field)) out.push_back(CodecFor<E>::get()->write(&e, ctx));
-      return out;
-    }
-    void copy(const void* src, void* dst, const CopyMap& map) const override {
-      const auto& s = *static_cast<const std::vector<E>*>(src);
-      auto& d = *static_cast<std::vector<E>*>(dst);
-      d.clear();
-      d.resize(s.size());
-      for (size_t i = 0; i < s.size(); ++i) CodecFor<E>::get()->copy(&s[i], &d[i], map);
-    }
-  };
   static const Codec* get() {
-    static C c;
-    return &c;
+    static const Codec* c = detail::array_codec(
+        CodecFor<E>::get(),
+        {[](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); },
+         [](void* v, size_t n) {
+           auto& vec = *static_cast<std::vector<E>*>(v);
+           vec.clear();
+           vec.resize(n);
+         },
+         [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; }});
+    return c;
   }
 };
 
@@ -177,30 +162,24 @@ void copy_fields(const std::vector<RecordField>& fields, const void* src, void* 
 template <class R>
 concept Record = requires(RecordBuilder<R>& b) { R::describe(b); };
 
+namespace detail {
+// The codec of a record type: its fields, and how to reset a value to the type's defaults.
+// Reading starts from the defaults; writing gives every member, defaults too (the console and
+// anything else that reads members back find them all; files stay small because a record
+// field equal to its default is left out as a whole).
+const Codec* record_codec(std::vector<RecordField> fields, void (*reset)(void* record));
+}  // namespace detail
+
 template <Record R>
 struct CodecFor<R> {
-  struct C final : Codec {
-    std::vector<RecordField> fields;
-    C() {
+  static const Codec* get() {
+    static const Codec* c = [] {
+      std::vector<RecordField> fields;
       RecordBuilder<R> b(fields);
       R::describe(b);
-    }
-    std::string type_name() const override { return "record"; }
-    void read(void* field, const nlohmann::json& v, SerialContext& ctx) const override {
-      *static_cast<R*>(field) = R{};
-      detail::read_fields(fields, field, v, ctx, "record");
-    }
-    // Every member, defaults too: the written value is the whole record (the console and
-    // anything else that reads members back find them all). Files stay small because a
-    // record field equal to its default is left out as a whole.
-    nlohmann::json write(const void* field, SerialContext& ctx) const override {
-      return detail::write_fields(fields, field, nullptr, ctx);
-    }
-    void copy(const void* src, void* dst, const CopyMap& map) const override { detail::copy_fields(fields, src, dst, map); }
-  };
-  static const Codec* get() {
-    static C c;
-    return &c;
+      return detail::record_codec(std::move(fields), [](void* r) { *static_cast<R*>(r) = R{}; });
+    }();
+    return c;
   }
 };
 

@@ -75,6 +75,7 @@ class Component : public Tracked {
 
  private:
   friend class Engine;
+  friend class Scheduler;
   friend class Object;
   Object* object_ = nullptr;
   const ClassInfo* class_ = nullptr;
@@ -234,29 +235,11 @@ std::vector<T*> Object::get_all_in_children(bool include_inactive) const {
 template <class T>
   requires std::is_base_of_v<Component, T>
 const Codec* CodecFor<Handle<T>>::get() {
-  struct Adapter final : Codec {
-    const Codec* inner = detail::component_ref_codec(T::kClassName, [](Object& o) -> Component* { return o.get<T>(); });
-    std::string type_name() const override { return inner->type_name(); }
-    void read(void* field, const nlohmann::json& v, SerialContext& ctx) const override {
-      Handle<Component> tmp;
-      auto* target = static_cast<Handle<T>*>(field);
-      // The inner codec resolves later (deferred); write through a shared slot.
-      auto slot = std::make_shared<Handle<Component>>();
-      inner->read(slot.get(), v, ctx);
-      ctx.defer([slot, target] { *target = Handle<T>(static_cast<T*>(slot->get())); });
-    }
-    nlohmann::json write(const void* field, SerialContext& ctx) const override {
-      Handle<Component> h(static_cast<const Handle<T>*>(field)->get());
-      return inner->write(&h, ctx);
-    }
-    void copy(const void* src, void* dst, const CopyMap& map) const override {
-      T* s = static_cast<const Handle<T>*>(src)->get();
-      auto it = map.find(s);
-      *static_cast<Handle<T>*>(dst) = Handle<T>(it == map.end() ? s : static_cast<T*>(static_cast<Component*>(it->second)));
-    }
-  };
-  static Adapter a;
-  return &a;
+  static const Codec* c = detail::component_handle_codec(
+      detail::component_ref_codec(T::kClassName, [](Object& o) -> Component* { return o.get<T>(); }),
+      {[](const void* f) -> Component* { return static_cast<const Handle<T>*>(f)->get(); },
+       [](void* f, Component* target) { *static_cast<Handle<T>*>(f) = Handle<T>(static_cast<T*>(target)); }});
+  return c;
 }
 
 }  // namespace zr

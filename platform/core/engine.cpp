@@ -42,7 +42,18 @@ void Engine::SlotList::compact() {
   holes = 0;
 }
 
-Engine::Engine() {
+int detail::new_system_slot() {
+  static int next = 0;
+  return next++;
+}
+
+void Engine::remember_system(size_t slot, void* system) const {
+  if (system_cache_.size() <= slot) system_cache_.resize(slot + 1);
+  system_cache_[slot] = {system, true};
+}
+
+Engine::Engine()
+    : scheduler_(clock_, [this](Object* o) { destroy_list_.push_back(o); }), scenes_(*this) {
   for (int i = 0; i < 3; ++i) hook_lists_[i].which = i;
   pending_starts_.which = kPendingSlot;
   previous_current_ = g_current;
@@ -57,10 +68,9 @@ Engine::~Engine() {
   for (auto* list : {&roots_, &staging_, &templates_}) {
     while (!list->empty()) destroy_now(list->back().get());
   }
-  for (auto& [id, r] : routines_)
-    if (r.top) r.top.destroy();
-  routines_.clear();
+  scheduler_.clear();
   systems_.clear();
+  system_cache_.clear();
   if (g_current == this) g_current = previous_current_;
 }
 
@@ -194,13 +204,7 @@ Object* Engine::instantiate(const Object& original, Vec3 position, Quat rotation
 void Engine::destroy(Object* object, float delay_seconds) {
   if (!object) return;
   if (delay_seconds > 0) {
-    Entry e;
-    e.kind = Entry::Kind::Destroy;
-    e.object = object;
-    e.due = clock_.scaled_time() + seconds_to_nanos(delay_seconds);
-    e.seq = next_seq_++;
-    e.frame = frame_;
-    scaled_queue_.push(e);
+    scheduler_.destroy_later(object, delay_seconds);
     return;
   }
   destroy_list_.push_back(object);
@@ -227,7 +231,7 @@ void Engine::destroy_now(Object* o) {
     }
   }
   for (auto& c : o->components_) {
-    for (auto id : std::vector<uint64_t>(c->routines_)) stop_routine(id);
+    for (auto id : std::vector<uint64_t>(c->routines_)) scheduler_.stop_routine(id);
     unindex_component(*c);
   }
   unindex_object(*o);
@@ -246,7 +250,7 @@ void Engine::destroy_component_now(Component* c) {
   deactivate_component(*c, true);
   c->destroying_ = true;
   if (c->awoken_) c->on_destroy();
-  for (auto id : std::vector<uint64_t>(c->routines_)) stop_routine(id);
+  for (auto id : std::vector<uint64_t>(c->routines_)) scheduler_.stop_routine(id);
   unindex_component(*c);
   auto& list = c->object_->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
@@ -355,7 +359,7 @@ void Engine::activate_component(Component& c) {
 
 void Engine::deactivate_component(Component& c, bool stop_routines) {
   if (stop_routines)
-    for (auto id : std::vector<uint64_t>(c.routines_)) stop_routine(id);
+    for (auto id : std::vector<uint64_t>(c.routines_)) scheduler_.stop_routine(id);
   if (c.live_) component_live(c, false);
 }
 
@@ -417,6 +421,7 @@ void Engine::run_hook_list(int which) {
 
 void Engine::frame(Nanos real_frame_time) {
   ++frame_;
+  scheduler_.begin_frame(frame_);
   const ClockTick tick = clock_.advance(real_frame_time);
   time_.unscaled_delta_time = static_cast<float>(nanos_to_seconds(tick.real_dt));
   time_.real_time = nanos_to_seconds(clock_.real_time());
@@ -441,60 +446,11 @@ void Engine::frame(Nanos real_frame_time) {
   run_hook_list(kUpdate);
   for (auto& sys : systems_) sys->after_update();
 
-  run_queue(scaled_queue_, clock_.scaled_time());
-  run_queue(real_queue_, clock_.real_time());
-  if (!next_frame_.empty()) {
-    std::vector<Entry> due;
-    std::vector<Entry> later;
-    for (auto& e : next_frame_) (e.frame < frame_ ? due : later).push_back(e);
-    next_frame_ = std::move(later);
-    for (auto& e : due) run_entry(e);
-  }
+  scheduler_.run_due();
 
   run_hook_list(kLateUpdate);
   for (auto& sys : systems_) sys->after_late_update();
   end_of_frame();
-}
-
-void Engine::run_queue(Queue& q, Nanos now) {
-  std::vector<Entry> too_new;  // scheduled this frame: they wait for a later one
-  while (!q.empty() && q.top().due <= now) {
-    Entry e = q.top();
-    q.pop();
-    if (e.frame >= frame_) {
-      too_new.push_back(e);
-      continue;
-    }
-    run_entry(e);
-  }
-  for (auto& e : too_new) q.push(e);
-}
-
-void Engine::run_entry(const Entry& e) {
-  switch (e.kind) {
-    case Entry::Kind::Resume: {
-      auto it = routines_.find(e.record);
-      if (it == routines_.end() || it->second.token != e.token) return;
-      resume(e.record);
-      break;
-    }
-    case Entry::Kind::Invoke: {
-      Component* c = e.component.get();
-      if (!c || c->destroying_ || !e.op) return;
-      if (e.repeat > 0) {
-        Entry again = e;
-        again.due = e.due + e.repeat;
-        again.seq = next_seq_++;
-        again.frame = frame_;
-        scaled_queue_.push(again);
-      }
-      e.op->call(static_cast<Component*>(c), Arg{});
-      break;
-    }
-    case Entry::Kind::Destroy:
-      if (Object* o = e.object.get()) destroy_list_.push_back(o);
-      break;
-  }
 }
 
 void Engine::end_of_frame() {
@@ -508,270 +464,13 @@ void Engine::end_of_frame() {
     for (auto& h : objs)
       if (Object* o = h.get()) destroy_now(o);
   }
-  if (job_) {
-    finish_job();
-  } else if (!pending_scene_.empty()) {
-    std::string name = std::move(pending_scene_);
-    pending_scene_.clear();
-    std::string error;
-    load_scene_now(name, &error);
-  }
-}
-
-// ---- routines ------------------------------------------------------------------------
-
-void Routine::promise_type::unhandled_exception() {
-  try {
-    throw;
-  } catch (const std::exception& ex) {
-    log_line(std::string("routine stopped by an error: ") + ex.what());
-  } catch (...) {
-    log_line("routine stopped by an unknown error");
-  }
-  if (engine) engine->routine_failed(record);
-}
-
-void Engine::routine_failed(uint64_t record) {
-  auto it = routines_.find(record);
-  if (it != routines_.end()) it->second.stop_requested = true;
-}
-
-RoutineId Engine::start_routine(Component& owner, Routine routine) {
-  auto h = routine.release();
-  if (!h) return {};
-  if (owner.destroying_ || !owner.object_->active()) {
-    // As with an inactive object in any engine of this kind: the routine does not start.
-    log_line("routine not started: " + owner.object_->name() + " is inactive");
-    h.destroy();
-    return {};
-  }
-  const uint64_t id = next_record_++;
-  h.promise().engine = this;
-  h.promise().record = id;
-  RoutineRecord rec;
-  rec.top = h;
-  rec.leaf = h;
-  rec.owner = &owner;
-  routines_.emplace(id, rec);
-  owner.routines_.push_back(id);
-  resume(id);
-  return RoutineId{id};
-}
-
-void Engine::resume(uint64_t id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  it->second.running = true;
-  it->second.token++;  // any older queue entry for this routine is stale now
-  auto leaf = it->second.leaf;
-  leaf.resume();
-  it = routines_.find(id);
-  if (it == routines_.end()) return;
-  it->second.running = false;
-  if (it->second.top.done() || it->second.stop_requested) destroy_record(id);
-}
-
-void Engine::stop_routine(uint64_t id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  if (it->second.running) {
-    it->second.stop_requested = true;  // ends when it next waits
-    it->second.token++;
-    return;
-  }
-  destroy_record(id);
-}
-
-void Engine::destroy_record(uint64_t id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  RoutineRecord rec = it->second;
-  routines_.erase(it);
-  if (Component* owner = rec.owner.get()) {
-    auto& v = owner->routines_;
-    v.erase(std::remove(v.begin(), v.end(), id), v.end());
-  }
-  rec.top.destroy();
-}
-
-// Records where a routine waits; returns false when it must not be woken (stopped).
-bool Engine::prepare_wait(uint64_t record, std::coroutine_handle<> leaf, Entry& e) {
-  auto it = routines_.find(record);
-  if (it == routines_.end()) return false;
-  auto& rec = it->second;
-  rec.leaf = leaf;
-  if (rec.stop_requested) return false;
-  e.kind = Entry::Kind::Resume;
-  e.record = record;
-  e.token = rec.token;  // resume() bumps the token, so this entry is the only live one
-  e.seq = next_seq_++;
-  e.frame = frame_;
-  return true;
-}
-
-void Engine::schedule_wait(uint64_t record, std::coroutine_handle<> leaf, double seconds, bool real) {
-  Entry e;
-  if (!prepare_wait(record, leaf, e)) return;
-  const Nanos d = seconds > 0 ? seconds_to_nanos(seconds) : 0;
-  if (real) {
-    e.due = clock_.real_time() + d;
-    real_queue_.push(e);
-  } else {
-    e.due = clock_.scaled_time() + d;
-    scaled_queue_.push(e);
-  }
-}
-
-void Engine::schedule_next_frame(uint64_t record, std::coroutine_handle<> leaf) {
-  Entry e;
-  if (prepare_wait(record, leaf, e)) next_frame_.push_back(e);
-}
-
-void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  auto& p = h.promise();
-  if (p.engine) p.engine->schedule_wait(p.record, h, seconds, real);
-}
-
-void WaitFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
-  auto& p = h.promise();
-  if (p.engine) p.engine->schedule_next_frame(p.record, h);
-}
-
-// ---- delayed calls -------------------------------------------------------------------
-
-void Engine::schedule_invoke(Component& c, const OpInfo& op, float delay, float repeat) {
-  Entry e;
-  e.kind = Entry::Kind::Invoke;
-  e.component = &c;
-  e.op = &op;
-  e.due = clock_.scaled_time() + (delay > 0 ? seconds_to_nanos(delay) : 0);
-  e.repeat = repeat > 0 ? seconds_to_nanos(repeat) : 0;
-  e.seq = next_seq_++;
-  e.frame = frame_;
-  scaled_queue_.push(e);
-}
-
-void Engine::cancel_invokes(const Component& c, const OpInfo* op) {
-  scaled_queue_.remove_if([&](const Entry& e) {
-    return e.kind == Entry::Kind::Invoke && e.component.get() == &c && (!op || e.op == op);
-  });
-}
-
-bool Engine::has_invoke(const Component& c, const OpInfo& op) const {
-  return std::any_of(scaled_queue_.heap.begin(), scaled_queue_.heap.end(), [&](const Entry& e) {
-    return e.kind == Entry::Kind::Invoke && e.component.get() == &c && e.op == &op;
-  });
-}
-
-size_t Engine::pending_invokes() const {
-  return static_cast<size_t>(std::count_if(scaled_queue_.heap.begin(), scaled_queue_.heap.end(), [](const Entry& e) {
-    return e.kind == Entry::Kind::Invoke && e.component.get();
-  }));
+  scenes_.end_of_frame();
 }
 
 // ---- scenes --------------------------------------------------------------------------
 
-std::string Engine::scene_for_index(int index) const {
-  if (index < 0 || index >= static_cast<int>(build_list_.size())) return {};
-  return build_list_[index];
-}
-
-int Engine::scene_build_index() const {
-  for (size_t i = 0; i < build_list_.size(); ++i)
-    if (build_list_[i] == scene_name_) return static_cast<int>(i);
-  return -1;
-}
-
-void Engine::load_scene(std::string_view name) { pending_scene_ = std::string(name); }
-
-void Engine::load_scene(int build_index) {
-  const std::string name = scene_for_index(build_index);
-  if (name.empty()) {
-    log_line("no scene at build index " + std::to_string(build_index));
-    return;
-  }
-  load_scene(name);
-}
-
-std::shared_ptr<const SceneLoad> Engine::load_scene_async(std::string_view name) {
-  auto status = std::make_shared<SceneLoad>();
-  status->scene = std::string(name);
-  if (!scene_source_) {
-    status->failed = status->done = true;
-    status->error = "no scene source";
-    return status;
-  }
-  if (job_) {  // one background load at a time: the newer request wins
-    job_.reset();
-    job_status_->failed = job_status_->done = true;
-    job_status_->error = "replaced by a newer load";
-    clear_staging();
-  }
-  start_job(scene_source_(*this, status->scene), status);
-  return status;
-}
-
-std::shared_ptr<const SceneLoad> Engine::load_scene_async(int build_index) {
-  const std::string name = scene_for_index(build_index);
-  if (name.empty()) {
-    auto status = std::make_shared<SceneLoad>();
-    status->failed = status->done = true;
-    status->error = "no scene at build index " + std::to_string(build_index);
-    log_line(status->error);
-    return status;
-  }
-  return load_scene_async(name);
-}
-
-void Engine::start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status) {
-  job_template_mark_ = templates_.size();
-  job_ = std::move(job);
-  job_status_ = std::move(status);
-  job_scene_ = job_status_->scene;
-}
-
-void Engine::finish_job() {
-  // One slice per frame; the old scene runs on until the new one is ready.
-  const bool built = job_->step(*this);
-  job_status_->progress = job_->progress();
-  if (job_->failed()) {
-    job_status_->failed = job_status_->done = true;
-    job_status_->error = job_->error();
-    log_line(job_->error());
-    clear_staging();
-    job_.reset();
-    return;
-  }
-  if (!built) return;
-  auto job = std::move(job_);
-  unload_previous(job_template_mark_);
-  scene_name_ = job_scene_;
-  job->commit(*this);
-  job_status_->progress = 1;
-  job_status_->done = true;
+void Engine::scene_loaded() {
   for (auto& sys : systems_) sys->scene_loaded();
-}
-
-bool Engine::load_scene_now(std::string_view name, std::string* error) {
-  if (!scene_source_) {
-    if (error) *error = "no scene source";
-    return false;
-  }
-  const size_t mark = templates_.size();
-  auto job = scene_source_(*this, std::string(name));
-  while (!job->failed() && !job->step(*this)) {
-  }
-  if (job->failed()) {
-    log_line(job->error());
-    if (error) *error = job->error();
-    clear_staging();
-    return false;
-  }
-  unload_previous(mark);
-  scene_name_ = std::string(name);
-  job->commit(*this);
-  for (auto& sys : systems_) sys->scene_loaded();
-  return true;
 }
 
 void Engine::unload_scene() { unload_previous(templates_.size()); }
@@ -789,18 +488,7 @@ void Engine::unload_previous(size_t old_templates) {
   for (Object* o : old_tpl) destroy_now(o);
   destroy_list_.clear();
   destroy_components_.clear();
-  // Queue entries of destroyed components and routines are dead handles; drop them now.
-  auto alive = [this](const Entry& e) {
-    switch (e.kind) {
-      case Entry::Kind::Resume: return routines_.count(e.record) > 0;
-      case Entry::Kind::Invoke: return static_cast<bool>(e.component);
-      default: return static_cast<bool>(e.object);
-    }
-  };
-  auto dead = [&](const Entry& e) { return !alive(e); };
-  scaled_queue_.remove_if(dead);
-  real_queue_.remove_if(dead);
-  std::erase_if(next_frame_, dead);
+  scheduler_.drop_dead_entries();
 }
 
 }  // namespace zr

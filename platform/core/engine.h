@@ -1,6 +1,8 @@
 #pragma once
-// The engine: owns the scene tree, the clock, timed routines and delayed calls, the find
-// indexes, the systems and scene loading. Frame order:
+// The engine: owns the scene tree, the clock, the find indexes, the lifecycle lists and the
+// systems; timed routines and delayed calls live in its Scheduler (scheduler.h), scene
+// switching in its SceneLoader (scene_loader.h). docs/engine.md lists what components use.
+// Frame order:
 //   1. clock: real dt (capped) -> scaled dt and the number of fixed steps
 //   2. pending start calls
 //   3. per fixed step: per-physics-step calls, systems' physics step (contacts dispatched)
@@ -18,6 +20,8 @@
 #include "platform/core/clock.h"
 #include "platform/core/component.h"
 #include "platform/core/events.h"
+#include "platform/core/scene_loader.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/system.h"
 
 namespace zr {
@@ -31,28 +35,15 @@ struct TimeInfo {
   int64_t frame_count = 0;
 };
 
-// A scene being built from a file; the scene module implements it.
-class SceneJob {
- public:
-  virtual ~SceneJob() = default;
-  // Does a slice of the work; returns true when every object is built (staged, inactive).
-  virtual bool step(Engine& engine) = 0;
-  virtual float progress() const = 0;   // 0..1
-  virtual bool failed() const = 0;
-  virtual const std::string& error() const = 0;
-  // Moves the built roots into the scene and activates them, in file order.
-  virtual void commit(Engine& engine) = 0;
-};
-using SceneSource = std::function<std::unique_ptr<SceneJob>(Engine&, const std::string& scene_name)>;
-
-// Progress of a background load.
-struct SceneLoad {
-  std::string scene;
-  float progress = 0;
-  bool done = false;
-  bool failed = false;
-  std::string error;
-};
+namespace detail {
+int new_system_slot();
+// A dense number per system type, so a lookup by type is one index after the first.
+template <class S>
+int system_slot() {
+  static const int slot = new_system_slot();
+  return slot;
+}
+}  // namespace detail
 
 class Engine {
  public:
@@ -128,90 +119,64 @@ class Engine {
   S* add_system(std::unique_ptr<S> s) {
     S* raw = s.get();
     systems_.push_back(std::move(s));
+    system_cache_.clear();  // a new system may answer for a type that had none
     return raw;
   }
+  // The first added system that is an S; remembered per type until the next add.
   template <class S>
   S* system() const {
+    const auto slot = static_cast<size_t>(detail::system_slot<S>());
+    if (slot < system_cache_.size() && system_cache_[slot].known) return static_cast<S*>(system_cache_[slot].system);
+    S* found = nullptr;
     for (auto& s : systems_)
-      if (auto* t = dynamic_cast<S*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<S*>(s.get()))) break;
+    remember_system(slot, found);
+    return found;
   }
 
-  // ---- scenes ----
-  void set_scene_source(SceneSource source) { scene_source_ = std::move(source); }
-  void set_build_list(std::vector<std::string> names) { build_list_ = std::move(names); }
-  const std::vector<std::string>& build_list() const { return build_list_; }
+  // ---- scenes (the SceneLoader does the work) ----
+  void set_scene_source(SceneSource source) { scenes_.set_source(std::move(source)); }
+  void set_build_list(std::vector<std::string> names) { scenes_.set_build_list(std::move(names)); }
+  const std::vector<std::string>& build_list() const { return scenes_.build_list(); }
   // Loads at the end of this frame. Unknown names or indexes are logged and ignored.
-  void load_scene(std::string_view name);
-  void load_scene(int build_index);
+  void load_scene(std::string_view name) { scenes_.load(name); }
+  void load_scene(int build_index) { scenes_.load(build_index); }
   // Loads over the next frames; the old scene stays until the new one is built.
-  std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name);
-  std::shared_ptr<const SceneLoad> load_scene_async(int build_index);
+  std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name) { return scenes_.load_async(name); }
+  std::shared_ptr<const SceneLoad> load_scene_async(int build_index) { return scenes_.load_async(build_index); }
   // Loads now (outside a frame: tests, the console, start-up). Returns false on a bad file.
-  bool load_scene_now(std::string_view name, std::string* error = nullptr);
-  const std::string& scene_name() const { return scene_name_; }
-  int scene_build_index() const;
+  bool load_scene_now(std::string_view name, std::string* error = nullptr) { return scenes_.load_now(name, error); }
+  const std::string& scene_name() const { return scenes_.scene_name(); }
+  int scene_build_index() const { return scenes_.build_index(); }
   // Discards the scene: everything except objects kept across loads.
   void unload_scene();
 
-  // ---- routines and delayed calls (used by Component) ----
-  RoutineId start_routine(Component& owner, Routine routine);
-  void stop_routine(uint64_t id);
-  void schedule_wait(uint64_t record, std::coroutine_handle<> leaf, double seconds, bool real);
-  void schedule_next_frame(uint64_t record, std::coroutine_handle<> leaf);
-  void routine_failed(uint64_t record);
-  void schedule_invoke(Component& c, const OpInfo& op, float delay, float repeat);
-  void cancel_invokes(const Component& c, const OpInfo* op);
-  bool has_invoke(const Component& c, const OpInfo& op) const;
-  size_t pending_invokes() const;
+  // ---- routines and delayed calls (the Scheduler does the work) ----
+  // Components call these through their own start_routine / invoke members.
+  RoutineId start_routine(Component& owner, Routine routine) { return scheduler_.start_routine(owner, std::move(routine)); }
+  void stop_routine(uint64_t id) { scheduler_.stop_routine(id); }
+  void schedule_invoke(Component& c, const OpInfo& op, float delay, float repeat) {
+    scheduler_.schedule_invoke(c, op, delay, repeat);
+  }
+  void cancel_invokes(const Component& c, const OpInfo* op) { scheduler_.cancel_invokes(c, op); }
+  bool has_invoke(const Component& c, const OpInfo& op) const { return scheduler_.has_invoke(c, op); }
+  size_t pending_invokes() const { return scheduler_.pending_invokes(); }
+  const Scheduler& scheduler() const { return scheduler_; }
 
-  // ---- used by Object / Component ----
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneLoader;
+
+  // ---- lifecycle, used by Object and Component ----
   void on_tag_changed(Object& o, const std::string& old_tag);
   void component_live(Component& c, bool live);
   void activate_component(Component& c);
   void deactivate_component(Component& c, bool stop_routines);
+  // ---- used by the SceneLoader ----
+  void unload_previous(size_t old_templates);
+  void scene_loaded();
 
- private:
-  struct Entry {
-    Nanos due = 0;
-    uint64_t seq = 0;
-    int64_t frame = 0;  // frame it was scheduled in; never runs in that frame
-    enum class Kind { Resume, Invoke, Destroy } kind = Kind::Resume;
-    uint64_t record = 0;
-    uint64_t token = 0;
-    Handle<Component> component;
-    const OpInfo* op = nullptr;
-    Nanos repeat = 0;
-    Handle<Object> object;
-    bool operator>(const Entry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-  };
-  // Earliest due first; a plain heap so it can also be scanned and filtered in place.
-  struct Queue {
-    std::vector<Entry> heap;
-    bool empty() const { return heap.empty(); }
-    const Entry& top() const { return heap.front(); }
-    void push(const Entry& e) {
-      heap.push_back(e);
-      std::push_heap(heap.begin(), heap.end(), std::greater<Entry>());
-    }
-    void pop() {
-      std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>());
-      heap.pop_back();
-    }
-    template <class Pred>
-    void remove_if(Pred pred) {
-      std::erase_if(heap, pred);
-      std::make_heap(heap.begin(), heap.end(), std::greater<Entry>());
-    }
-  };
-  struct RoutineRecord {
-    std::coroutine_handle<Routine::promise_type> top;
-    std::coroutine_handle<> leaf;
-    Handle<Component> owner;
-    uint64_t token = 0;
-    bool running = false;
-    bool stop_requested = false;
-  };
   // Insertion-ordered list of components with holes; each member knows its slot.
   struct SlotList {
     std::vector<Component*> items;
@@ -223,11 +188,6 @@ class Engine {
     void compact();
   };
 
-  bool prepare_wait(uint64_t record, std::coroutine_handle<> leaf, Entry& e);
-  void run_queue(Queue& q, Nanos now);
-  void run_entry(const Entry& e);
-  void resume(uint64_t record);
-  void destroy_record(uint64_t id);
   void run_pending_starts();
   void run_hook_list(int which);
   void end_of_frame();
@@ -237,10 +197,7 @@ class Engine {
   void unindex_object(Object& o);
   void index_component(Component& c);
   void unindex_component(Component& c);
-  void unload_previous(size_t old_templates);
-  void start_job(std::unique_ptr<SceneJob> job, std::shared_ptr<SceneLoad> status);
-  void finish_job();
-  std::string scene_for_index(int index) const;
+  void remember_system(size_t slot, void* system) const;
   void copy_tree(const Object& src, Object* dst_parent, ObjectPlace place, CopyMap& map,
                  std::vector<std::pair<const Object*, Object*>>& pairs);
 
@@ -250,8 +207,6 @@ class Engine {
   bool in_fixed_step_ = false;
   int64_t frame_ = 0;
   uint64_t next_order_ = 1;
-  uint64_t next_seq_ = 1;
-  uint64_t next_record_ = 1;
 
   std::vector<std::unique_ptr<Object>> roots_;
   std::vector<std::unique_ptr<Object>> templates_;
@@ -262,25 +217,18 @@ class Engine {
   SlotList hook_lists_[3];       // update, late_update, fixed_update
   SlotList pending_starts_;
 
-  Queue scaled_queue_;
-  Queue real_queue_;
-  std::vector<Entry> next_frame_;
-  std::unordered_map<uint64_t, RoutineRecord> routines_;
-
   std::vector<Handle<Object>> destroy_list_;
   std::vector<Handle<Component>> destroy_components_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct CachedSystem {
+    void* system = nullptr;
+    bool known = false;
+  };
+  mutable std::vector<CachedSystem> system_cache_;  // by detail::system_slot
 
-  SceneSource scene_source_;
-  std::vector<std::string> build_list_;
-  std::string scene_name_;
-  std::string pending_scene_;
-  std::unique_ptr<SceneJob> job_;
-  std::shared_ptr<SceneLoad> job_status_;
-  std::string job_scene_;
-  size_t job_template_mark_ = 0;
+  Scheduler scheduler_;
+  SceneLoader scenes_;
   Engine* previous_current_ = nullptr;
-  friend class Object;
   std::vector<std::unique_ptr<Object>>& root_list(ObjectPlace place);
 };
 

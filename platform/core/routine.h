@@ -13,12 +13,12 @@
 
 namespace zr {
 
-class Engine;
+class Scheduler;
 
 class Routine {
  public:
   struct promise_type {
-    Engine* engine = nullptr;
+    Scheduler* scheduler = nullptr;
     uint64_t record = 0;                     // the top-level routine this frame belongs to
     std::coroutine_handle<> continuation;    // parent, when awaited as a nested routine
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -57,7 +57,7 @@ class Routine {
   bool await_ready() const noexcept { return !h_ || h_.done(); }
   template <class P>
   std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-    h_.promise().engine = parent.promise().engine;
+    h_.promise().scheduler = parent.promise().scheduler;
     h_.promise().record = parent.promise().record;
     h_.promise().continuation = parent;
     return h_;
@@ -68,7 +68,7 @@ class Routine {
   Handle h_;
 };
 
-// Awaitables. They register the wait with the engine of the routine that awaits them.
+// Awaitables. They register the wait with the scheduler of the routine that awaits them.
 struct WaitSeconds {
   double seconds;
   bool real;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/input/key_bindings.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -320,10 +319,7 @@ void InputSystem::apply(const Pending& p) {
         break;
       }
       if (action_has_key("next", p.key)) cycle_focus();
-      if (auto* rs = engine_.system<RenderSystem>()) {
-        if (action_has_key("overlay", p.key)) rs->toggle_overlay();
-        if (action_has_key("screenshot", p.key)) rs->request_screenshot();
-      }
+      else if (unbound_key_) unbound_key_(p.key);
       break;
     }
     case K::KeyUp: {

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -47,6 +48,8 @@ class InputSystem : public EngineSystem {
   size_t held_pointer_count() const { return pointers_.size(); }
   // The control a key or pad press acts on when no binding names it (Enter, pad A).
   void set_focus(Object* control) { focus_ = Handle<Object>(control); }
+  // Keys that no control and no focus move took go here (the windowed game's own keys).
+  void set_unbound_key(std::function<void(const std::string& key)> f) { unbound_key_ = std::move(f); }
   Object* focus() const { return focus_.get(); }
   bool key_held(const std::string& key) const;
   // The control a press of the key would act on now (nullptr: none, so a built-in such as
@@ -88,6 +91,7 @@ class InputSystem : public EngineSystem {
   std::vector<SDL_GameController*> pads_;
   SDL_Sensor* accel_ = nullptr;
   Handle<Object> focus_;
+  std::function<void(const std::string&)> unbound_key_;
   bool primary_held_ = false;
   int primary_id_ = -1;
   Vec2 primary_pos_{0};

@@ -1,5 +1,7 @@
 #include "platform/render/sky_material.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zr {
 
 const std::vector<SkyMaterial>& sky_presets() {

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 extern char** environ;
 

@@ -37,18 +37,4 @@ std::optional<std::filesystem::path> default_data_dir(std::optional<std::string_
                           DataDirEnv{env_var("ZORVO_DATA_DIR"), env_var("XDG_DATA_HOME"), env_var("HOME")});
 }
 
-std::optional<std::string_view> data_dir_arg(int argc, const char* const* argv) {
-  constexpr std::string_view flag = "--data-dir";
-  std::optional<std::string_view> found;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    if (a == flag) {
-      if (i + 1 < argc) found = std::string_view(argv[++i]);
-    } else if (a.size() > flag.size() && a.substr(0, flag.size()) == flag && a[flag.size()] == '=') {
-      found = a.substr(flag.size() + 1);
-    }
-  }
-  return found;
-}
-
 }  // namespace zr

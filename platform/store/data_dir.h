@@ -25,7 +25,4 @@ std::optional<std::filesystem::path> default_data_dir(std::optional<std::string_
 // The same, with env read from the process environment.
 std::optional<std::filesystem::path> default_data_dir(std::optional<std::string_view> override_dir);
 
-// The value of "--data-dir DIR" or "--data-dir=DIR" on a command line (the last one wins).
-std::optional<std::string_view> data_dir_arg(int argc, const char* const* argv);
-
 }  // namespace zr

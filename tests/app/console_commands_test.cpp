@@ -10,8 +10,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
 #include "platform/store/settings.h"
 #include "tests/store/temp_dir.h"
 #include "tests/store/test_vfs.h"

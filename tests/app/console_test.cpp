@@ -5,8 +5,6 @@
 #include "app/console.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
 #include "tests/core/recorder.h"

@@ -9,7 +9,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
 

@@ -11,8 +11,7 @@
 #include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/core/engine.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 #include "presentation/ArrowDirection.h"
 

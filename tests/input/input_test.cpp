@@ -184,6 +184,23 @@ TEST_F(InputTest, EnterPressesTheFocusedButtonAndBindingsToInactiveObjectsAreIgn
   EXPECT_EQ(gas->downs, 0);
 }
 
+// Keys no control takes go to the game's own handler (the windowed game's F3 and F12);
+// bound keys and the focus key do not.
+TEST_F(InputTest, KeysNoControlTakesReachTheUnboundKeyHandler) {
+  auto* kb = engine->create_object("Keys")->add<KeyBindings>();
+  kb->bind("Up", scene.gas);
+  std::vector<std::string> heard;
+  input->set_unbound_key([&](const std::string& key) { heard.push_back(key); });
+  for (const char* key : {"F3", "Up", "Tab", "F12"}) {
+    input->key_down(key);
+    frame();
+    input->key_up(key);
+    frame();
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"f3", "f12"}));
+  EXPECT_EQ(gas->clicks, 1);
+}
+
 TEST_F(InputTest, ControlDestroyedWhileHeldIsForgotten) {
   input->pointer_down(1, centre(*scene.gas));
   frame();

@@ -15,8 +15,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
 

@@ -17,7 +17,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/scene/scene_dump.h"
 #include "platform/scene/scene_file.h"
-#include "platform/services/engine_log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 
 namespace zr::test {

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 
 namespace zr {
 namespace {
@@ -35,6 +35,22 @@ TEST(Log, KeepsTheLastLines) {
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"five"}));
   log.clear();
   EXPECT_FALSE(log.has_line("five"));
+}
+
+// The terminal shows log lines marked, the file and the ring keep them as they are, and
+// engine lines reach all three.
+TEST(Log, EngineLinesReachTheFileAndAreMarkedOnTheTerminal) {
+  const fs::path file = temp_path("marked.log");
+  ASSERT_TRUE(log().open_file(file));
+  route_engine_log();
+  testing::internal::CaptureStderr();
+  log_line("taxi1");
+  log().log("two\nlines");
+  const std::string terminal = testing::internal::GetCapturedStderr();
+  log().close_file();
+  EXPECT_EQ(terminal, "log: taxi1\nlog: two\nlog: lines\n");
+  EXPECT_EQ(read_file(file), "taxi1\ntwo\nlines\n");
+  EXPECT_TRUE(log().has_line("taxi1"));
 }
 
 TEST(Log, SplitsTextIntoLines) {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/services/open_url.h"
 
 namespace zr {

@@ -42,25 +42,5 @@ TEST(DataDir, ResolutionOrder) {
   }
 }
 
-TEST(DataDir, CommandLineFlag) {
-  struct ArgCase {
-    std::vector<const char*> argv;
-    std::optional<std::string_view> expected;
-  };
-  const std::vector<ArgCase> cases = {
-      {{"zorvo"}, std::nullopt},
-      {{"zorvo", "--data-dir", "/d"}, "/d"},
-      {{"zorvo", "--data-dir=/d"}, "/d"},
-      {{"zorvo", "--demo", "--data-dir", "/a", "--data-dir=/b"}, "/b"},
-      {{"zorvo", "--data-dir"}, std::nullopt},        // missing value
-      {{"zorvo", "--data-directory=/x"}, std::nullopt},  // another flag
-      {{"zorvo", "--data-dir="}, ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(data_dir_arg(static_cast<int>(c.argv.size()), c.argv.data()), c.expected)
-        << (c.argv.size() > 1 ? c.argv[1] : "(none)");
-  }
-}
-
 }  // namespace
 }  // namespace zr

@@ -264,14 +264,15 @@ TEST(ShippedModels, TheCityDrawsListedModelsWithTheirRig) {
   std::ifstream lf(std::string(root) + "/models/models.json");
   std::ifstream cf(std::string(root) + "/city/city.json");
   ASSERT_TRUE(lf && cf);
+  const auto list = nlohmann::json::parse(lf), city = nlohmann::json::parse(cf);
   std::map<std::string, std::set<std::string>> nodes;  // file -> node names
-  for (const auto& m : nlohmann::json::parse(lf)["models"]) {
+  for (const auto& m : list["models"]) {
     const auto r = load_model_file(std::string(root) + "/" + m["file"].get<std::string>());
     ASSERT_TRUE(r.model) << r.error;
     for (const auto& n : r.model->nodes) nodes[m["file"]].insert(n.name);
   }
   int drawn = 0;
-  for (const auto& o : nlohmann::json::parse(cf)["objects"])
+  for (const auto& o : city["objects"])
     for_each_model(o, [&](const nlohmann::json& obj, const std::string& file) {
       SCOPED_TRACE(obj["name"].get<std::string>() + " " + file);
       ++drawn;

@@ -61,6 +61,7 @@ TEST_F(GlTest, CloudsCoverTheSkyAndTheSunShowsThroughAClearOne) {
   list.fog = false;
   list.sky = *find_sky_preset("clear_day");
   list.sky.cloud_color = {1, 0, 0, 1};  // no sky is red: red in the picture is cloud
+  list.light.direction = glm::normalize(Vec3(0, -0.3f, 1));  // low, out of the picture
   list.camera.rotation = glm::quatLookAtLH(glm::normalize(Vec3(0, 1, 0.05f)), Vec3(0, 0, 1));
   auto reddest = [&](float cover) {
     list.sky.cloud_cover = cover;

@@ -858,10 +858,12 @@ LANDMARKS = {"Market": "landmark_market", "Temple": "landmark_temple", "BusStand
 
 
 def landmark_origin(o):
-    """A landmark's model stands on the middle of its pavement."""
+    """A landmark's model stands on the middle of its pavement, at the foot of its lowest part."""
     pave = next(c for c in o["children"] if c["name"] == "Pavement")
     x, _, z = pave["position"]
-    return (x, KERB, z)
+    feet = [c["position"][1] - c["scale"][1] / 2 for c, _ in _walk(o)
+            if _mesh_fields(c) and c is not pave and "scale" in c and not c["name"].startswith(("Tree", "Trunk", "Crown"))]
+    return (x, round(min(feet + [KERB]), 3), z)
 
 
 def landmarks_of(scene):

@@ -37,8 +37,9 @@ def wall_grid(m, a, c, y0, floors, style, ground_shop=True):
             p0 = (a[0] + (c[0] - a[0]) * t0, a[1] + (c[1] - a[1]) * t0)
             p1 = (a[0] + (c[0] - a[0]) * t1, a[1] + (c[1] - a[1]) * t1)
             ya, yb = y0 + f * FLOOR, y0 + (f + 1) * FLOOR
+            # The game is left-handed: seen from outside, a -> c runs right to left, so u runs c -> a.
             m.quad_uv([(p0[0], ya, p0[1]), (p1[0], ya, p1[1]), (p1[0], yb, p1[1]), (p0[0], yb, p0[1])],
-                      [(u0, v1), (u1, v1), (u1, v0), (u0, v0)])
+                      [(u1, v1), (u0, v1), (u0, v0), (u1, v0)])
 
 
 def walls(m, w, d, floors, style, ground_shop=True, y0=0.0, cx=0.0, cz=0.0):
@@ -57,7 +58,7 @@ def signboard(m, x, y, z, width, k, depth=0.12):
     m.box((x, y, z + depth / 2), (width + 0.1, h + 0.1, depth), "#f4f4f4")
     zf = z + depth + 0.005
     m.quad_uv([(x - width / 2, y - h / 2, zf), (x + width / 2, y - h / 2, zf), (x + width / 2, y + h / 2, zf),
-               (x - width / 2, y + h / 2, zf)], [(u0, v1), (u1, v1), (u1, v0), (u0, v0)])
+               (x - width / 2, y + h / 2, zf)], [(u1, v1), (u0, v1), (u0, v0), (u1, v0)])  # read from +Z
 
 
 def building(w, d, floors, style, roof, awning=None, sign=None, balconies=0, pitched=None, tank=True):

@@ -43,23 +43,55 @@ struct Shot {
 
 // Eyes at street level or a little above, looking at each district's landmark.
 const Shot kShots[] = {
-    {"market", {-20, 6, -55}, {0, 12, 0}, "clear_day"},
-    {"temple_town", {-30, 5, 110}, {0, 14, 180}, "clear_day"},
-    {"bus_stand", {-5, 5, -110}, {0, 6, -180}, "clear_day"},
-    {"railway_colony", {120, 5, -25}, {180, 8, 10}, "clear_day"},
-    {"school_quarter", {-120, 5, 40}, {-190, 6, 0}, "clear_day"},
-    {"hospital_hill", {150, 6, 130}, {210, 25, 190}, "clear_day"},
-    {"mall_side", {180, 6, -110}, {240, 14, -190}, "clear_day"},
-    {"lake_park", {-130, 6, 190}, {-190, 12, 250}, "clear_day"},
-    {"mill_yard", {-150, 6, -130}, {-210, 18, -190}, "clear_day"},
-    {"petrol_pump", {75, 3, -52}, {70, 2, -72}, "clear_day"},
-    {"service_station", {155, 3, 50}, {170, 2, 50}, "clear_day"},
+    {"market", {2, 8, -8}, {30, 12, 30}, "clear_day"},
+    {"temple_town", {-25, 5, 172}, {0, 15, 200}, "clear_day"},
+    {"bus_stand", {-20, 5, -172}, {0, 5, -210}, "clear_day"},
+    {"railway_colony", {172, 5, -30}, {200, 8, 0}, "clear_day"},
+    {"school_quarter", {-172, 5, 30}, {-205, 6, 0}, "clear_day"},
+    {"hospital_hill", {190, 6, 172}, {210, 25, 212}, "clear_day"},
+    {"mall_side", {220, 6, -172}, {240, 14, -210}, "clear_day"},
+    {"lake_park", {-172, 6, 200}, {-220, 15, 250}, "clear_day"},
+    {"mill_yard", {-176, 6, -176}, {-205, 18, -205}, "clear_day"},
+    {"petrol_pump", {70, 3, 4}, {83, 2, -16}, "clear_day"},
+    {"service_station", {236, 3, 80}, {256, 2, 97}, "clear_day"},
     {"street_clear_day", {1.75f, 2.2f, -110}, {1.75f, 3, -20}, "clear_day"},
     {"street_overcast", {1.75f, 2.2f, -110}, {1.75f, 3, -20}, "overcast"},
     {"street_dusk", {1.75f, 2.2f, -110}, {1.75f, 3, -20}, "dusk"},
     {"street_rain", {1.75f, 2.2f, -110}, {1.75f, 3, -20}, "rain"},
-    {"street_snow", {30, 14, -100}, {0, 3, -40}, "snow"},
+    {"street_snow", {0, 16, -125}, {30, 3, -90}, "snow"},
+    // Staged below: the five rickshaws parked in a row, and a fare boarding at the kerb.
+    {"rickshaws", {0, 3.5f, -50}, {0, 0.6f, -40}, "clear_day"},
+    {"boarding", {3.2f, 1.9f, 23}, {6.6f, 0.9f, 28}, "clear_day"},
 };
+
+// A figure as the scenes build it: the model on the rig object, Body and limbs below it (a
+// sitting driver holds the handlebar with the legs forward).
+Object* figure(Engine& e, Object* parent, const char* name, const char* model, Vec3 at, bool sitting) {
+  Object* f = e.create_object(name, parent);
+  f->set_local_position(at);
+  f->add<ModelRenderer>()->model = model;
+  Object* body = e.create_object("Body", f);
+  body->set_local_position({0, 0.5f, 0});
+  e.create_object("Torso", body)->set_local_position({0, 0.3f, 0});
+  e.create_object("Head", body)->set_local_position({0, 0.62f, 0});
+  for (int s = -1; s <= 1; s += 2) {
+    Object* arm = e.create_object(s < 0 ? "LeftArm" : "RightArm", body);
+    arm->set_local_position({0.27f * float(s), 0.56f, 0});
+    if (sitting) arm->set_local_euler_angles({-70, 0, 0});
+    Object* leg = e.create_object(s < 0 ? "LeftLeg" : "RightLeg", body);
+    leg->set_local_position({0.11f * float(s), 0, 0});
+    if (sitting) leg->set_local_euler_angles({-90, 0, 0});
+  }
+  return f;
+}
+
+// The resident set now, in MB (peak_kb is the high-water mark).
+double rss_mb() {
+  std::ifstream f("/proc/self/status");
+  for (std::string line; std::getline(f, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
 
 long peak_kb() {
   rusage u{};
@@ -84,10 +116,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "city shots: --quality needs Default or High\n");
     return 1;
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   settings().open_in_memory();
   zorvo::register_game_components();
-  Engine engine;
-  install_systems(engine, false);
   WindowConfig cfg;
   cfg.width = width;
   cfg.height = height;
@@ -100,6 +131,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "city shots: no window: %s\n", err.c_str());
     return 1;
   }
+  // After the window, so it goes first: its renderer lets go of GL while the context lives.
+  Engine engine;
+  install_systems(engine, false);
   auto rs = RenderSystem::create(engine, *window, &err);
   if (!rs) {
     std::fprintf(stderr, "city shots: no renderer: %s\n", err.c_str());
@@ -115,6 +149,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "city shots: city/city.json: %s\n", err.c_str());
     return 1;
   }
+  std::printf("city loaded: %.0f MB resident\n", rss_mb());
   Object* sun = engine.create_object("Sun");
   sun->set_euler_angles({50, -30, 0});
   sun->add<Light>();
@@ -127,9 +162,31 @@ int main(int argc, char** argv) {
   auto* model = rickshaw->add<ModelRenderer>();
   model->model = "models/rickshaw_classic.glb";
   model->cast_shadow = true;
-  Object* driver = engine.create_object("Driver", rickshaw);
-  driver->set_local_position({0, 0.55f, 0.35f});
-  driver->add<ModelRenderer>()->model = "models/person_driver.glb";
+  figure(engine, rickshaw, "Driver", "models/person_driver.glb", {0, 0.15f, 0.45f}, true);
+
+  // The line-up at the rickshaw stand and the fare at the market stand, seen in their shots.
+  const char* kinds[] = {"classic", "green", "blue", "red", "electric"};
+  Object* lineup = engine.create_object("Lineup");
+  Object* boarding = engine.create_object("Boarding");
+  for (int k = 0; k < 5; ++k) {
+    Object* r = engine.create_object(std::string("Parked_") + kinds[k], lineup);
+    r->set_position({-4.2f + 2.1f * float(k), 0.02f, -40});
+    r->set_euler_angles({0, -25, 0});
+    auto* m = r->add<ModelRenderer>();
+    m->model = std::string("models/rickshaw_") + kinds[k] + ".glb";
+    m->cast_shadow = true;
+  }
+  Object* fare = figure(engine, boarding, "Fare", "models/person_saree.glb", {7.5f, 0.5f, 28.3f}, false);
+  fare->set_euler_angles({0, -100, 0});
+  figure(engine, boarding, "Waiting", "models/person_office.glb", {8.6f, 0.5f, 26.2f}, false)
+      ->set_euler_angles({0, -60, 0});
+  Object* stand = engine.create_object("Stand", boarding);
+  stand->set_position({5.0f, 0.02f, 28});
+  auto* sm = stand->add<ModelRenderer>();
+  sm->model = "models/rickshaw_green.glb";
+  sm->cast_shadow = true;
+  figure(engine, stand, "Driver", "models/person_driver.glb", {0, 0.15f, 0.45f}, true);
+  figure(engine, stand, "Seated", "models/person_student.glb", {0, 0.25f, -0.65f}, true);
 
   auto place = [&](Vec3 eye, Vec3 target) {
     cam->set_position(eye);
@@ -138,10 +195,15 @@ int main(int argc, char** argv) {
     rickshaw->set_position(Vec3(eye.x, 0.02f, eye.z) + ahead * 6.0f);
     rickshaw->set_rotation(glm::quatLookAtLH(ahead, Vec3(0, 1, 0)));
   };
+  engine.frame_seconds(1.0 / 60);
+  std::printf("first frame drawn: %.0f MB resident, peak %.0f MB\n", rss_mb(), double(peak_kb()) / 1024.0);
   for (const Shot& s : kShots) {
     if (!only.empty() && only != s.name) continue;
     settings_obj->set_sky(*find_sky_preset(s.sky));
     place(s.eye, s.target);
+    rickshaw->set_active(!std::strncmp(s.name, "street_", 7));
+    lineup->set_active(!std::strcmp(s.name, "rickshaws"));
+    boarding->set_active(!std::strcmp(s.name, "boarding"));
     engine.frame_seconds(1.0 / 60);
     const std::string path = out + "/" + s.name + "_" + q->name + ".png";
     if (!render->render_to_png(path, &err)) {
@@ -153,6 +215,9 @@ int main(int argc, char** argv) {
   }
   if (!only.empty()) return 0;
   // The drive: north up the middle street, the camera behind and above the rickshaw.
+  rickshaw->set_active(true);
+  lineup->set_active(false);
+  boarding->set_active(false);
   settings_obj->set_sky(*find_sky_preset("clear_day"));
   std::vector<double> ms;
   int max_draws = 0;

@@ -34,11 +34,24 @@ def person_for(name, shirt):
     return min(PEOPLE, key=lambda p: sum((a - b) ** 2 for a, b in zip(rgb(PEOPLE[p]), c)))
 
 
+def is_figure_body(k):
+    """A figure's Body: a bare pivot with the head and arms below it (a vehicle's is not)."""
+    return (isinstance(k, dict) and k.get("name") == "Body" and "scale" not in k and
+            {"Head", "LeftArm"} <= {c.get("name") for c in k.get("children", [])})
+
+
+def no_repeated_keys(pairs):
+    keys = [k for k, _ in pairs]
+    if len(keys) != len(set(keys)):
+        raise ValueError("a key given twice in one object: %s" % keys)
+    return dict(pairs)
+
+
 def figures(node, out):
     """(figure name, torso colour) in file order, for every figure without a model."""
     if isinstance(node, dict):
         kids = node.get("children", [])
-        body = next((k for k in kids if isinstance(k, dict) and k.get("name") == "Body" and "scale" not in k), None)
+        body = next((k for k in kids if is_figure_body(k)), None)
         has_model = any(c.get("type") == "ModelRenderer" for c in node.get("components", []))
         if body is not None and not has_model:
             torso = next((k for k in body.get("children", []) if k.get("name") == "Torso"), {})
@@ -61,7 +74,7 @@ def dress_tree(node):
     count = 0
     if isinstance(node, dict):
         kids = node.get("children", [])
-        body = next((k for k in kids if isinstance(k, dict) and k.get("name") == "Body" and "scale" not in k), None)
+        body = next((k for k in kids if is_figure_body(k)), None)
         comps = node.get("components", [])
         if body is not None and not any(c.get("type") == "ModelRenderer" for c in comps):
             (name, shirt), = figures({"children": [node]}, [])[:1]
@@ -93,7 +106,7 @@ def dress(path):
     lines = text.split("\n")
     # A figure's Body is a bare pivot; a vehicle's "Body" box (scaled) is not a figure's.
     body_lines = [i for i, l in enumerate(lines) if re.match(r'\s*"name": "Body",?$', l)
-                  and '"scale"' not in lines[i + 2]]
+                  and '"scale"' not in lines[i + 2] and any('"name": "Head"' in x for x in lines[i:i + 12])]
     dressed = 0
     # Match figures to their Body lines in order; skip Body lines of figures that have a model.
     k = 0
@@ -134,7 +147,7 @@ def dress(path):
             l = MESH.sub("", l)
         out.append(l)
     new = "\n".join(out)
-    json.loads(new)  # still a scene file
+    json.loads(new, object_pairs_hook=no_repeated_keys)  # still a scene file, nothing overwritten
     open(path, "w", encoding="utf-8").write(new)
     return dressed
 

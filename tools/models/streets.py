@@ -25,7 +25,8 @@ def asphalt_png():
 
 
 def lane_png():
-    return _part("lane", 16, 64, lambda c: (c.rect(0, 0, 16, 64, (66, 68, 72)), c.rect(5, 0, 11, 32, (236, 236, 228))))\
+    """One repeat of a lane line along u: a dash, then the gap; the quad is the line's width."""
+    return _part("lane", 64, 4, lambda c: (c.rect(0, 0, 64, 4, (66, 68, 72)), c.rect(0, 0, 32, 4, (236, 236, 228))))\
         .png()
 
 

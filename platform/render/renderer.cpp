@@ -500,7 +500,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     const GpuMesh& g = meshes_[in.mesh];
     const auto [center, radius] = world_sphere(in.model, g.bounds_min, g.bounds_max);
     const float distance = glm::length(center - eye);
-    if (distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
+    // Street furniture (lamps, benches, people) is a few pixels past 160 m: not drawn there,
+    // which saves a software renderer most of the vertices of a long view down a street.
+    const bool small_and_far = radius < 4.0f && distance > 160.0f;
+    if (small_and_far || distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
       ++stats_.instances_culled;
       continue;
     }

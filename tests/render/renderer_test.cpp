@@ -157,6 +157,23 @@ TEST_F(GlTest, ThousandsOfBoxesAreOneDrawPerMeshAndOffscreenOnesAreCulled) {
   EXPECT_EQ(s.instances_drawn + s.instances_culled, static_cast<int>(list.instances.size()));
 }
 
+// Street furniture far down the street is left out; a building as far away is drawn.
+TEST_F(GlTest, SmallThingsFarAwayAreNotDrawnBigOnesAre) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances.clear();
+  const MeshId box = renderer->mesh("box");
+  auto at = [&](float z, float size) {
+    DrawInstance in;
+    in.mesh = box;
+    in.model = glm::translate(Mat4(1), Vec3(0, size / 2, z)) * glm::scale(Mat4(1), Vec3(size));
+    return in;
+  };
+  list.instances = {at(100, 1), at(200, 1), at(200, 20)};
+  draw(*renderer, list, kW, kH);
+  EXPECT_EQ(renderer->stats().instances_drawn, 2);
+  EXPECT_EQ(renderer->stats().instances_culled, 1);
+}
+
 TEST_F(GlTest, TextureOffsetScrollsTheStripes) {
   DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
   list.instances[0].pattern = SurfacePattern::Stripes;

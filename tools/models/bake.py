@@ -46,14 +46,20 @@ def _windows(mesh, place, colour, a, b, c, d, centre):
     width = math.dist(pa, pb)
     height = math.dist(pa, pd)
     nx, ny = max(1, round(width / 3.2)), max(1, round(height / 3.2))
-    u0, v0, u1, v1 = tx.facade_uv(tx.TINT_STYLE, upper=True)
     lerp = lambda p, q, t: tuple(p[i] + (q[i] - p[i]) * t for i in range(3))  # noqa: E731
-    for i in range(nx):
-        for j in range(ny):
-            s0, s1, t0, t1 = i / nx, (i + 1) / nx, j / ny, (j + 1) / ny
+    i = 0
+    while i < nx:
+        bi = min(tx.BLOCK, nx - i)
+        j = 0
+        while j < ny:
+            bj = min(tx.BLOCK, ny - j)
+            u0, v0, u1, v1 = tx.facade_uv(tx.TINT_STYLE, True, bi, bj)
+            s0, s1, t0, t1 = i / nx, (i + bi) / nx, j / ny, (j + bj) / ny
             q = [lerp(lerp(a, b, s0), lerp(d, c, s0), t0), lerp(lerp(a, b, s1), lerp(d, c, s1), t0),
                  lerp(lerp(a, b, s1), lerp(d, c, s1), t1), lerp(lerp(a, b, s0), lerp(d, c, s0), t1)]
             mesh.face([place(p) for p in q], colour, centre, [(u0, v1), (u1, v1), (u1, v0), (u0, v0)])
+            j += bj
+        i += bi
 
 
 def _box(mesh, place, colour, stripes, windows=False):

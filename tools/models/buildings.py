@@ -8,7 +8,7 @@ from glb import Mesh, Node
 import textures as tx
 
 FLOOR = 3.2   # metres per storey
-BAY = 3.2     # metres per window bay
+BAY = 4.0     # metres per window bay
 
 
 class AtlasMesh(Mesh):
@@ -26,20 +26,30 @@ def textured_node(name, image):
 
 
 def wall_grid(m, a, c, y0, floors, style, ground_shop=True):
-    """A wall from corner a to corner c (x, z), counter-clockwise seen from outside: one
-    atlas tile per bay and storey, the ground floor from the tile's lower half."""
+    """A wall from corner a to corner c (x, z), counter-clockwise seen from outside, in quads
+    of up to 4 x 4 bays of the atlas's facade block; the ground floor is a row of its own when
+    it is a shop front."""
     span = math.hypot(c[0] - a[0], c[1] - a[1])
     bays = max(1, round(span / BAY))
-    for f in range(floors):
-        u0, v0, u1, v1 = tx.facade_uv(style, upper=f > 0 or not ground_shop)
-        for b in range(bays):
-            t0, t1 = b / bays, (b + 1) / bays
+    rows = [(0, 1, False)] if ground_shop else []
+    f = 1 if ground_shop else 0
+    while f < floors:
+        n = min(tx.BLOCK, floors - f)
+        rows.append((f, n, True))
+        f += n
+    for f0, nf, upper in rows:
+        b = 0
+        while b < bays:
+            nb = min(tx.BLOCK, bays - b)
+            u0, v0, u1, v1 = tx.facade_uv(style, upper, nb, nf)
+            t0, t1 = b / bays, (b + nb) / bays
             p0 = (a[0] + (c[0] - a[0]) * t0, a[1] + (c[1] - a[1]) * t0)
             p1 = (a[0] + (c[0] - a[0]) * t1, a[1] + (c[1] - a[1]) * t1)
-            ya, yb = y0 + f * FLOOR, y0 + (f + 1) * FLOOR
+            ya, yb = y0 + f0 * FLOOR, y0 + (f0 + nf) * FLOOR
             # The game is left-handed: seen from outside, a -> c runs right to left, so u runs c -> a.
             m.quad_uv([(p0[0], ya, p0[1]), (p1[0], ya, p1[1]), (p1[0], yb, p1[1]), (p0[0], yb, p0[1])],
                       [(u1, v1), (u0, v1), (u0, v0), (u1, v0)])
+            b += nb
 
 
 def walls(m, w, d, floors, style, ground_shop=True, y0=0.0, cx=0.0, cz=0.0):
@@ -91,11 +101,9 @@ def building(w, d, floors, style, roof, awning=None, sign=None, balconies=0, pit
     for f in range(1, min(balconies + 1, floors)):
         y = f * FLOOR
         for x in ((-w / 4, w / 4) if w > 9 else (0,)):
+            # A slab and its parapet as one solid: the city has hundreds of them in view.
             bw = min(w * 0.4, 3.6)
-            m.box((x, y + 0.06, d / 2 + 0.5), (bw, 0.12, 1.0), "#d9d4c7")
-            m.box((x, y + 0.55, d / 2 + 0.98), (bw, 0.9, 0.06), "#5d6d7e", top="#f4f4f4")
-            for s in (-1, 1):
-                m.box((x + s * bw / 2, y + 0.55, d / 2 + 0.5), (0.06, 0.9, 1.0), "#5d6d7e")
+            m.box((x, y + 0.45, d / 2 + 0.5), (bw, 0.9, 1.0), "#5d6d7e", top="#d9d4c7")
     return root
 
 

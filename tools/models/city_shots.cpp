@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
   settings_obj->set_sky(*find_sky_preset("clear_day"));
   std::vector<double> ms;
   int max_draws = 0;
+  long drawn = 0, triangles = 0;
   for (int i = 0; i < frames; ++i) {
     const float z = -280 + 560.0f * float(i) / float(frames);
     cam->set_position({1.75f, 3.2f, z - 7});
@@ -232,11 +233,14 @@ int main(int argc, char** argv) {
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     max_draws = std::max(max_draws, render->last_stats().draw_calls);
+    drawn += render->last_stats().instances_drawn;
+    triangles += render->last_stats().triangles;
   }
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2], p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-  std::printf("drive %s %dx%d: median %.2f ms (%.0f fps), p95 %.2f ms (%.0f fps), up to %d draws, peak %.0f MB\n",
-              q->name.c_str(), width, height, median, 1000 / median, p95, 1000 / p95, max_draws,
-              double(peak_kb()) / 1024.0);
+  std::printf("drive %s %dx%d: median %.2f ms (%.0f fps), p95 %.2f ms (%.0f fps), up to %d draws, "
+              "%ld objects and %ld triangles a frame, peak %.0f MB\n",
+              q->name.c_str(), width, height, median, 1000 / median, p95, 1000 / p95, max_draws, drawn / frames,
+              triangles / frames, double(peak_kb()) / 1024.0);
   return 0;
 }

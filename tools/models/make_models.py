@@ -338,9 +338,9 @@ def tree_tall():
     """A palm: a leaning ringed trunk and drooping fronds."""
     root = Node("Model")
     n = root.add(Node("Tree"))
-    for i in range(6):
-        n.mesh.cylinder((0.06 * i, 0.55 + i * 1.0, 0), 0.16 - i * 0.012, 1.0, "#8d6e63" if i % 2 else "#795548",
-                        segs=6)
+    for i in range(3):
+        n.mesh.cylinder((0.12 * i, 1.05 + i * 2.0, 0), 0.16 - i * 0.024, 2.0, "#8d6e63" if i % 2 else "#795548",
+                        segs=5)
     top = (0.36, 6.1, 0)
     for k in range(7):
         a = 2 * math.pi * k / 7

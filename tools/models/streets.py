@@ -73,10 +73,12 @@ def streets_model(parts):
     """parts: generate.street_parts() of the undressed city scene."""
     root = Node("Model")
     n = root.add(Node("Streets"))
-    asphalt, lanes, zebras, pavement, kerb, grass = Mesh(), Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
+    lanes, zebras, pavement, kerb, grass = Mesh(), Mesh(), Mesh(), Mesh(), Mesh()
     for o in parts["asphalt"]:
+        # Plain asphalt in the vertex colours: it fills half the screen, and a software
+        # renderer draws a flat colour far cheaper than a texture there.
         sx, _, sz = o["scale"]
-        _grid_top(asphalt, -sx / 2, -sz / 2, sx / 2, sz / 2, 0.0, 8.0)
+        _grid_top(n.mesh, -sx / 2, -sz / 2, sx / 2, sz / 2, 0.0, 8.0, "#424448")
     for o in parts["lanes"]:
         length, _, width = o["scale"]
         # Lane lines: dashes 3 m long every 6 m, along the line (v of the texture).
@@ -101,7 +103,7 @@ def streets_model(parts):
             length = math.hypot(bx - ax, bz - az)
             kerb.face([(ax, 0, az), (bx, 0, bz), (bx, top, bz), (ax, top, az)], "#ffffff", (x, top / 2, z),
                       [(0, 1), (length / 4, 1), (length / 4, 0), (0, 0)])
-    n.textured += [(asphalt, asphalt_png()), (lanes, lane_png()), (zebras, zebra_png()),
+    n.textured += [(lanes, lane_png()), (zebras, zebra_png()),
                    (pavement, cut_png(0, 128, 64, 192)), (kerb, cut_png(64, 128, 128, 144)),
                    (grass, cut_png(128, 128, 192, 192))]
     return root

@@ -130,19 +130,37 @@ def sign(text, colour):
     return c
 
 
-# The building atlas: facades in the top row, a white patch for the flat-coloured faces
-# (vertex colours tint it), twelve signboards below.
-ATLAS = 256
+# The building atlas, 512 x 512: per facade style a block of 4 x 4 upper-floor bays over a row
+# of 4 ground-floor bays (so one quad covers up to 16 bays of a wall), four styles a row; the
+# signboards below; the rest white, which the flat faces sample so vertex colours show.
+ATLAS = 512
+BLOCK = 4          # bays (and storeys) a block of the atlas holds each way
+CELL = 32          # pixels of one bay and storey
+BLOCK_W, BLOCK_H = BLOCK * CELL, (BLOCK + 1) * CELL
+SIGNS_Y = 2 * BLOCK_H
+TINT_STYLE = 6
+
+
+def _style_origin(style):
+    return (style % 4) * BLOCK_W, (style // 4) * BLOCK_H
 
 
 def building_atlas():
     a = Canvas(ATLAS, ATLAS, (255, 255, 255))
-    for k, (_, wall, window, frame, ground) in enumerate(FACADES):
-        a.blit(facade_tile(wall, window, frame, ground), k * TILE_W, 0)
-    # A white wall with grey windows that a box's colour tints (the baked landmarks' windows).
-    a.blit(facade_tile("#ffffff", "#6c7a89", "#b0b0b0", "door"), 6 * TILE_W, 0)
+    styles = [f[1:] for f in FACADES] + [("#ffffff", "#6c7a89", "#b0b0b0", "door")]  # the tint one
+    for k, (wall, window, frame, ground) in enumerate(styles):
+        tile = facade_tile(wall, window, frame, ground)
+        ox, oy = _style_origin(k)
+        upper = Canvas(CELL, CELL)
+        upper.px = [row[:] for row in tile.px[0:CELL]]
+        lower = Canvas(CELL, CELL)
+        lower.px = [row[:] for row in tile.px[CELL:2 * CELL]]
+        for i in range(BLOCK):
+            for j in range(BLOCK):
+                a.blit(upper, ox + i * CELL, oy + j * CELL)
+            a.blit(lower, ox + i * CELL, oy + BLOCK * CELL)
     for k, (text, colour) in enumerate(zip(SIGNS, SIGN_COLOURS)):
-        a.blit(sign(text, colour), 0, 64 + k * SIGN_H)
+        a.blit(sign(text, colour), 0, SIGNS_Y + k * SIGN_H)
     return a
 
 
@@ -151,17 +169,20 @@ def uv_rect(x0, y0, x1, y1, inset=0.75):
     return ((x0 + inset) / ATLAS, (y0 + inset) / ATLAS, (x1 - inset) / ATLAS, (y1 - inset) / ATLAS)
 
 
-def facade_uv(style, upper):
-    x = style * TILE_W
-    return uv_rect(x, 0, x + TILE_W, 32) if upper else uv_rect(x, 32, x + TILE_W, 64)
+def facade_uv(style, upper, bays=1, floors=1):
+    """The rectangle of `bays` x `floors` bays (at most BLOCK each) of a style: upper storeys
+    from the top of its block, counted down from the roof, or the ground floor's row."""
+    ox, oy = _style_origin(style)
+    if upper:
+        return uv_rect(ox, oy, ox + bays * CELL, oy + floors * CELL)
+    return uv_rect(ox, oy + BLOCK * CELL, ox + bays * CELL, oy + (BLOCK + 1) * CELL)
 
 
 def sign_uv(k):
-    return uv_rect(0, 64 + k * SIGN_H, SIGN_W, 64 + (k + 1) * SIGN_H)
+    return uv_rect(0, SIGNS_Y + k * SIGN_H, SIGN_W, SIGNS_Y + (k + 1) * SIGN_H)
 
 
-WHITE_UV = (240 / ATLAS, 32 / ATLAS)
-TINT_STYLE = 6
+WHITE_UV = (384 / ATLAS, 448 / ATLAS)
 
 
 # ---- the streets' atlas: asphalt, lane lines, zebra, pavement tiles, kerb ------------------
@@ -169,7 +190,7 @@ TINT_STYLE = 6
 def street_atlas():
     """256 x 256: asphalt (0..127 x 0..127, tiles), a dashed lane line strip, a solid centre
     line, zebra stripes, pavement tiles and the kerb's stone."""
-    a = Canvas(ATLAS, ATLAS, (255, 255, 255))
+    a = Canvas(256, 256, (255, 255, 255))
     base = (66, 68, 72)
     a.rect(0, 0, 128, 128, base)
     seed = 12345

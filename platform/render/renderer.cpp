@@ -224,11 +224,16 @@ bool Renderer::init(std::string* error) {
   return true;
 }
 
+// The dome's rings and segments, and the sun's disc after its vertices in the same buffer.
+constexpr int kSkyRings = 32, kSkySegs = 48, kSunSides = 20;
+constexpr int kSkyVertices = (kSkyRings + 1) * (kSkySegs + 1);
+
 void Renderer::build_sky_dome() {
-  // Rings bunched around the horizon, where the gradient changes fastest.
+  // Rings bunched around the horizon, where the gradient changes fastest; enough of them
+  // that the clouds worked out per vertex keep a soft round shape.
   std::vector<Vec3> pos;
   std::vector<uint32_t> idx;
-  const int rings = 24, segs = 24;
+  const int rings = kSkyRings, segs = kSkySegs;
   for (int r = 0; r <= rings; ++r) {
     const float t = float(r) / float(rings) * 2.0f - 1.0f;  // -1 (down) .. 1 (up)
     const float el = 1.5707963f * t * std::abs(t);            // finer near 0
@@ -242,6 +247,11 @@ void Renderer::build_sky_dome() {
       const uint32_t a = uint32_t(r * (segs + 1) + k), b = a + uint32_t(segs + 1);
       idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
+  pos.push_back({0, 0, 0});  // the disc: a fan round its centre
+  for (int k = 0; k <= kSunSides; ++k) {
+    const float a = 6.2831853f * float(k) / float(kSunSides);
+    pos.push_back({std::cos(a), std::sin(a), 0});
+  }
   glGenVertexArrays(1, &sky_vao_);
   glGenBuffers(1, &sky_vbo_);
   glGenBuffers(1, &sky_ibo_);
@@ -369,7 +379,15 @@ ModelId Renderer::add_model(std::string name, const ModelData& data) {
   std::vector<GLuint> tex(data.textures.size(), 0);
   for (size_t i = 0; i < data.textures.size(); ++i) {
     const RgbaImage& im = data.textures[i];
+    // Models made from one atlas carry the same picture: one GL texture serves them all.
+    uint64_t key = 1469598103934665603ull ^ (uint64_t(im.width) << 32 | uint32_t(im.height));
+    for (uint8_t b : im.rgba) key = (key ^ b) * 1099511628211ull;
+    if (auto it = texture_by_content_.find(key); it != texture_by_content_.end()) {
+      tex[i] = it->second;
+      continue;
+    }
     glGenTextures(1, &tex[i]);
+    texture_by_content_.emplace(key, tex[i]);
     glBindTexture(GL_TEXTURE_2D, tex[i]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -449,9 +467,21 @@ void Renderer::draw_sky(const DrawList& list, const Mat4& view_proj) {
   glUniform3fv(sky_prog_.uniform("u_to_light"), 1, &to_light[0]);
   const Vec3 sun = rgb(list.sky.sun_tint) * 0.6f * list.light.intensity;
   glUniform3fv(sky_prog_.uniform("u_sun"), 1, &sun[0]);
+  const float cover = std::clamp(list.sky.cloud_cover, 0.0f, 1.0f);
+  glUniform1f(sky_prog_.uniform("u_cover"), cover);
+  const Vec3 cloud = rgb(list.sky.cloud_color) * (0.55f + 0.45f * list.light.intensity);
+  glUniform3fv(sky_prog_.uniform("u_cloud"), 1, &cloud[0]);
+  glUniform1f(sky_prog_.uniform("u_disc"), 0);
   glBindVertexArray(sky_vao_);
   glDrawElements(GL_TRIANGLES, sky_index_count_, GL_UNSIGNED_INT, nullptr);
   ++stats_.draw_calls;
+  // The sun's disc, when the clouds let it show and it is in view.
+  const Vec4 at = view_proj * Vec4(list.camera.position + to_light * 100.0f, 1.0f);
+  if (cover < 0.7f && to_light.y > -0.05f && at.w > 0 && std::abs(at.x) < at.w * 1.1f && std::abs(at.y) < at.w * 1.1f) {
+    glUniform1f(sky_prog_.uniform("u_disc"), 0.045f);
+    glDrawArrays(GL_TRIANGLE_FAN, kSkyVertices, kSunSides + 2);
+    ++stats_.draw_calls;
+  }
   glBindVertexArray(0);
 }
 
@@ -470,7 +500,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     const GpuMesh& g = meshes_[in.mesh];
     const auto [center, radius] = world_sphere(in.model, g.bounds_min, g.bounds_max);
     const float distance = glm::length(center - eye);
-    if (distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
+    // Street furniture (lamps, benches, people) is a few pixels past 160 m: not drawn there,
+    // which saves a software renderer most of the vertices of a long view down a street.
+    const bool small_and_far = radius < 4.0f && distance > 160.0f;
+    if (small_and_far || distance - radius > view_distance || !frustum.sphere_visible(center, radius)) {
       ++stats_.instances_culled;
       continue;
     }
@@ -515,6 +548,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   const Vec3 ambient = rgb(list.light.ambient) * 1.2f;
   const Vec3 ambient_ground = rgb(list.light.ambient) * 0.8f;
   const Vec3 fog = rgb(list.sky.fog_color);
+  const Vec3 sheen = rgb(list.sky.horizon) * 0.55f;
   GlProgram* progs = shadow_drawn_ ? mesh_shadow_prog_ : mesh_prog_;
   for (int k = 0; k < kPrograms; ++k) {
     GlProgram& prog = progs[k];
@@ -532,6 +566,9 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     glUniform3fv(prog.uniform("u_ambient"), 1, &ambient[0]);
     glUniform3fv(prog.uniform("u_fog_color"), 1, &fog[0]);
     glUniform1f(prog.uniform("u_fog_density"), density);
+    glUniform1f(prog.uniform("u_wet"), std::clamp(list.sky.wetness, 0.0f, 1.0f));
+    glUniform1f(prog.uniform("u_snow"), std::clamp(list.sky.snow_cover, 0.0f, 1.0f));
+    glUniform3fv(prog.uniform("u_sheen"), 1, &sheen[0]);
     glUniform3fv(prog.uniform("u_camera"), 1, &eye[0]);
   }
   progs[2].use();
@@ -640,8 +677,10 @@ void Renderer::draw_shadow_map(const DrawList& list) {
       if (in.mesh >= meshes_.size()) continue;
       const GpuMesh& g = meshes_[in.mesh];
       const auto [center, radius] = world_sphere(in.model, g.bounds_min, g.bounds_max);
-      // Ground and road slabs shade nothing but themselves.
-      if (radius > kFineMeshRadius || !box.sphere_visible(center, radius)) continue;
+      // Ground and road slabs (wide and flat) shade nothing but themselves; a wide landmark
+      // with towers on it does.
+      const float tall = (g.bounds_max.y - g.bounds_min.y) * glm::length(Vec3(in.model[1]));
+      if ((radius > kFineMeshRadius && tall < 2.0f) || !box.sphere_visible(center, radius)) continue;
       shadow_items_.push_back({in.mesh, i});
     }
     std::sort(shadow_items_.begin(), shadow_items_.end());

@@ -150,6 +150,7 @@ class Renderer {
   std::vector<GpuModel> models_;
   std::unordered_map<std::string, ModelId> model_names_;
   std::vector<GLuint> textures_;
+  std::unordered_map<uint64_t, GLuint> texture_by_content_;  // a hash of the pixels -> its texture
 
   // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
   static constexpr int kPrograms = 3;

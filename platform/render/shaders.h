@@ -35,6 +35,9 @@ uniform vec3 u_ambient_ground;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec3 u_camera;
+uniform float u_wet;
+uniform float u_snow;
+uniform vec3 u_sheen;
 #ifdef PER_PIXEL
 out vec3 v_lit;
 out float v_fog;
@@ -60,8 +63,14 @@ void main() {
   vec3 n = normalize(mat3(m) * (a_normal / max(s2, vec3(1e-8))));
   float d = max(dot(n, u_to_light), 0.0);
   vec3 base = a_color * i_color.rgb;
+  // Snow lies on what faces up above head height (roofs, awnings, crowns); rain darkens the
+  // ground and gives it a sheen of the sky at grazing angles.
+  base = mix(base, vec3(0.93, 0.95, 0.98), u_snow * smoothstep(0.55, 0.85, n.y) * smoothstep(1.8, 3.0, w.y));
+  float wet = u_wet * step(0.9, n.y) * (1.0 - smoothstep(0.3, 1.0, w.y));
+  base *= 1.0 - 0.45 * wet;
   vec3 ambient = base * mix(u_ambient_ground, u_ambient, n.y * 0.5 + 0.5);
   vec3 direct = base * u_light_color * d;
+  ambient += u_sheen * wet * pow(1.0 - max(dot(normalize(u_camera - w.xyz), n), 0.0), 4.0);
   float f = length(w.xyz - u_camera) * u_fog_density;
   float fog = clamp(exp(-f * f), 0.0, 1.0);
 #ifdef SHADOWS
@@ -165,11 +174,37 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_to_light;
 uniform vec3 u_sun;
+uniform float u_cover;
+uniform vec3 u_cloud;
+uniform float u_disc;  // > 0: this is the sun's disc, of that angular radius
 out vec3 v_color;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
 void main() {
-  vec3 dir = normalize(a_pos);
-  vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, min(-dir.y * 5.0, 1.0));
-  c += u_sun * pow(max(dot(dir, u_to_light), 0.0), 8.0) * 0.5;
+  vec3 dir;
+  vec3 c;
+  if (u_disc > 0.0) {
+    vec3 side = normalize(abs(u_to_light.y) > 0.99 ? vec3(1, 0, 0) : cross(vec3(0, 1, 0), u_to_light));
+    vec3 up = cross(u_to_light, side);
+    dir = normalize(u_to_light + (a_pos.x * side + a_pos.y * up) * u_disc);
+    c = min(vec3(1.0), vec3(1.0, 0.98, 0.93) + u_sun * 0.3);
+  } else {
+    dir = normalize(a_pos);
+    c = dir.y >= 0.0 ? mix(u_horizon, u_top, pow(dir.y, 0.55)) : mix(u_horizon, u_ground, min(-dir.y * 5.0, 1.0));
+    c += u_sun * pow(max(dot(dir, u_to_light), 0.0), 8.0) * 0.5;
+    // Clouds on a plane over the city, seen through the dome's vertices: soft low-poly puffs.
+    if (dir.y > 0.0 && u_cover > 0.0) {
+      vec2 p = dir.xz / (dir.y + 0.25) * 1.7;
+      float n = noise(p) * 0.65 + noise(p * 2.7 + 5.3) * 0.35;
+      float k = smoothstep(1.0 - u_cover, 1.15 - u_cover * 0.9, n) * smoothstep(0.0, 0.12, dir.y);
+      vec3 lit = u_cloud * (0.88 + 0.12 * dir.y) + u_sun * pow(max(dot(dir, u_to_light), 0.0), 4.0) * 0.3;
+      c = mix(c, lit, k * 0.92);
+    }
+  }
   v_color = c;
   vec4 p = u_view_proj * vec4(u_camera + dir * u_radius, 1.0);
   gl_Position = p.xyww;  // on the far plane: drawn only where no mesh is

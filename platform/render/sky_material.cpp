@@ -9,13 +9,14 @@ const std::vector<SkyMaterial>& sky_presets() {
     std::vector<SkyMaterial> v;
     v.push_back(SkyMaterial{});
     v.push_back({"overcast", {0.55f, 0.58f, 0.62f, 1}, {0.74f, 0.76f, 0.78f, 1}, {0.40f, 0.41f, 0.42f, 1},
-                 {0.70f, 0.72f, 0.74f, 1}, 0.009f, {0.80f, 0.82f, 0.85f, 1}});
+                 {0.70f, 0.72f, 0.74f, 1}, 0.009f, {0.80f, 0.82f, 0.85f, 1}, 0.8f, {0.80f, 0.81f, 0.83f, 1}});
     v.push_back({"dusk", {0.20f, 0.18f, 0.42f, 1}, {0.98f, 0.55f, 0.30f, 1}, {0.30f, 0.22f, 0.24f, 1},
-                 {0.80f, 0.50f, 0.38f, 1}, 0.006f, {1.0f, 0.62f, 0.40f, 1}});
+                 {0.80f, 0.50f, 0.38f, 1}, 0.006f, {1.0f, 0.62f, 0.40f, 1}, 0.35f, {0.95f, 0.62f, 0.52f, 1}});
     v.push_back({"rain", {0.30f, 0.33f, 0.38f, 1}, {0.52f, 0.55f, 0.58f, 1}, {0.28f, 0.29f, 0.31f, 1},
-                 {0.48f, 0.51f, 0.55f, 1}, 0.016f, {0.62f, 0.66f, 0.72f, 1}});
+                 {0.48f, 0.51f, 0.55f, 1}, 0.016f, {0.62f, 0.66f, 0.72f, 1}, 0.9f, {0.42f, 0.44f, 0.48f, 1}, 1.0f});
     v.push_back({"snow", {0.68f, 0.73f, 0.80f, 1}, {0.90f, 0.92f, 0.95f, 1}, {0.80f, 0.82f, 0.85f, 1},
-                 {0.88f, 0.90f, 0.93f, 1}, 0.014f, {0.92f, 0.95f, 1.0f, 1}});
+                 {0.88f, 0.90f, 0.93f, 1}, 0.014f, {0.92f, 0.95f, 1.0f, 1}, 0.75f, {0.90f, 0.92f, 0.95f, 1}, 0.0f,
+                 1.0f});
     return v;
   }();
   return presets;
@@ -64,6 +65,9 @@ struct SkyCodec final : Codec {
       } else if (key == "fog_density") {
         detail::float_codec()->read(&sky.fog_density, *it, ctx);
         if (sky.fog_density < 0) ctx.fail("fog_density must not be negative");
+      } else if (float* f = amount(sky, key)) {
+        detail::float_codec()->read(f, *it, ctx);
+        if (!(*f >= 0 && *f <= 1)) ctx.fail(key + " must be from 0 to 1");
       } else if (Color* c = colour(sky, key)) {
         detail::color_codec()->read(c, *it, ctx);
       } else {
@@ -79,6 +83,14 @@ struct SkyCodec final : Codec {
     if (key == "ground") return &s.ground;
     if (key == "fog_color") return &s.fog_color;
     if (key == "sun_tint") return &s.sun_tint;
+    if (key == "cloud_color") return &s.cloud_color;
+    return nullptr;
+  }
+
+  static float* amount(SkyMaterial& s, const std::string& key) {
+    if (key == "cloud_cover") return &s.cloud_cover;
+    if (key == "wetness") return &s.wetness;
+    if (key == "snow_cover") return &s.snow_cover;
     return nullptr;
   }
 
@@ -88,9 +100,10 @@ struct SkyCodec final : Codec {
     nlohmann::json out = nlohmann::json::object();
     out["name"] = sky.name;
     SkyMaterial copy = sky;
-    for (const char* k : {"top", "horizon", "ground", "fog_color", "sun_tint"})
+    for (const char* k : {"top", "horizon", "ground", "fog_color", "sun_tint", "cloud_color"})
       out[k] = detail::color_codec()->write(colour(copy, k), ctx);
     out["fog_density"] = sky.fog_density;
+    for (const char* k : {"cloud_cover", "wetness", "snow_cover"}) out[k] = *amount(copy, k);
     return out;
   }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sky materials: a vertical gradient, the fog that blends distant geometry into it, and a
-// tint for the sun light. Scenes pick one by preset name or spell the colours out:
+// Sky materials: a vertical gradient with clouds and the sun's disc, the fog that blends
+// distant geometry into it, a tint for the sun light, and how wet or snowy the ground looks. Scenes pick one by preset name or spell the colours out:
 //   "dusk"   or   {"preset": "dusk", "fog_density": 0.02}   or   {"top": [..], "horizon": [..], ...}
 #include <string>
 #include <string_view>
@@ -19,6 +19,10 @@ struct SkyMaterial {
   Color fog_color{0.74f, 0.84f, 0.95f, 1};
   float fog_density = 0.004f;  // exponential-squared fog per metre; 0 turns fog off
   Color sun_tint{1, 0.97f, 0.9f, 1};  // multiplies the directional light's colour
+  float cloud_cover = 0.3f;            // 0 a clear sky .. 1 overcast; the sun's disc shows below 0.7
+  Color cloud_color{0.97f, 0.97f, 0.98f, 1};
+  float wetness = 0;                   // 0..1: rain darkens the ground and gives it a sheen
+  float snow_cover = 0;                // 0..1: snow whitens roofs and what faces up above head height
 
   bool operator==(const SkyMaterial&) const = default;
 };

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -208,7 +210,9 @@ TEST(ShippedModels, LoadAndKeepTheNodeContract) {
   const auto list = nlohmann::json::parse(f);
   ASSERT_FALSE(list["models"].empty());
   int rickshaws = 0, people = 0;
+  std::map<std::string, int> categories;
   for (const auto& m : list["models"]) {
+    ++categories[m.value("category", "")];
     const std::string file = m["file"];
     SCOPED_TRACE(file);
     const auto kind = model_kind(m["kind"].get<std::string>());
@@ -233,9 +237,50 @@ TEST(ShippedModels, LoadAndKeepTheNodeContract) {
       EXPECT_NEAR(hi.y - lo.y, 1.75f, 0.2f) << "a person's height";
     else
       EXPECT_NEAR(lo.y, 0.0f, 0.05f) << "stands on its origin";
+    if (m.value("category", "") == "landmark" && file.find("landmark_") != std::string::npos) {
+      EXPECT_GE(hi.y - lo.y, 15.0f) << "a landmark is seen over the roofs";
+    }
   }
   EXPECT_GE(rickshaws, 5);
   EXPECT_GE(people, 8);
+  EXPECT_GE(categories["building"], 12);
+  EXPECT_GE(categories["station"], 3);
+  EXPECT_GE(categories["prop"], 15);
+}
+
+// Walks a scene file's objects, calling f(object, its ModelRenderer's model) for each model.
+template <class F>
+void for_each_model(const nlohmann::json& o, F&& f) {
+  for (const auto& c : o.value("components", nlohmann::json::array()))
+    if (c["type"] == "ModelRenderer") f(o, c["fields"]["model"].get<std::string>());
+  for (const auto& child : o.value("children", nlohmann::json::array())) for_each_model(child, f);
+}
+
+// The dressed city draws shipped models only, and a model's spinning or moving parts have
+// the objects below it that its nodes follow (a fan's blades, a turning sign's board).
+TEST(ShippedModels, TheCityDrawsListedModelsWithTheirRig) {
+  const char* root = std::getenv("ZORVO_ASSETS");
+  ASSERT_TRUE(root);
+  std::ifstream lf(std::string(root) + "/models/models.json");
+  std::ifstream cf(std::string(root) + "/city/city.json");
+  ASSERT_TRUE(lf && cf);
+  const auto list = nlohmann::json::parse(lf), city = nlohmann::json::parse(cf);
+  std::map<std::string, std::set<std::string>> nodes;  // file -> node names
+  for (const auto& m : list["models"]) {
+    const auto r = load_model_file(std::string(root) + "/" + m["file"].get<std::string>());
+    ASSERT_TRUE(r.model) << r.error;
+    for (const auto& n : r.model->nodes) nodes[m["file"]].insert(n.name);
+  }
+  int drawn = 0;
+  for (const auto& o : city["objects"])
+    for_each_model(o, [&](const nlohmann::json& obj, const std::string& file) {
+      SCOPED_TRACE(obj["name"].get<std::string>() + " " + file);
+      ++drawn;
+      ASSERT_TRUE(nodes.count(file)) << "not in models.json";
+      for (const auto& child : obj.value("children", nlohmann::json::array()))
+        EXPECT_TRUE(nodes[file].count(child["name"].get<std::string>())) << "no node follows " << child["name"];
+    });
+  EXPECT_GT(drawn, 0);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(GlTest, SkyAtTheTopAndTheBoxInTheCentre) {
     SCOPED_TRACE(sky.name);
     DrawList list = scene_with_box(*renderer, yellow);
     list.sky = sky;
+    list.sky.cloud_cover = 0;  // the gradient itself (clouds are checked below)
     const RgbaImage img = draw(*renderer, list, kW, kH);
     keep(img, "sky_" + sky.name);
     // Top of the screen: between the sky's horizon and zenith colours.
@@ -51,6 +52,76 @@ TEST_F(GlTest, SkyAtTheTopAndTheBoxInTheCentre) {
     EXPECT_GT(c.g, c.b + 60);
     EXPECT_GT(c.r, 120);
   }
+}
+
+// The sky's clouds and sun: looking up into a full cover shows the clouds' colour, a clear
+// sky its own; looking at the sun shows its bright disc only while the clouds let it.
+TEST_F(GlTest, CloudsCoverTheSkyAndTheSunShowsThroughAClearOne) {
+  DrawList list;
+  list.fog = false;
+  list.sky = *find_sky_preset("clear_day");
+  list.sky.cloud_color = {1, 0, 0, 1};  // no sky is red: red in the picture is cloud
+  list.light.direction = glm::normalize(Vec3(0, -0.3f, 1));  // low, out of the picture
+  list.camera.rotation = glm::quatLookAtLH(glm::normalize(Vec3(0, 1, 0.05f)), Vec3(0, 0, 1));
+  auto reddest = [&](float cover) {
+    list.sky.cloud_cover = cover;
+    const RgbaImage img = draw(*renderer, list, kW, kH);
+    int best = -255;
+    for (int y = 0; y < kH; y += 4)
+      for (int x = 0; x < kW; x += 4) best = std::max(best, px(img, x, y).r - px(img, x, y).b);
+    return best;
+  };
+  EXPECT_LT(reddest(0), 0);
+  EXPECT_GT(reddest(1), 80);
+
+  list.sky = *find_sky_preset("clear_day");
+  list.light.direction = glm::normalize(Vec3(0, -0.5f, -1));  // the sun ahead, low
+  list.camera.rotation = glm::quatLookAtLH(glm::normalize(Vec3(0, 0.5f, 1)), Vec3(0, 1, 0));
+  auto centre = [&](float cover) {
+    list.sky.cloud_cover = cover;
+    const RgbaImage img = draw(*renderer, list, kW, kH);
+    const glm::ivec3 c = px(img, kW / 2, kH / 2);
+    return std::pair{c.r + c.g + c.b, renderer->stats().draw_calls};
+  };
+  const auto [clear, clear_draws] = centre(0);
+  const auto [cloudy, cloudy_draws] = centre(0.9f);
+  EXPECT_GT(clear, 3 * 240) << "the disc is near white";
+  EXPECT_EQ(clear_draws, cloudy_draws + 1) << "the disc is drawn under a clear sky only";
+  list.light.direction = glm::normalize(Vec3(0, -0.5f, 1));  // behind the camera: no disc
+  EXPECT_EQ(centre(0).second, cloudy_draws);
+}
+
+// Snow whitens a roof above head height but not a wall or the road; rain darkens the road.
+TEST_F(GlTest, SnowWhitensRoofsAndRainDarkensTheGround) {
+  DrawList list;
+  list.fog = false;
+  list.camera.position = {0, 14, -10};
+  list.camera.rotation = glm::quatLookAtLH(glm::normalize(Vec3(0, -1, 1)), Vec3(0, 1, 0));
+  const Color brown{0.55f, 0.3f, 0.15f, 1};
+  DrawInstance road, roof;
+  road.mesh = roof.mesh = renderer->mesh("box");
+  road.color = roof.color = brown;
+  road.model = glm::translate(Mat4(1), Vec3(-4, -0.5f, 4)) * glm::scale(Mat4(1), Vec3(6, 1, 6));
+  roof.model = glm::translate(Mat4(1), Vec3(4, 3, 4)) * glm::scale(Mat4(1), Vec3(6, 6, 6));
+  list.instances = {road, roof};
+  auto look = [&](float wet, float snow) {
+    list.sky.wetness = wet;
+    list.sky.snow_cover = snow;
+    const RgbaImage img = draw(*renderer, list, kW, kH);
+    const Vec4 r = projection_matrix(list.camera, float(kW) / kH) * view_matrix(list.camera) * Vec4(-4, 0, 4, 1);
+    const Vec4 t = projection_matrix(list.camera, float(kW) / kH) * view_matrix(list.camera) * Vec4(4, 6, 4, 1);
+    auto at = [&](const Vec4& c) {
+      return px(img, int((c.x / c.w * 0.5f + 0.5f) * kW), int((0.5f - c.y / c.w * 0.5f) * kH));
+    };
+    return std::pair{at(r), at(t)};
+  };
+  const auto [road_dry, roof_dry] = look(0, 0);
+  const auto [road_snow, roof_snow] = look(0, 1);
+  const auto [road_wet, roof_wet] = look(1, 0);
+  EXPECT_GT(roof_snow.b, roof_dry.b + 80) << "the roof turns white";
+  EXPECT_NEAR(road_snow.r, road_dry.r, 4) << "the road stays as it was";
+  EXPECT_LT(road_wet.r + road_wet.g, road_dry.r + road_dry.g - 30) << "the wet road is darker";
+  EXPECT_NEAR(roof_wet.r, roof_dry.r, 4) << "the rain leaves roofs";
 }
 
 TEST_F(GlTest, FogBlendsDistantBoxesIntoTheFogColour) {
@@ -84,6 +155,23 @@ TEST_F(GlTest, ThousandsOfBoxesAreOneDrawPerMeshAndOffscreenOnesAreCulled) {
   EXPECT_EQ(s.draw_calls, 3);  // sky, boxes, cylinders
   EXPECT_GE(s.instances_culled, behind);
   EXPECT_EQ(s.instances_drawn + s.instances_culled, static_cast<int>(list.instances.size()));
+}
+
+// Street furniture far down the street is left out; a building as far away is drawn.
+TEST_F(GlTest, SmallThingsFarAwayAreNotDrawnBigOnesAre) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances.clear();
+  const MeshId box = renderer->mesh("box");
+  auto at = [&](float z, float size) {
+    DrawInstance in;
+    in.mesh = box;
+    in.model = glm::translate(Mat4(1), Vec3(0, size / 2, z)) * glm::scale(Mat4(1), Vec3(size));
+    return in;
+  };
+  list.instances = {at(100, 1), at(200, 1), at(200, 20)};
+  draw(*renderer, list, kW, kH);
+  EXPECT_EQ(renderer->stats().instances_drawn, 2);
+  EXPECT_EQ(renderer->stats().instances_culled, 1);
 }
 
 TEST_F(GlTest, TextureOffsetScrollsTheStripes) {

@@ -18,6 +18,10 @@ import json
 import math
 import os
 import random
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "models"))
+from buildings import BUILDINGS, FLOOR  # noqa: E402
 
 STEP = 60            # metres between streets
 LINES = 11           # streets each way: x (or z) = -300 + 60 * i
@@ -263,14 +267,50 @@ def tree(name, x, z, rng, base=KERB, solid=True):
     h = rng.uniform(4, 7)
     crown = rng.uniform(3.5, 5.5)
     green = rng.choice(["#3f8f3a", "#4f9d45", "#2f7a3b", "#5ba84f"])
-    trunk = obj("Trunk", (x, base + h / 2, z), (0.5, h, 0.5),
-                comps=[mesh("#6b4f32", "cylinder")] + ([collider()] if solid else []))
-    return [trunk, shape(name, "sphere", (x, base + h + crown * 0.3, z), (crown, crown * 0.9, crown), green)]
+    trunk = obj("Trunk", (x, base + h / 2, z), (0.5, h, 0.5), comps=[collider()] if solid else None)
+    # The model's crown tops out about 5.3 m (a round tree) over its foot; sized to the old crown.
+    kind = TREE_KINDS[int(green[1:3], 16) % len(TREE_KINDS)]
+    top = h + crown * 0.75
+    s = top / TREE_HEIGHT[kind]
+    return ([trunk] if solid else []) + [obj(name, (x, base, z), (s, s, s), (0, (x * 37 + z * 11) % 360, 0),
+                                             [model(kind)])]
+
+
+TREE_KINDS = ["tree_round", "tree_round", "tree_pine", "tree_palm"]
+TREE_HEIGHT = {"tree_round": 5.1, "tree_pine": 5.3, "tree_palm": 6.4}
+
+
+def spinner(speed):
+    return {"type": "Fans_rotate", "fields": {"Speed": speed}}
+
+
+def model(name, shadow=False):
+    f = {"model": "models/%s.glb" % name}
+    if shadow:
+        f["cast_shadow"] = True
+    return {"type": "ModelRenderer", "fields": f}
+
+
+# Which building models stand in each district's houses.
+DISTRICT_BUILDINGS = {
+    "Market": ["shop_red", "shop_teal", "shop_yellow", "shop_corner", "shop_hardware"],
+    "Temple Town": ["house_old", "house_small", "shop_yellow", "shop_red"],
+    "Bus Stand": ["flats_blue", "flats_pink", "shop_teal", "office_glass"],
+    "Railway Colony": ["house_old", "flats_pink", "shop_hardware", "flats_blue"],
+    "School Quarter": ["house_small", "house_old", "flats_pink", "shop_teal"],
+    "Hospital Hill": ["flats_tall", "office_glass", "office_tower", "flats_blue"],
+    "Mall Side": ["office_tower", "office_glass", "flats_tall", "shop_corner"],
+    "Lake Park": ["house_small", "house_old"],
+    "Mill Yard": ["shop_hardware", "flats_pink", "house_old", "flats_blue"],
+}
 
 
 class City:
     def __init__(self, seed):
         self.rng = random.Random(seed)
+        # Looks only (which model, which way it faces): a generator of their own, so dressing
+        # the city never moves a collider.
+        self.looks = random.Random(seed * 7919 + 1)
         self.segs = build_segments()
         self.radius = junction_radius(self.segs)
 
@@ -457,8 +497,8 @@ class City:
         return obj("Blocks", children=out)
 
     def houses(self, rect, pav, plinth_rects=None):
-        """A block of houses: the kerbed pavement, one collider for the buildings' mass, and
-        the houses themselves as plain boxes with a few details."""
+        """A block of houses: the kerbed pavement, one collider for the buildings' mass, the
+        houses as building models and the street furniture on the pavement."""
         x0, z0, x1, z1 = rect
         cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
         dist = district_of(cx, cz)
@@ -481,22 +521,68 @@ class City:
                 hz1 = bz0 + (bz1 - bz0) * (b + 1) / nz
                 h = round(rng.uniform(hmin, hmax), 1)
                 tallest = max(tallest, h)
-                colour = rng.choice(palette)
-                windows = h >= 9 and rng.random() < 0.4
-                houses.append(box("House%d_%d" % (a, b), hx0 + 0.4, KERB, hz0 + 0.4, hx1 - 0.4, KERB + h, hz1 - 0.4,
-                                  colour, pattern=2 if windows else 0, pattern_scale=max(2, h / 3)))
-                if rng.random() < 0.35:  # a water tank on the roof
-                    tx = rng.uniform(hx0 + 2, hx1 - 2)
-                    tz = rng.uniform(hz0 + 2, hz1 - 2)
-                    houses.append(shape("Tank%d_%d" % (a, b), "cylinder", (tx, KERB + h + 0.9, tz), (1.8, 1.8, 1.8),
-                                        rng.choice(["#2b2b2b", "#1f4e8c", "#f2f2f2"])))
-                if dist[0] == "Market" and b == 0 and rng.random() < 0.7:  # shop awnings on the street
-                    houses.append(box("Awning%d" % a, hx0 + 1, KERB + 2.8, bz0 - 1.6, hx1 - 1, KERB + 3.0, bz0 + 0.2,
-                                      rng.choice(["#d63031", "#0984e3", "#00b894", "#fdcb6e"]), pattern=1,
-                                      pattern_scale=(hx1 - hx0) / 1.5))
+                # The draws below keep the generator's sequence, so the block's collider (its
+                # tallest house) stays what it always was; the looks come from the second one.
+                rng.choice(palette)
+                if h >= 9:
+                    rng.random()
+                if rng.random() < 0.35:
+                    rng.uniform(hx0 + 2, hx1 - 2)
+                    rng.uniform(hz0 + 2, hz1 - 2)
+                    rng.choice(["#2b2b2b", "#1f4e8c", "#f2f2f2"])
+                if dist[0] == "Market" and b == 0 and rng.random() < 0.7:
+                    rng.choice(["#d63031", "#0984e3", "#00b894", "#fdcb6e"])
+                # Facing the street on its side of the block: south for the first row.
+                faces_south = b == 0 and (nz == 2 or self.looks.random() < 0.5)
+                houses += self.house_models("House%d_%d" % (a, b), dist[0], hx0 + 0.4, hz0 + 0.4, hx1 - 0.4,
+                                            hz1 - 0.4, h, faces_south)
         mass = obj("Mass", ((bx0 + bx1) / 2, KERB + tallest / 2, (bz0 + bz1) / 2), (bx1 - bx0, tallest, bz1 - bz0),
                    comps=[collider(), walkable((1, 1, 1), obstacle=True)])
-        return out + [mass] + houses
+        return out + [mass] + houses + self.furniture(dist[0], bx0, bz0, bx1, bz1)
+
+    def furniture(self, district, x0, z0, x1, z1):
+        """Lamp posts, benches, bins and the odd fan or turning sign along the north and south
+        faces of a block, hard by the buildings so they stand out of the walkers' way."""
+        out = []
+        rng = self.looks
+        for side, z, yaw in (("S", z0 - 0.45, 180), ("N", z1 + 0.45, 0)):
+            n = max(1, int((x1 - x0) // 18))
+            for k in range(n):
+                x = x0 + (x1 - x0) * (k + 0.5) / n
+                out.append(obj("Lamp%s%d" % (side, k), (x, KERB, z), rot=(0, yaw, 0), comps=[model("lamp_post")]))
+                r = rng.random()
+                dx = x + 4.5 if x + 5.5 < x1 else x - 4.5
+                dz = z + (0.4 if yaw == 180 else -0.4)
+                if r < 0.25:
+                    out.append(obj("Bench%s%d" % (side, k), (dx, KERB, dz), rot=(0, yaw, 0), comps=[model("bench")]))
+                elif r < 0.45:
+                    out.append(obj("Bin%s%d" % (side, k), (dx, KERB, dz), comps=[model("dustbin")]))
+                elif r < 0.6 and district in ("Market", "Temple Town", "Railway Colony"):
+                    out.append(obj("Sign%s%d" % (side, k), (dx, KERB, dz), rot=(0, yaw, 0), comps=[model("spin_sign")],
+                                   children=[obj("Board", (0, 3.4, 0), comps=[spinner(40)])]))
+                elif r < 0.7 and district == "Market":
+                    out.append(obj("Fan%s%d" % (side, k), (dx, KERB, dz), comps=[model("fan")],
+                                   children=[obj("Blades", (0, 3.4, 0), comps=[spinner(220)])]))
+        return out
+
+    def house_models(self, name, district, x0, z0, x1, z1, h, faces_south):
+        """Building models filling a house lot: as many side by side as fit its width, the
+        kind whose height is nearest the lot's, stretched to the lot."""
+        kinds = DISTRICT_BUILDINGS[district]
+        best = min(kinds, key=lambda k: abs(BUILDINGS[k][2] * FLOOR - h) + self.looks.random() * 4)
+        w, d, floors = BUILDINGS[best][:3]
+        lot_w, lot_d = x1 - x0, z1 - z0
+        count = max(1, round(lot_w / w))
+        out = []
+        for k in range(count):
+            kind = best if k == 0 else min(kinds, key=lambda q: abs(BUILDINGS[q][2] * FLOOR - h) + self.looks.random() * 6)
+            w, d, floors = BUILDINGS[kind][:3]
+            cx = x0 + lot_w * (k + 0.5) / count
+            cz = (z0 + z1) / 2
+            sx, sz, sy = (lot_w / count) / w, lot_d / d, h / (floors * FLOOR)
+            out.append(obj("%s_%d" % (name, k), (cx, KERB, cz), (sx, sy, sz), (0, 180, 0) if faces_south else None,
+                           [model(kind)]))
+        return out
 
     def forecourt_block(self, name, cell, side, kind):
         (x0, z0, x1, z1), pav = self.block_rect(cell[0], cell[1], cell[0], cell[1])
@@ -514,6 +600,16 @@ class City:
         # Houses only on the back part, so nothing stands on the forecourt.
         kids = self.houses(inner, (pw, pe, ps, pn), plinth_rects=[back, beside])
         kids.insert(0, box("Forecourt", fx0, 0, fz0, fx1, 0.02, fz1, "#9a9a94"))
+        # The station itself, open to the street: drive in between the pumps or into the bay.
+        yaw = {"n": 0, "s": 180, "e": 90, "w": -90}[side]
+        cx, cz = (fx0 + fx1) / 2, (fz0 + fz1) / 2
+        if kind == "pump":
+            kids.append(obj("PetrolPump", (cx, 0.02, cz), rot=(0, yaw, 0), comps=[model("petrol_pump")]))
+        else:
+            along = (1, 0) if side in ("n", "s") else (0, 1)
+            kids.append(obj("ServiceStation", (cx, 0.02, cz), rot=(0, yaw, 0), comps=[model("service_station")]))
+            kids.append(obj("OilChange", (cx + along[0] * 12.5, 0.02, cz + along[1] * 12.5), rot=(0, yaw, 0),
+                            comps=[model("oil_change")]))
         return obj(name, children=kids)
 
     def verges(self):
@@ -717,6 +813,112 @@ class City:
         return obj("Walls", children=walls)
 
 
+# --- Dressing: the boxes that become models ---------------------------------------------------
+
+PLINTHS = ("Pavement", "North", "South", "East", "West")
+GRASS = "#6fa35a"
+
+
+def _walk(o, path=()):
+    yield o, path
+    for c in o.get("children", []):
+        yield from _walk(c, path + (o["name"],))
+
+
+def _mesh_fields(o):
+    for c in o.get("components", []):
+        if c["type"] == "MeshRenderer":
+            return c["fields"]
+    return None
+
+
+def street_parts(scene):
+    """The street's boxes by what they are: they are drawn by the streets model instead."""
+    parts = {k: [] for k in ("asphalt", "lanes", "centres", "zebras", "plinths", "forecourts")}
+    for o, path in _walk(scene["objects"][0]):
+        f = _mesh_fields(o)
+        if not f:
+            continue
+        if o["name"] == "Asphalt":
+            parts["asphalt"].append(o)
+        elif "Lines" in path:
+            parts["centres" if "_Centre" in o["name"] else "lanes"].append(o)
+        elif "Crossings" in path:
+            parts["zebras"].append(o)
+        elif o["name"] == "Forecourt":
+            parts["forecourts"].append(o)
+        elif o["name"].startswith(PLINTHS) and "Landmarks" not in path or o["name"] == "Pavement":
+            parts["plinths"].append((o, f["color"] == GRASS))
+    return parts
+
+
+LANDMARKS = {"Market": "landmark_market", "Temple": "landmark_temple", "BusStand": "landmark_bus_stand",
+             "Station": "landmark_railway_station", "School": "landmark_school", "Hospital": "landmark_hospital",
+             "Mall": "landmark_mall", "Park": "landmark_park", "Mill": "landmark_mill"}
+
+
+def landmark_origin(o):
+    """A landmark's model stands on the middle of its pavement, at the foot of its lowest part."""
+    pave = next(c for c in o["children"] if c["name"] == "Pavement")
+    x, _, z = pave["position"]
+    feet = [c["position"][1] - c["scale"][1] / 2 for c, _ in _walk(o)
+            if _mesh_fields(c) and c is not pave and "scale" in c and not c["name"].startswith(("Tree", "Trunk", "Crown"))]
+    return (x, round(min(feet + [KERB]), 3), z)
+
+
+def landmarks_of(scene):
+    city = scene["objects"][0]
+    group = next(c for c in city["children"] if c["name"] == "Landmarks")
+    return [(o, LANDMARKS[o["name"]]) for o in group["children"]]
+
+
+def _strip(o):
+    """Drops the MeshRenderers below o; objects left with nothing are dropped too."""
+    comps = [c for c in o.get("components", []) if c["type"] != "MeshRenderer"]
+    if "components" in o:
+        if comps:
+            o["components"] = comps
+        else:
+            del o["components"]
+    if "children" in o:
+        o["children"] = [c for c in (_strip(c) for c in o["children"]) if c is not None]
+        if not o["children"]:
+            del o["children"]
+    return o if o.get("components") or o.get("children") else None
+
+
+def dress(scene):
+    """The city as the game loads it: the streets one model, each landmark one model, their
+    colliders and walkable areas left as they were."""
+    parts = street_parts(scene)
+    stripped = {id(o) for k in ("asphalt", "lanes", "centres", "zebras", "forecourts") for o in parts[k]}
+    stripped |= {id(o) for o, _ in parts["plinths"]}
+    for o, _ in _walk(scene["objects"][0]):
+        if id(o) in stripped:
+            o["components"] = [c for c in o["components"] if c["type"] != "MeshRenderer"]
+    for o, name in landmarks_of(scene):
+        origin = landmark_origin(o)
+        trees = [c for c in o["children"] if c["name"].startswith("Tree")]  # already models
+        rest = [c for c in o["children"] if not c["name"].startswith("Tree")]
+        rest = [c for c in (_strip(c) for c in rest) if c is not None]
+        o["children"] = rest + trees + [obj("Model", origin, comps=[model(name)])]
+    city = scene["objects"][0]
+    # Emptied marking objects go; the zebras keep their walkable areas.
+    city["children"] = [c for c in (_prune(c) for c in city["children"]) if c is not None]
+    city["children"].insert(1, obj("Streets", comps=[model("city_streets")]))
+    return scene
+
+
+def _prune(o):
+    if "components" in o and not o["components"]:
+        del o["components"]
+    if "children" in o:
+        o["children"] = [c for c in (_prune(c) for c in o["children"]) if c is not None]
+        if not o["children"]:
+            del o["children"]
+    return o if o.get("components") or o.get("children") or o["name"] in ("City",) else None
+
+
 # --- Writing --------------------------------------------------------------------------------
 
 def dump(value, indent=0):
@@ -758,7 +960,7 @@ def main():
         items = ",\n".join("  " + json.dumps(x, separators=(", ", ": ")) for x in graph[key])
         lines.append(' "%s": [\n%s\n ]' % (key, items))
     write(os.path.join(args.root, "assets", "roads", "city.roads.json"), "{\n" + ",\n".join(lines) + "\n}\n")
-    scene = city.scene()
+    scene = dress(city.scene())
     write(os.path.join(args.root, "assets", "city", "city.json"),
           '{"objects": [\n' + ",\n".join(dump(o, 1) for o in scene["objects"]) + "\n]}\n")
     print("city: %d nodes, %d segments, %d places, %d objects" %

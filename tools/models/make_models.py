@@ -14,7 +14,14 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from glb import Mesh, Node, png, write_glb  # noqa: E402
+from glb import Mesh, Node, write_glb  # noqa: E402
+import bake  # noqa: E402
+import buildings  # noqa: E402
+import streets  # noqa: E402
+import textures  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "city"))
+import generate as city_plan  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 OUT = os.path.join(ROOT, "assets", "models")
@@ -291,64 +298,6 @@ def scooter():
 
 # ---- buildings and props ------------------------------------------------------------------
 
-def facade_png(wall, window, frame, floors, cols, shop=None):
-    """A facade tile: rows of windows on a wall colour, a shop front with a shutter and a
-    signboard band at the bottom when `shop` names the board's colour."""
-    W, H = 64, 128
-    px = [[wall] * W for _ in range(H)]
-    top = 40 if shop else 8
-    fh = (H - top - 6) // floors
-    for f in range(floors):
-        for c in range(cols):
-            x0 = 4 + c * (W - 8) // cols + 3
-            x1 = 4 + (c + 1) * (W - 8) // cols - 3
-            y0 = 6 + f * fh + 3
-            y1 = 6 + (f + 1) * fh - 4
-            for y in range(y0 - 1, y1 + 1):
-                for x in range(x0 - 1, x1 + 1):
-                    edge = y in (y0 - 1, y1) or x in (x0 - 1, x1)
-                    px[y][x] = frame if edge else window
-    if shop:
-        for y in range(H - top, H - top + 10):
-            for x in range(W):
-                px[y][x] = shop
-        for y in range(H - top + 12, H):
-            for x in range(6, W - 6):
-                px[y][x] = (150, 150, 155) if (y // 2) % 2 else (120, 120, 126)
-    return png(W, H, px)
-
-
-def rgb(h):
-    h = h.lstrip("#")
-    return tuple(int(h[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def building(width, depth, height, facade, roof, awning=None, balconies=0, tiles=(1, 1)):
-    root = Node("Model")
-    b = root.add(Node("Building"))
-    m = Mesh()
-    hw, hd = width / 2, depth / 2
-    u, v = tiles
-    for (a, c) in (((-hw, hd), (hw, hd)), ((hw, -hd), (-hw, -hd)), ((hw, hd), (hw, -hd)), ((-hw, -hd), (-hw, hd))):
-        span = math.hypot(c[0] - a[0], c[1] - a[1])
-        uu = max(1, round(u * span / width))
-        # Counter-clockwise seen from outside: along the bottom edge first, then up.
-        m.quad_uv([(a[0], 0, a[1]), (c[0], 0, c[1]), (c[0], height, c[1]), (a[0], height, a[1])],
-                  [(0, v), (uu, v), (uu, 0), (0, 0)])
-    b.textured.append((m, facade))
-    b.mesh.box((0, height + 0.1, 0), (width + 0.2, 0.2, depth + 0.2), roof)
-    b.mesh.box((0, height + 0.45, 0), (width * 0.25, 0.5, depth * 0.25), "#9aa0a6")                 # water tank
-    if awning:
-        b.mesh.box((0, 2.7, hd + 0.55), (width * 0.95, 0.08, 1.1), awning, taper=(1, 0.7), shift=(0, -0.2))
-        b.mesh.box((0, 3.25, hd + 0.08), (width * 0.8, 0.6, 0.12), "#fdfdfd")                      # signboard
-        b.mesh.box((0, 3.25, hd + 0.15), (width * 0.7, 0.4, 0.02), awning)
-    for f in range(balconies):
-        y = 3.6 + f * 3.0
-        b.mesh.box((0, y, hd + 0.45), (width * 0.6, 0.12, 0.9), "#d9d4c7")
-        b.mesh.box((0, y + 0.45, hd + 0.88), (width * 0.6, 0.8, 0.05), "#5d6d7e")
-    return root
-
-
 def temple():
     root = Node("Model")
     t = root.add(Node("Building"))
@@ -362,20 +311,6 @@ def temple():
     m.box((0, 2.5, 4.1), (2.2, 3.0, 0.2), "#6d4c41")                                                # door
     for s in (-1, 1):
         m.box((s * 5.5, 3.0, 5.5), (0.6, 5.0, 0.6), "#e9d8a6")
-    return root
-
-
-def petrol_pump():
-    root = Node("Model")
-    n = root.add(Node("Station"))
-    m = n.mesh
-    m.box((0, 5.2, 0), (10, 0.6, 7), "#f4f4f4", sides={0: "#d62828", 1: "#d62828", 2: "#d62828", 3: "#d62828"})
-    for x in (-3.5, 3.5):
-        m.box((x, 2.5, 0), (0.4, 5.0, 0.4), "#dcdcdc")
-        m.box((x, 0.1, 0), (2.4, 0.2, 1.6), "#9aa0a6")
-        m.box((x, 1.0, 0), (0.9, 1.7, 0.6), "#d62828", top="#f4f4f4")
-        m.box((x, 1.3, 0.31), (0.6, 0.4, 0.02), "#1c1c1c")
-    m.box((0, 5.7, 3.51), (4, 0.8, 0.1), "#ffd166")
     return root
 
 
@@ -403,9 +338,9 @@ def tree_tall():
     """A palm: a leaning ringed trunk and drooping fronds."""
     root = Node("Model")
     n = root.add(Node("Tree"))
-    for i in range(6):
-        n.mesh.cylinder((0.06 * i, 0.55 + i * 1.0, 0), 0.16 - i * 0.012, 1.0, "#8d6e63" if i % 2 else "#795548",
-                        segs=6)
+    for i in range(3):
+        n.mesh.cylinder((0.12 * i, 1.05 + i * 2.0, 0), 0.16 - i * 0.024, 2.0, "#8d6e63" if i % 2 else "#795548",
+                        segs=5)
     top = (0.36, 6.1, 0)
     for k in range(7):
         a = 2 * math.pi * k / 7
@@ -498,16 +433,12 @@ def main():
     emit("bus", car_like(10.0, 2.5, 2.9, "#d62828", GLASS, 0.5, bus=True), "vehicle", "traffic")
     emit("truck", truck(), "vehicle", "traffic")
     emit("scooter", scooter(), "scooter", "traffic")
-    shop_a = facade_png(rgb("#f2e8cf"), rgb("#5fa8d3"), rgb("#6b705c"), 2, 3, shop=rgb("#e63946"))
-    shop_b = facade_png(rgb("#ffd6a5"), rgb("#4a6fa5"), rgb("#7f5539"), 2, 2, shop=rgb("#2a9d8f"))
-    flats_a = facade_png(rgb("#caf0f8"), rgb("#355070"), rgb("#eaeaea"), 4, 3)
-    flats_b = facade_png(rgb("#ffcad4"), rgb("#3d405b"), rgb("#f4f1de"), 4, 2)
-    emit("shop_red", building(8, 8, 7, shop_a, "#8d99ae", awning="#e63946"), "prop", "building")
-    emit("shop_teal", building(6, 8, 6, shop_b, "#6d6875", awning="#2a9d8f"), "prop", "building")
-    emit("flats_blue", building(10, 10, 14, flats_a, "#adb5bd", balconies=3, tiles=(1, 2)), "prop", "building")
-    emit("flats_pink", building(8, 10, 12, flats_b, "#b5838d", balconies=3, tiles=(1, 2)), "prop", "building")
+    for name in buildings.BUILDINGS:
+        emit(name, buildings.make_building(name), "prop", "building")
     emit("temple", temple(), "prop", "landmark")
-    emit("petrol_pump", petrol_pump(), "prop", "landmark")
+    emit("petrol_pump", buildings.petrol_pump(), "prop", "station")
+    emit("service_station", buildings.service_station(), "prop", "station")
+    emit("oil_change", buildings.service_station(oil=True), "prop", "station")
     emit("lamp_post", lamp_post(), "prop", "prop")
     emit("tree_round", tree_round(), "prop", "prop")
     emit("tree_palm", tree_tall(), "prop", "prop")
@@ -516,6 +447,20 @@ def main():
     emit("billboard", billboard(), "prop", "prop")
     emit("ramp", ramp(), "prop", "prop")
     emit("fence", fence(), "prop", "prop")
+    for name, make in buildings.PROPS.items():
+        emit(name, make(), "prop", "prop")
+    # The city's landmarks and streets, baked from the boxes the city's generator lays out.
+    plan = city_plan.City(7).scene()
+    for o, name in city_plan.landmarks_of(plan):
+        root = Node("Model")
+        n = root.add(Node("Landmark"))
+        m = buildings.AtlasMesh()
+        n.textured.append((m, textures.building_atlas().png()))
+        trees = {c["name"] for c in o["children"] if c["name"].startswith("Tree")}
+        bake.bake(m, o["children"], city_plan.landmark_origin(o), skip={"Pavement"} | trees)
+        emit(name, root, "prop", "landmark")
+    emit("city_streets", streets.streets_model(city_plan.street_parts(plan)), "prop", "streets")
+    textures.write_all(os.path.join(ROOT, "assets", "textures"))
     with open(os.path.join(OUT, "models.json"), "w") as f:
         json.dump({"comment": "Written by tools/models/make_models.py; kind names the node contract "
                               "(docs/models.md).", "models": models}, f, indent=1)

@@ -12,7 +12,9 @@
 namespace zorvo {
 
 void ArrowDistance::describe(zr::ClassBuilder<ArrowDistance>& c) {
-  c.field("offset", &ArrowDistance::offset).field("follow_arrow", &ArrowDistance::follow_arrow);
+  c.field("offset", &ArrowDistance::offset)
+      .field("follow_arrow", &ArrowDistance::follow_arrow)
+      .field("shown_with", &ArrowDistance::shown_with);
 }
 
 void ArrowDistance::late_update() {
@@ -20,24 +22,29 @@ void ArrowDistance::late_update() {
   if (!label) return;
   ArrowDirection* arrow = ArrowDirection::instance.get();
   zr::Object* target = arrow ? arrow->target.get() : nullptr;
+  zr::Object* with = shown_with.get();
   std::optional<int> metres;
-  if (target && arrow->object().active()) {
+  if (target && arrow->object().active() && (!with || with->active())) {
     const zr::Vec3 d = target->position() - arrow->object().position();
     // Along the ground: the arrow floats above the roof, the places lie on the street.
     metres = static_cast<int>(std::lround(std::sqrt(d.x * d.x + d.z * d.z)));
   }
+  if (metres && follow_arrow && !place_beside(arrow->object().position())) metres.reset();
   if (metres != shown_) {
     shown_ = metres;
     label->text = metres ? std::to_string(*metres) + " m" : std::string();
   }
-  if (!metres || !follow_arrow) return;
+}
+
+bool ArrowDistance::place_beside(zr::Vec3 arrow_at) {
   auto* rt = object().get<zr::RectTransform>();
   zr::Camera* cam = zr::Camera::main(engine());
   zr::Canvas* canvas = zr::ui::canvas_of(object());
-  if (!rt || !cam || !canvas) return;
+  if (!rt || !cam || !canvas) return true;  // nothing to follow with: the layout's place
   const zr::Vec2 screen = zr::ui::screen_size();
-  const auto at = zr::project_to_screen(cam->view(), arrow->object().position(), screen);
-  if (!at) return;
+  const auto at = zr::project_to_screen(cam->view(), arrow_at, screen);
+  // An arrow behind the camera or out of the picture (a cut scene's camera) has no "beside".
+  if (!at || at->x < 0 || at->y < 0 || at->x > screen.x || at->y > screen.y) return false;
   // Screen pixels (y down) into the canvas's units (y up, from the bottom left), where the
   // label's anchors sit.
   const float scale = canvas->scale_for(screen);
@@ -48,6 +55,7 @@ void ArrowDistance::late_update() {
   p.x = std::clamp(p.x, size.x * rt->pivot.x, std::max(size.x * rt->pivot.x, root.x - size.x * (1 - rt->pivot.x)));
   p.y = std::clamp(p.y, size.y * rt->pivot.y, std::max(size.y * rt->pivot.y, root.y - size.y * (1 - rt->pivot.y)));
   rt->anchored_position = p;
+  return true;
 }
 
 }  // namespace zorvo

@@ -18,6 +18,7 @@ void Minimap::describe(zr::ClassBuilder<Minimap>& c) {
       .field("rickshaw", &Minimap::rickshaw)
       .field("target", &Minimap::target)
       .field("pump", &Minimap::pump)
+      .field("shown_with", &Minimap::shown_with)
       .field("streets", &Minimap::streets);
 }
 
@@ -42,6 +43,8 @@ bool Minimap::fill_streets(zr::MapView& map) {
 void Minimap::late_update() {
   auto* map = object().get<zr::MapView>();
   if (!map) return;
+  const zr::Object* with = shown_with.get();
+  map->set_enabled(!with || with->active());
   if (!filled_ && !fill_streets(*map)) return;
   zr::Object* player = player_.get();
   if (!player || !player->active()) {

@@ -21,6 +21,8 @@ class Minimap : public zr::Component {
   zr::Color rickshaw{1, 0.86f, 0.1f, 1};
   zr::Color target{1, 0.48f, 0, 1};
   zr::Color pump{0.2f, 0.75f, 1, 1};
+  // Drawn only while this object is (the driving controls: not in cut scenes); none: always.
+  zr::Handle<zr::Object> shown_with;
 
   // State, for checks: the streets on the map (0 until the road graph was found).
   int32_t streets = 0;

@@ -10,7 +10,7 @@
 #include "presentation/SelfDestroyScript.h"
 #include "presentation/CameraAnimation.h"
 #include "presentation/CameraRotateEffect.h"
-#include "presentation/KeepLevel.h"
+#include "presentation/FlatArrow.h"
 #include "presentation/LookAtRickshaw.h"
 #include "presentation/Minimap.h"
 #include "presentation/camerarotation.h"
@@ -46,7 +46,7 @@ void register_presentation_components() {
   r.add<zorvo::StartCountdown>();
   r.add<zorvo::LoadingSpinner>();
   r.add<zorvo::LevelObjective>();
-  r.add<zorvo::KeepLevel>();
+  r.add<zorvo::FlatArrow>();
   r.add<zorvo::ArrowDistance>();
   r.add<zorvo::Minimap>();
 }

@@ -9,7 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "presentation/ArrowDirection.h"
 #include "presentation/ArrowDistance.h"
-#include "presentation/KeepLevel.h"
+#include "presentation/FlatArrow.h"
 #include "presentation/Minimap.h"
 #include "tests/presentation/presentation_fixture.h"
 
@@ -29,7 +29,7 @@ class GuidanceTest : public PresentationTest {
     arrow = arrow_obj->add<ArrowDirection>();
     model = make("Model");
     model->set_parent(arrow_obj, false);
-    model->add<KeepLevel>();
+    model->add<FlatArrow>();
   }
   zr::Object* place(zr::Vec3 at) { return make("Place", at); }
   zr::Object* hud() {
@@ -70,6 +70,39 @@ TEST_F(GuidanceTest, TheArrowModelLiesFlatAndPointsAlongTheGround) {
   arrow->target = place(arrow_obj->position() - zr::Vec3(0, 2.6f, 0));
   engine.frame_seconds(kFrame);
   EXPECT_LT(zr::angle_degrees(model->forward(), held * zr::Vec3(0, 0, 1)), 0.05f);
+}
+
+TEST_F(GuidanceTest, TheArrowModelTipsTowardsTheCameraAndStillPointsTheWayOnScreen) {
+  // A chase camera a little above the arrow and one a little below it (the arrow rides
+  // above the roof): a flat arrow would be seen nearly edge-on from both.
+  zr::Object* cam_obj = make("Camera");
+  auto* cam = cam_obj->add<zr::Camera>();
+  const zr::Vec2 screen{1280, 720};
+  const zr::Vec3 targets[] = {{0, 0, 150}, {0, 0, -150}, {120, 0, 10}, {-60, 0, 60}, {40, 0, -90}};
+  for (const float height : {3.4f, 1.9f})
+  for (const zr::Vec3& t : targets) {
+    SCOPED_TRACE(height);
+    cam_obj->set_position(zr::Vec3(0, height, -6));
+    cam_obj->look_at(zr::Vec3(0, 1.5f, 6));
+    arrow->target = place(t);
+    engine.frame_seconds(kFrame);
+    const zr::Vec3 at = model->position(), to_cam = glm::normalize(cam_obj->position() - at);
+    EXPECT_LT(zr::angle_degrees(model->up(), to_cam), zr::angle_degrees(zr::Vec3(0, 1, 0), to_cam) - 20)
+        << "its face turns to the camera";
+    EXPECT_GT(model->up().y, 0.4f) << "and it still lies rather than stands";
+    // On screen the tip points the way the street under the rickshaw leads there.
+    zr::Vec3 way = t - at;
+    way.y = 0;
+    way = glm::normalize(way);
+    const zr::Vec3 ground(at.x, 0, at.z);
+    const auto base = zr::project_to_screen(cam->view(), at, screen);
+    const auto tip = zr::project_to_screen(cam->view(), at + model->forward() * 0.5f, screen);
+    const auto from = zr::project_to_screen(cam->view(), ground, screen);
+    const auto along = zr::project_to_screen(cam->view(), ground + way * 0.5f, screen);
+    ASSERT_TRUE(base && tip && from && along);
+    const float seen = zr::angle_degrees(zr::Vec3(*tip - *base, 0), zr::Vec3(*along - *from, 0));
+    EXPECT_LT(seen, 2.0f) << "target at " << t.x << ", " << t.z;
+  }
 }
 
 TEST_F(GuidanceTest, TheDistanceLabelReadsWholeMetresBesideTheArrow) {
@@ -118,6 +151,21 @@ TEST_F(GuidanceTest, TheDistanceLabelReadsWholeMetresBesideTheArrow) {
   EXPECT_LE(edge.x + edge.w, screen.x + 0.5f);
   EXPECT_GE(edge.x, 0.0f);
 
+  // Hidden while the driving controls are (a cut scene plays), and when the arrow is out
+  // of the camera's sight.
+  zr::Object* controls = make("VehicleControls");
+  distance->shown_with = controls;
+  controls->set_active(false);
+  engine.frame_seconds(kFrame);
+  EXPECT_EQ(text->text, "");
+  controls->set_active(true);
+  engine.frame_seconds(kFrame);
+  EXPECT_EQ(text->text, "116 m");
+  vehicle->set_position(zr::Vec3(0, 0, -20));  // behind the camera
+  engine.frame_seconds(kFrame);
+  EXPECT_EQ(text->text, "");
+  vehicle->set_position(zr::Vec3(0, 0, 4));
+
   // The target is gone (the fare was taken): the label empties.
   engine.destroy(arrow->target.get());
   run(2 * kFrame);  // gone at the end of the first frame
@@ -159,6 +207,16 @@ TEST_F(GuidanceTest, TheMinimapShowsStreetsPumpsTargetAndRickshaw) {
   const zr::MapMarker& target = view->markers[pumps];
   EXPECT_EQ(target.at, zr::Vec2(400, 500));
   EXPECT_TRUE(target.keep_on_edge) << "a far target stays in sight on the edge";
+
+  // Not drawn while the driving controls are hidden.
+  zr::Object* controls = make("VehicleControls");
+  minimap->shown_with = controls;
+  controls->set_active(false);
+  engine.frame_seconds(kFrame);
+  EXPECT_FALSE(view->enabled());
+  controls->set_active(true);
+  engine.frame_seconds(kFrame);
+  EXPECT_TRUE(view->enabled());
 
   // A new target replaces the old one; the streets are not added again.
   arrow->target = place({-50, 0, 10});

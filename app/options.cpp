@@ -28,7 +28,7 @@ std::string usage_text() {
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
          "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution; auto:\n"
-         "                       lower it while frames are slow (default: the settings' choice)\n"
+         "                       the frame rate picks it (the settings' quality overrides both)\n"
          "  --quality NAME       Default (blob shadows) or High (the sun's shadow map)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
@@ -65,7 +65,6 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       o->frame_cap = static_cast<double>(n);
     } else if (a == "--render-scale") {
       if (!value(&v)) return false;
-      o->render_scale_given = true;
       if (v == "auto") {
         o->auto_render_scale = true;
         continue;

@@ -18,7 +18,6 @@ struct Options {
   double frame_cap = 120;                 // frames per second when vsync is off or refused
   float render_scale = 1;                 // 3D scene resolution against the window's (UI stays sharp)
   bool auto_render_scale = false;         // --render-scale auto: the frame rate picks it
-  bool render_scale_given = false;        // named on the command line (else the stored choice holds)
   std::string quality = "Default";        // a quality preset: "Default" or "High"
   std::optional<std::string> script;
   std::optional<std::string> data_dir;

@@ -16,7 +16,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
-#include "platform/render/render_scale_setting.h"
 #include "platform/render/render_system.h"
 #include "platform/services/quit.h"
 #include "platform/store/settings.h"
@@ -188,8 +187,6 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));
-  // The player's choice from the settings, unless the command line named a scale.
-  if (!options.render_scale_given && !shot) apply_stored_render_scale(engine);
   if (!shot) input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
   focus_ = std::make_unique<FocusPause>(engine);
   // A thumb needs about 9 mm whatever the screen's density.

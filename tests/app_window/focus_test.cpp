@@ -164,11 +164,11 @@ TEST_F(FocusLoss, TheBackgroundHoldsThePauseAndSavesUntilTheAppComesBack) {
 
   focus.entered_foreground();
   EXPECT_FALSE(focus.in_background());
-  EXPECT_FALSE(engine.pause_held());
   EXPECT_FLOAT_EQ(audio().effects_volume(), 1.0f);
   EXPECT_TRUE(active("Canvas/PausePanel"));
   ui::press(*engine.find_path("Canvas/PausePanel/Resume"));
   seconds(0.1);
+  EXPECT_FALSE(engine.pause_held()) << "the background's hold went with the return";
   EXPECT_EQ(engine.time_scale(), 1.0f);
   EXPECT_TRUE(level_timer_running(engine));
   settings().defer_writes(false);

@@ -27,7 +27,8 @@ std::string usage_text() {
          "  --windowed | --fullscreen | --size WxH   window options\n"
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
-         "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution\n"
+         "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution; auto:\n"
+         "                       the frame rate picks it (the settings' quality overrides both)\n"
          "  --quality NAME       Default (blob shadows) or High (the sun's shadow map)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
@@ -64,12 +65,17 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       o->frame_cap = static_cast<double>(n);
     } else if (a == "--render-scale") {
       if (!value(&v)) return false;
+      if (v == "auto") {
+        o->auto_render_scale = true;
+        continue;
+      }
       char* end = nullptr;
       const float f = std::strtof(v.c_str(), &end);
       if (v.empty() || end != v.c_str() + v.size() || !(f >= 0.25f && f <= 1.0f)) {
-        *error = "--render-scale needs a number from 0.25 to 1";
+        *error = "--render-scale needs a number from 0.25 to 1, or auto";
         return false;
       }
+      o->auto_render_scale = false;
       o->render_scale = f;
     } else if (a == "--quality") {
       if (!value(&v)) return false;

@@ -17,6 +17,7 @@ struct Options {
   bool vsync = true;                      // --no-vsync: the frame cap paces frames instead
   double frame_cap = 120;                 // frames per second when vsync is off or refused
   float render_scale = 1;                 // 3D scene resolution against the window's (UI stays sharp)
+  bool auto_render_scale = false;         // --render-scale auto: the frame rate picks it
   std::string quality = "Default";        // a quality preset: "Default" or "High"
   std::optional<std::string> script;
   std::optional<std::string> data_dir;

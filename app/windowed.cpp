@@ -19,6 +19,8 @@
 #include "platform/input/key_bindings.h"
 #include "platform/render/render_system.h"
 #include "platform/services/quit.h"
+#include "platform/store/settings.h"
+#include "platform/ui/widgets.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/window.h"
 
@@ -43,6 +45,18 @@ double seconds_since_process_start() {
 Component* first_component(Engine& engine, const char* class_name, const ClassInfo** cls) {
   *cls = Registry::global().find(class_name);
   return *cls ? engine.find_component(**cls) : nullptr;
+}
+
+// The frame rate the automatic render scale aims for: the display's (or the frame cap's),
+// and no more than 60: beyond that, resolution is worth more than frames.
+double auto_scale_target_fps(Window& window, const Options& options) {
+  double fps = options.frame_cap > 0 ? options.frame_cap : 60;
+  if (window.vsync()) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window.sdl_window());
+    fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  }
+  return std::min(fps, 60.0);
 }
 
 }  // namespace
@@ -96,6 +110,21 @@ void FocusPause::focus_gained() {
     audio->set_effects_volume(saved_effects_);
   }
   muted_ = false;
+}
+
+void FocusPause::entered_background() {
+  if (background_) return;
+  background_ = true;
+  focus_lost();
+  engine_.hold_pause();
+  if (!settings().flush()) log_line("settings: not all saved before going to the background");
+}
+
+void FocusPause::entered_foreground() {
+  if (!background_) return;
+  background_ = false;
+  engine_.release_pause();
+  focus_gained();
 }
 
 TerminalConsole::TerminalConsole(Engine& engine, int fd) : console_(std::make_unique<Console>(engine)) {
@@ -154,6 +183,8 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   }
   if (const RenderQuality* q = find_quality_preset(options.quality)) rs->set_quality(*q);
   rs->set_render_scale(options.render_scale);
+  rs->auto_scaler().set_target_fps(auto_scale_target_fps(*window_, options));
+  if (options.auto_render_scale) rs->set_auto_scale(true);
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));
@@ -166,6 +197,8 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     });
   }
   focus_ = std::make_unique<FocusPause>(engine);
+  // A thumb needs about 9 mm whatever the screen's density.
+  ui::set_min_touch_size(9.0f * window_->pixels_per_mm());
   WindowCallbacks& cb = window_->callbacks();
   cb.on_event = [this](const SDL_Event& e) {
     if (input_) input_->handle_event(e);
@@ -175,6 +208,12 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   };
   cb.on_focus_gained = [this] {
     if (!options_->screenshot) focus_->focus_gained();
+  };
+  cb.on_background = [this] {
+    if (!options_->screenshot) focus_->entered_background();
+  };
+  cb.on_foreground = [this] {
+    if (!options_->screenshot) focus_->entered_foreground();
   };
   log_line("window: " + std::to_string(window_->pixel_width()) + "x" + std::to_string(window_->pixel_height()) +
            " on " + window_->gl_renderer() + (window_->vsync() ? ", vsync" : ", frame cap"));

@@ -29,6 +29,13 @@ class FocusPause {
   void focus_lost();
   void focus_gained();
   bool away() const { return away_; }
+  // A phone app sent to the background: as a focus loss, and the engine's pause hold keeps
+  // everything still (sound too) until it comes back; the settings reach the disk now, as
+  // the app may be ended there without notice. Coming back releases the hold; a pause
+  // panel that opened stays for the player.
+  void entered_background();
+  void entered_foreground();
+  bool in_background() const { return background_; }
   // True when the last focus loss opened the gameplay pause panel.
   bool paused_gameplay() const { return paused_gameplay_; }
 
@@ -38,6 +45,7 @@ class FocusPause {
   bool paused_gameplay_ = false;
   bool stopped_time_ = false;
   bool muted_ = false;
+  bool background_ = false;
   float saved_music_ = 1, saved_effects_ = 1;
 };
 

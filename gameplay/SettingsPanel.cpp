@@ -56,9 +56,11 @@ void apply_saved_settings(zr::Engine& engine) {
         q.render_scale = rs->render_scale();
         rs->set_quality(q);
       }
-    // Auto is the frame-rate driven adjuster's: it reads the same key.
-    if (int32_t v = saved_setting(sk::Quality, 0, kQualityCount - 1); v != kUnset && v != int32_t(Quality::Auto))
-      rs->set_render_scale(quality_render_scale(Quality(v)));
+    // Auto hands the render scale to the frame-rate driven adjuster; the others fix it.
+    if (int32_t v = saved_setting(sk::Quality, 0, kQualityCount - 1); v != kUnset) {
+      rs->set_auto_scale(v == int32_t(Quality::Auto));
+      if (v != int32_t(Quality::Auto)) rs->set_render_scale(quality_render_scale(Quality(v)));
+    }
     if (int32_t v = saved_setting(sk::Particles, 0, 1); v != kUnset) rs->set_particles(v != 0);
   }
   zr::VehicleSettings& vs = zr::vehicle_settings();

@@ -2,6 +2,7 @@
 
 #include "platform/core/registry.h"
 #include "presentation/ArrowDirection.h"
+#include "presentation/ArrowDistance.h"
 #include "presentation/AutoType.h"
 #include "presentation/AutoTypeCutScene.h"
 #include "presentation/ButtonClicks.h"
@@ -9,7 +10,9 @@
 #include "presentation/SelfDestroyScript.h"
 #include "presentation/CameraAnimation.h"
 #include "presentation/CameraRotateEffect.h"
+#include "presentation/FlatArrow.h"
 #include "presentation/LookAtRickshaw.h"
+#include "presentation/Minimap.h"
 #include "presentation/camerarotation.h"
 #include "presentation/camorbit.h"
 #include "presentation/rotate.h"
@@ -43,4 +46,7 @@ void register_presentation_components() {
   r.add<zorvo::StartCountdown>();
   r.add<zorvo::LoadingSpinner>();
   r.add<zorvo::LevelObjective>();
+  r.add<zorvo::FlatArrow>();
+  r.add<zorvo::ArrowDistance>();
+  r.add<zorvo::Minimap>();
 }

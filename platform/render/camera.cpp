@@ -2,6 +2,9 @@
 
 #include "platform/core/engine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zr {
 
 void Camera::describe(ClassBuilder<Camera>& c) {
@@ -26,6 +29,15 @@ CameraView Camera::view() const {
   v.near_clip = near_clip;
   v.far_clip = far_clip;
   return v;
+}
+
+std::optional<Vec2> project_to_screen(const CameraView& view, Vec3 world, Vec2 screen) {
+  const Vec3 local = glm::inverse(view.rotation) * (world - view.position);
+  if (local.z <= std::max(view.near_clip, 1e-3f) || screen.x <= 0 || screen.y <= 0) return std::nullopt;
+  const float t = std::tan(glm::radians(view.field_of_view) * 0.5f);
+  const float aspect = screen.x / screen.y;
+  const float nx = local.x / (local.z * t * aspect), ny = local.y / (local.z * t);
+  return Vec2((nx + 1) * 0.5f * screen.x, (1 - ny) * 0.5f * screen.y);
 }
 
 }  // namespace zr

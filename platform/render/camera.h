@@ -4,6 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/render/draw_list.h"
 
+#include <optional>
+
 namespace zr {
 
 class Camera : public Component {
@@ -19,5 +21,9 @@ class Camera : public Component {
   static Camera* main(Engine& engine);
   CameraView view() const;
 };
+
+// Where a world point shows on a screen of the given pixel size (origin top left), or none
+// when it lies behind the camera.
+std::optional<Vec2> project_to_screen(const CameraView& view, Vec3 world, Vec2 screen);
 
 }  // namespace zr

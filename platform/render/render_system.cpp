@@ -185,10 +185,21 @@ void RenderSystem::draw_overlay() {
 }
 
 void RenderSystem::after_late_update() {
+  // A backgrounded phone app has no surface to draw on; coming back, its context may be gone.
+  if (window_.in_background()) return;
+  if (window_.foreground_count() != checked_foreground_) {
+    checked_foreground_ = window_.foreground_count();
+    if (window_.context_lost()) {
+      std::string err;
+      if (!restore_gpu(&err)) log_line("render: cannot restore the GL context: " + err);
+    }
+  }
+  if (!renderer_) return;
   const auto now = std::chrono::steady_clock::now();
   if (last_frame_.time_since_epoch().count() != 0) {
     const double ms = std::chrono::duration<double, std::milli>(now - last_frame_).count();
     frame_ms_ = frame_ms_ <= 0 ? ms : frame_ms_ * 0.9 + ms * 0.1;
+    if (auto_on_) renderer_->set_scene_scale(auto_.observe(ms));
   }
   last_frame_ = now;
   draw_frame();
@@ -209,6 +220,7 @@ void RenderSystem::after_late_update() {
 }
 
 RgbaImage RenderSystem::render_to_image() {
+  if (!renderer_) return {};
   draw_frame();
   return renderer_->capture();
 }
@@ -217,9 +229,42 @@ bool RenderSystem::render_to_png(const std::string& path, std::string* error) {
   return write_png(path, render_to_image(), error);
 }
 
+bool RenderSystem::restore_gpu(std::string* error) {
+  const float scale = renderer_ ? renderer_->scene_scale() : quality_.render_scale;
+  const std::string root = renderer_ ? renderer_->asset_root() : std::string();
+  // The old renderer goes first: its names belong to the old context, and deleting them
+  // once the new one is current would delete the new context's objects.
+  renderer_.reset();
+  if (!window_.recreate_context(error)) return false;
+  renderer_ = Renderer::create(error);
+  if (!renderer_) return false;
+  renderer_->set_shadow_map(quality_.shadow_map, quality_.shadow_map_size, quality_.shadow_box);
+  renderer_->set_scene_scale(scale);
+  renderer_->set_asset_root(root);
+  // Ids cached by the components name the old renderer's meshes and models.
+  for (MeshRenderer* mr : engine_.find_all<MeshRenderer>(true)) {
+    mr->cached_mesh_name.clear();
+    mr->cached_mesh_id = kNoMesh;
+  }
+  for (ModelRenderer* mr : engine_.find_all<ModelRenderer>(true)) {
+    mr->cached_name.clear();
+    mr->cached_model = kNoModel;
+    mr->bound_for = Handle<Object>();
+  }
+  ++gpu_restores_;
+  log_line("render: GL context made again");
+  return true;
+}
+
 void RenderSystem::set_quality(const RenderQuality& q) {
+  quality_ = q;
   renderer_->set_shadow_map(q.shadow_map, q.shadow_map_size, q.shadow_box);
   renderer_->set_scene_scale(q.render_scale);
+}
+
+void RenderSystem::set_auto_scale(bool on) {
+  if (on && !auto_on_ && renderer_) auto_.reset(renderer_->scene_scale());
+  auto_on_ = on;
 }
 
 void RenderSystem::request_screenshot(std::string path) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/render/auto_scale.h"
 #include "platform/render/quality.h"
 #include "platform/render/renderer.h"
 
@@ -42,10 +43,22 @@ class RenderSystem : public EngineSystem {
   // Weather and effect particles drawn or not (the player's graphics setting).
   void set_particles(bool on) { particles_ = on; }
   bool particles_shown() const { return particles_; }
+  // "Auto": the frame rate picks the render scale from now on (see auto_scale.h); setting a
+  // scale by hand is then overridden at the next frame, so turn it off first.
+  void set_auto_scale(bool on);
+  bool auto_scale() const { return auto_on_; }
+  AutoRenderScale& auto_scaler() { return auto_; }
   // Applies a quality preset: shadow map or blobs, and the render scale.
   void set_quality(const RenderQuality& q);
   // Swap buffers after drawing (off for tests that read the frame back).
   void set_present(bool on) { present_ = on; }
+
+  // Makes the GL context and everything on the GPU again (meshes, models, textures,
+  // programs), keeping the quality settings, after the context was lost. Done by itself
+  // when the app returns from the background to a dead context. False with a reason when no
+  // context could be had; nothing is drawn then.
+  bool restore_gpu(std::string* error = nullptr);
+  int gpu_restores() const { return gpu_restores_; }
 
   Renderer& renderer() { return *renderer_; }
   const FrameStats& last_stats() const { return stats_; }
@@ -74,6 +87,11 @@ class RenderSystem : public EngineSystem {
   std::string screenshot_path_, last_screenshot_;
   std::chrono::steady_clock::time_point last_frame_{};
   double frame_ms_ = 0;
+  RenderQuality quality_{"Default", false, 2048, 70, 1.0f};
+  int checked_foreground_ = 0;
+  int gpu_restores_ = 0;
+  bool auto_on_ = false;
+  AutoRenderScale auto_;
 };
 
 }  // namespace zr

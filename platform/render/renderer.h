@@ -59,6 +59,7 @@ class Renderer {
   // Mesh files are <root>/meshes/<name>.mesh below the game's asset root; tests point this
   // at a folder of their own (empty: the game's root again).
   void set_asset_root(std::string root) { asset_root_ = std::move(root); }
+  const std::string& asset_root() const { return asset_root_; }
   // A built-in primitive or a mesh file; kNoMesh (and one log line) when it cannot be had.
   MeshId mesh(std::string_view name);
   // Registers a mesh built in code under a name (replaces nothing: the first one wins).

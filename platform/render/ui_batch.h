@@ -36,6 +36,11 @@ class UiBatch {
               float border = 0);
   // A triangle pointing up, filling the rectangle (guidance arrows, play icons).
   void triangle(const UiRect& r, Color c);
+  // A shape of the given half size turned by `radians` (clockwise on screen) about its
+  // centre: rounded rectangles and, with UiMode::Triangle, arrows pointing the turned "up".
+  void turned(Vec2 centre, Vec2 half, float radians, Color c, float corner_radius, float border, UiMode mode);
+  // A straight stroke from a to b with round ends.
+  void line(Vec2 a, Vec2 b, float width, Color c);
   // A textured quad sampling the glyph atlas's coverage.
   void glyph(const UiRect& r, Vec2 uv0, Vec2 uv1, Color c);
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/map_view.h"
 #include "platform/ui/widgets.h"
 
 namespace zr {
@@ -35,11 +36,14 @@ class UiPainter {
     if (s && (!s->enabled() || s->fill_rect.get())) s = nullptr;
     const Text* t = o.get<Text>();
     if (t && (!t->enabled() || t->text.empty())) t = nullptr;
-    if (img || s || t) {
+    const MapView* map = o.get<MapView>();
+    if (map && !map->enabled()) map = nullptr;
+    if (img || s || t || map) {
       // One layout walk up the parents per element, shared by all it draws.
       const UiRect rc = to_ui(ui::screen_rect(o, screen_));
       if (img) image(o, rc, *img, o.get<Button>());
       if (s) default_slider(rc, *s);
+      if (map) map_view(o, rc, *map);
       if (t) text(o, rc, *t);
     }
     for (size_t i = 0; i < o.child_count(); ++i) draw(*o.child(i));
@@ -104,6 +108,45 @@ class UiPainter {
     r_.ui().rect({rc.x, y, rc.w, h}, {0.15f, 0.17f, 0.2f, 0.8f * alpha}, h * 0.5f);
     r_.ui().rect({rc.x, y, rc.w * t, h}, {0.3f, 0.75f, 0.45f, alpha}, h * 0.5f);
     r_.ui().rect({rc.x + rc.w * t - rc.h * 0.5f, rc.y, rc.h, rc.h}, {1, 1, 1, alpha}, rc.h * 0.5f);
+  }
+
+  void map_view(const Object& o, const UiRect& rc, const MapView& m) {
+    if (rc.w <= 0 || rc.h <= 0) return;
+    const Canvas* canvas = ui::canvas_of(o);
+    const float scale = canvas ? canvas->scale_for(screen_) : 1.0f;
+    const float corner = std::min(rc.w, rc.h) * 0.12f;
+    r_.ui().rect(rc, m.background, corner);
+    const float ppm = std::min(rc.w, rc.h) / std::max(1.0f, m.metres_across);
+    const Vec2 origin{rc.x, rc.y}, size{rc.w, rc.h};
+    // Streets stop a little inside the frame so the rounded corners stay clean.
+    const float inset = corner * 0.3f;
+    const Vec2 lo = origin + Vec2(inset), hi = origin + size - Vec2(inset);
+    for (const MapLine& l : m.lines) {
+      Vec2 a = origin + m.to_pixels(l.a, size, ppm), b = origin + m.to_pixels(l.b, size, ppm);
+      if (!ui::clip_segment(a, b, lo, hi)) continue;
+      r_.ui().line(a, b, std::max(m.min_line_pixels, l.width * ppm), l.color);
+    }
+    const float turn = m.heading_up ? m.heading_degrees : 0.0f;
+    for (const MapMarker& mk : m.markers) {
+      const float half = mk.size * scale * 0.5f;
+      Vec2 p = origin + m.to_pixels(mk.at, size, ppm);
+      if (!(p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y)) {
+        if (!mk.keep_on_edge) continue;
+        p = ui::onto_edge(p, origin, origin + size, inset + half);
+      }
+      switch (mk.shape) {
+        case MapMarkerShape::Arrow:
+          r_.ui().turned(p, {half * 0.8f, half}, glm::radians(mk.heading_degrees - turn), mk.color, 0, 0, UiMode::Triangle);
+          break;
+        case MapMarkerShape::Ring:
+          r_.ui().rect({p.x - half, p.y - half, half * 2, half * 2}, mk.color, half, std::max(2.0f, half * 0.35f));
+          break;
+        default:
+          r_.ui().rect({p.x - half, p.y - half, half * 2, half * 2}, mk.color, half);
+          break;
+      }
+    }
+    if (m.border.a > 0) r_.ui().rect(rc, m.border, corner, std::max(1.5f, 2.0f * scale));
   }
 
   void text(const Object& o, const UiRect& rc, const Text& t) {

@@ -5,12 +5,23 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/ui/map_view.h"
 
 namespace zr {
 
 namespace {
 Vec2 g_screen{1280, 720};
+ui::Insets g_insets;
+float g_min_touch = 0;
 }
+
+ui::Insets ui::safe_insets() { return g_insets; }
+void ui::set_safe_insets(Insets insets) {
+  auto ok = [](float v) { return std::isfinite(v) ? std::max(0.0f, v) : 0.0f; };
+  g_insets = {ok(insets.left), ok(insets.top), ok(insets.right), ok(insets.bottom)};
+}
+float ui::min_touch_size() { return g_min_touch; }
+void ui::set_min_touch_size(float pixels) { g_min_touch = std::isfinite(pixels) ? std::max(0.0f, pixels) : 0.0f; }
 
 Vec2 ui::screen_size() { return g_screen; }
 void ui::set_screen_size(Vec2 size) {
@@ -45,7 +56,10 @@ struct CanvasRect {  // canvas units, origin bottom left
 
 CanvasRect canvas_rect(const Object& o, const Canvas& canvas, Vec2 screen) {
   const float scale = canvas.scale_for(screen);
-  const CanvasRect root{0, 0, screen.x / scale, screen.y / scale};
+  // The root is the safe part of the screen (all of it unless insets were set).
+  const ui::Insets& in = g_insets;
+  const float rw = std::max(1.0f, screen.x - in.left - in.right), rh = std::max(1.0f, screen.y - in.top - in.bottom);
+  const CanvasRect root{in.left / scale, in.bottom / scale, rw / scale, rh / scale};
   if (&canvas.object() == &o || !o.parent()) return root;
   const CanvasRect parent = canvas_rect(*o.parent(), canvas, screen);
   const auto* rt = o.get<RectTransform>();
@@ -65,7 +79,7 @@ void collect_hits(Object& o, Vec2 point, Vec2 screen, Object*& best) {
   bool target = false;
   if (auto* img = o.get<Image>(); img && img->enabled() && img->raycast_target) target = true;
   if (auto* txt = o.get<Text>(); txt && txt->enabled() && txt->raycast_target) target = true;
-  if (target && ui::screen_rect(o, screen).contains(point)) best = &o;  // later in draw order wins
+  if (target && ui::touch_rect(o, screen).contains(point)) best = &o;  // later in draw order wins
   for (size_t i = 0; i < o.child_count(); ++i) collect_hits(*o.child(i), point, screen, best);
 }
 }  // namespace
@@ -82,6 +96,20 @@ ScreenRect ui::screen_rect(const Object& o, Vec2 screen) {
   const float scale = canvas->scale_for(screen);
   const CanvasRect r = canvas_rect(o, *canvas, screen);
   return {r.x * scale, screen.y - (r.y + r.h) * scale, r.w * scale, r.h * scale};
+}
+
+ScreenRect ui::touch_rect(const Object& o, Vec2 screen) {
+  ScreenRect r = screen_rect(o, screen);
+  if (g_min_touch <= 0 || !o.get<Button>()) return r;
+  if (r.w < g_min_touch) {
+    r.x -= (g_min_touch - r.w) * 0.5f;
+    r.w = g_min_touch;
+  }
+  if (r.h < g_min_touch) {
+    r.y -= (g_min_touch - r.h) * 0.5f;
+    r.h = g_min_touch;
+  }
+  return r;
 }
 
 std::vector<Canvas*> ui::sorted_canvases(Engine& engine) {
@@ -193,6 +221,7 @@ void register_ui_components() {
   r.add<Text>();
   r.add<Button>();
   r.add<Slider>();
+  r.add<MapView>();
 }
 
 }  // namespace zr

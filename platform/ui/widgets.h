@@ -45,6 +45,20 @@ namespace ui {
 // Size of the screen UI is laid out for: the window's drawable size, 1280x720 headless.
 Vec2 screen_size();
 void set_screen_size(Vec2 size);
+// Screen edges the UI keeps clear of (a phone's notch, rounded corners, gesture bar), in
+// pixels; every canvas lays out inside what is left. None by default.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+};
+Insets safe_insets();
+void set_safe_insets(Insets insets);
+// The smallest a button's touch area may be, in pixels (9 mm at the display's density); a
+// smaller button takes touches this far around its centre. 0: as drawn.
+float min_touch_size();
+void set_min_touch_size(float pixels);
+// The pixel rectangle that takes a touch for an element: its screen rectangle, grown to
+// the smallest touch size around its centre when it is a button.
+ScreenRect touch_rect(const Object& o, Vec2 screen);
 // The canvas an element belongs to (nearest parent with a Canvas), or nullptr.
 Canvas* canvas_of(const Object& o);
 // Pixel rectangle of a UI element for a screen of the given size.

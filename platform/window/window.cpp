@@ -58,25 +58,69 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
     release_video();
     return nullptr;
   }
-  w->context_ = SDL_GL_CreateContext(w->window_);
-  if (!w->context_) {
-    if (error) *error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-    SDL_DestroyWindow(w->window_);
-    w->window_ = nullptr;
-    release_video();
-    return nullptr;
-  }
-  SDL_GL_MakeCurrent(w->window_, w->context_);
-  if (epoxy_gl_version() < 30) {
-    if (error) *error = "the GL driver offers less than OpenGL ES 3.0";
-    return nullptr;  // the destructor releases window and context
+  if (!w->make_context(error)) {
+    if (!w->context_) {
+      SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+      release_video();
+    }
+    return nullptr;  // otherwise the destructor releases window and context
   }
   w->fullscreen_ = config.fullscreen;
   w->set_vsync(config.vsync);
-  if (auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) w->gl_renderer_ = s;
-  if (auto* s = reinterpret_cast<const char*>(glGetString(GL_VERSION))) w->gl_version_ = s;
   w->refresh_size();
   return w;
+}
+
+bool Window::make_context(std::string* error) {
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    if (error) *error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (epoxy_gl_version() < 30) {
+    if (error) *error = "the GL driver offers less than OpenGL ES 3.0";
+    return false;
+  }
+  if (auto* s = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) gl_renderer_ = s;
+  if (auto* s = reinterpret_cast<const char*>(glGetString(GL_VERSION))) gl_version_ = s;
+  return true;
+}
+
+bool Window::context_lost() {
+  if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return true;
+  // Drivers with robustness say so; the others only fail to make the context current.
+  if (epoxy_has_gl_extension("GL_KHR_robustness")) return glGetGraphicsResetStatusKHR() != GL_NO_ERROR;
+  if (epoxy_has_gl_extension("GL_EXT_robustness")) return glGetGraphicsResetStatusEXT() != GL_NO_ERROR;
+  return false;
+}
+
+bool Window::recreate_context(std::string* error) {
+  if (context_) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (!make_context(error)) return false;
+  set_vsync(want_vsync_);
+  return true;
+}
+
+float Window::pixels_per_mm() const {
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  // The DPI SDL reports is per screen unit; the drawable may have more pixels per unit.
+  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) hdpi = 96;
+  return hdpi * pixel_scale() / 25.4f;
+}
+
+void Window::set_background(bool on) {
+  if (background_ == on) return;
+  background_ = on;
+  if (!on) ++foreground_count_;
+  const auto& cb = on ? callbacks_.on_background : callbacks_.on_foreground;
+  if (cb) cb();
 }
 
 Window::~Window() {
@@ -137,12 +181,20 @@ bool Window::pump_events() {
         close_requested_ = true;
         if (callbacks_.on_close) callbacks_.on_close();
         break;
-      // Phones send these when a call comes in or the app is switched away.
+      // Phones send these when a call comes in or the app is switched away. SDL queues them
+      // before it stops the main loop, so they are seen here in time.
       case SDL_APP_WILLENTERBACKGROUND:
         set_focused(false);
+        set_background(true);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
+        set_background(false);
         set_focused(true);
+        break;
+      case SDL_APP_TERMINATING:
+        set_background(true);
+        close_requested_ = true;
+        if (callbacks_.on_close) callbacks_.on_close();
         break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == SDL_GetWindowID(window_)) handle_window_event(e.window);
@@ -164,6 +216,7 @@ void Window::set_fullscreen(bool on) {
 
 bool Window::set_vsync(bool on) {
   // Adaptive vsync first: a late frame tears instead of halving the frame rate.
+  want_vsync_ = on;
   bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : SDL_GL_SetSwapInterval(0) == 0;
   vsync_ = on && ok;
   return ok;

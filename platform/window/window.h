@@ -27,6 +27,11 @@ struct WindowCallbacks {
   std::function<void()> on_focus_gained;
   std::function<void(int pixel_w, int pixel_h)> on_resized;
   std::function<void()> on_close;  // window closed or the OS asked the app to quit
+  // The app goes to the background (a phone's home button, a call) and comes back. Phones
+  // may end a backgrounded app without another word, so on_background is the last safe
+  // moment to save.
+  std::function<void()> on_background;
+  std::function<void()> on_foreground;
   // Every event, for the input module (called after the window handled its own part).
   std::function<void(const SDL_Event&)> on_event;
 };
@@ -64,6 +69,20 @@ class Window {
   bool set_vsync(bool on);
   bool vsync() const { return vsync_; }
 
+  // Phones drop the GL context behind a backgrounded app. True when the context no longer
+  // works (cannot be made current, or the driver reports a reset).
+  bool context_lost();
+  // Throws the context away and makes a new one current; everything on the GPU must be
+  // made again (the render system does). False with a reason when no new one can be had.
+  bool recreate_context(std::string* error = nullptr);
+  // Counts the returns from the background, so the renderer checks its context once each.
+  int foreground_count() const { return foreground_count_; }
+  bool in_background() const { return background_; }
+
+  // The display's density: pixels per millimetre of the drawable (from the display's DPI
+  // and the pixel scale; 96 DPI when the display does not say).
+  float pixels_per_mm() const;
+
   SDL_Window* sdl_window() const { return window_; }
   const std::string& gl_renderer() const { return gl_renderer_; }
   const std::string& gl_version() const { return gl_version_; }
@@ -74,6 +93,8 @@ class Window {
   void handle_window_event(const SDL_WindowEvent& e);
   // Reports a change of focus once, whichever event brought it.
   void set_focused(bool on);
+  void set_background(bool on);
+  bool make_context(std::string* error);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -83,6 +104,9 @@ class Window {
   bool close_requested_ = false;
   bool fullscreen_ = false;
   bool vsync_ = false;
+  bool background_ = false;
+  int foreground_count_ = 0;
+  bool want_vsync_ = false;
   std::string gl_renderer_, gl_version_;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
+#include "platform/window/window.h"
 
 namespace zr {
 namespace {
@@ -137,6 +138,73 @@ TEST_F(FocusLoss, WhatTheGameSetsWhileAwayIsWhatItComesBackTo) {
   const double before = engine.time().time;
   seconds(0.2);
   EXPECT_GT(engine.time().time, before);
+}
+
+TEST_F(FocusLoss, TheBackgroundHoldsThePauseAndSavesUntilTheAppComesBack) {
+  load(kScene);
+  seconds(0.1);
+  ui::press(*engine.find_path("Canvas/Start"));
+  seconds(1.5);
+  ASSERT_TRUE(level_timer_running(engine));
+  settings().defer_writes(true);
+  settings().write_int("zr_test_background", 7);
+  ASSERT_TRUE(settings().has_pending());
+
+  focus.entered_background();
+  focus.entered_background();  // reported twice: still one hold
+  EXPECT_TRUE(focus.in_background());
+  EXPECT_TRUE(engine.pause_held());
+  EXPECT_EQ(engine.time_scale(), 0.0f);
+  EXPECT_TRUE(active("Canvas/PausePanel")) << "the player finds the pause panel on return";
+  EXPECT_EQ(audio().effects_volume(), 0.0f);
+  EXPECT_FALSE(settings().has_pending()) << "saved before the phone may end the app";
+  const double before = engine.time().time;
+  seconds(1);
+  EXPECT_EQ(engine.time().time, before);
+
+  focus.entered_foreground();
+  EXPECT_FALSE(focus.in_background());
+  EXPECT_FLOAT_EQ(audio().effects_volume(), 1.0f);
+  EXPECT_TRUE(active("Canvas/PausePanel"));
+  ui::press(*engine.find_path("Canvas/PausePanel/Resume"));
+  seconds(0.1);
+  EXPECT_FALSE(engine.pause_held()) << "the background's hold went with the return";
+  EXPECT_EQ(engine.time_scale(), 1.0f);
+  EXPECT_TRUE(level_timer_running(engine));
+  settings().defer_writes(false);
+}
+
+// The window turns SDL's app events into the background and foreground reports.
+TEST(WindowAppEvents, BackgroundAndForegroundAreReportedOnce) {
+  WindowConfig cfg;
+  cfg.hidden = true;
+  cfg.width = 320;
+  cfg.height = 200;
+  std::string err;
+  auto window = Window::open(cfg, &err);
+  if (!window) GTEST_SKIP() << "no window: " << err;
+  int away = 0, back = 0;
+  window->callbacks().on_background = [&] { ++away; };
+  window->callbacks().on_foreground = [&] { ++back; };
+  auto push = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+  };
+  push(SDL_APP_WILLENTERBACKGROUND);
+  push(SDL_APP_DIDENTERBACKGROUND);
+  window->pump_events();
+  EXPECT_EQ(away, 1);
+  EXPECT_TRUE(window->in_background());
+  EXPECT_FALSE(window->focused());
+  push(SDL_APP_WILLENTERFOREGROUND);
+  push(SDL_APP_DIDENTERFOREGROUND);
+  window->pump_events();
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(window->foreground_count(), 1);
+  EXPECT_TRUE(window->focused());
+  EXPECT_FALSE(window->context_lost()) << "a context that still works is kept";
+  EXPECT_GT(window->pixels_per_mm(), 0.0f);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ constexpr float kPi = 3.14159265f;
 constexpr double kTapEvery = 0.1;     // real seconds between looks for start and phone buttons
 constexpr double kRepressAfter = 0.3; // scaled seconds a held button may read 0 before pressing again
 constexpr float kZoneReach = 4.0f;    // m between the arrow's target and the zone laid there
+constexpr float kStuntPace = 2.5f;    // times the cruise speed on a stunt course: the gas held down
 
 Vec2 flat(Vec3 v) { return Vec2(v.x, v.z); }
 
@@ -100,7 +101,38 @@ void Autopilot::bind_buttons(DrivingControls& controls) {
 
 float Autopilot::input_of(Button b) const { return DrivingControls::input_of(buttons_[b].object); }
 
+AutopilotSettings AutopilotSettings::handicapped() {
+  AutopilotSettings s;
+  s.cruise_speed *= 0.8f;
+  s.corner_speed *= 0.8f;
+  s.creep_speed *= 0.8f;
+  s.reaction_delay = 0.3f;
+  return s;
+}
+
+// With a reaction delay the press decided now is made that much later.
 void Autopilot::hold(Button b, bool down) {
+  if (settings_.reaction_delay <= 0) {
+    press_now(b, down);
+    return;
+  }
+  wanted_[b] = down;
+}
+
+void Autopilot::flush_presses() {
+  if (settings_.reaction_delay <= 0) return;
+  Decision d{now(), {}};
+  for (int i = 0; i < kButtonCount; ++i) d.down[i] = wanted_[i];
+  decisions_.push_back(d);
+  // The newest decision old enough to act on; everything before it is spent.
+  size_t due = decisions_.size();
+  for (size_t k = 0; k < decisions_.size() && decisions_[k].at <= now() - settings_.reaction_delay; ++k) due = k;
+  if (due == decisions_.size()) return;
+  for (int i = 0; i < kButtonCount; ++i) press_now(static_cast<Button>(i), decisions_[due].down[i]);
+  decisions_.erase(decisions_.begin(), decisions_.begin() + static_cast<std::ptrdiff_t>(due));
+}
+
+void Autopilot::press_now(Button b, bool down) {
   Held& h = buttons_[b];
   Object* o = h.object.get();
   if (!o || !o->active()) {
@@ -123,6 +155,8 @@ void Autopilot::hold(Button b, bool down) {
 }
 
 void Autopilot::release_all() {
+  decisions_.clear();
+  for (bool& w : wanted_) w = false;
   for (int i = 0; i < kButtonCount; ++i) {
     Held& h = buttons_[i];
     if (h.down)
@@ -265,9 +299,63 @@ float Autopilot::wheelbase() const {
   return c ? c->wheelbase() : 2.0f;
 }
 
+// ---- stations and stunt courses ----------------------------------------------------------
+
+// A station the instruction sends the rickshaw to before the pick-up ("Get the rickshaw
+// serviced ..., then pick up ..."), as long as no fare is aboard and this fare's visit is
+// still to be made. Its entry hides while it serves: that is the visit done.
+Object* Autopilot::errand_stop() {
+  Component* m = manager_.get();
+  const int32_t* fare = game_field<int32_t>(m, "PassangerCount");
+  auto* label = game_field<Handle<Text>>(m, "Descriptiontext");
+  if (!fare || !label || !label->get() || *fare == errand_done_fare_) return nullptr;
+  const std::string& say = label->get()->text;
+  const char* station = say.find("serviced") != std::string::npos   ? "service_station"
+                        : say.find("oil changed") != std::string::npos ? "OIL_CHANGE"
+                                                                       : nullptr;
+  if (!station) return nullptr;
+  if (Object* heading = errand_entry_.get(); heading && !heading->active()) {
+    errand_done_fare_ = *fare;
+    errand_entry_ = {};
+    ++errands_;
+    return nullptr;
+  }
+  if (engine_.find_with_tag("DropPoint")) return nullptr;
+  const ClassInfo* cls = game_class(station);
+  Component* stop = cls ? engine_.find_component(*cls) : nullptr;
+  Object* entry = game_object_field(stop, "col");
+  if (!entry || !entry->active()) return nullptr;
+  errand_entry_ = Handle<Object>(entry);
+  return entry;
+}
+
+// What a stunt course ends at, in the order it is met: the trip's waiting passenger, the
+// trip's destination, a finish line, an end bay.
+Object* Autopilot::stunt_target(bool* park) {
+  for (const char* name : {"ParkingTrigger", "DestinationPoint"}) {
+    const ClassInfo* cls = game_class(name);
+    if (Component* c = cls ? engine_.find_component(*cls) : nullptr; c && c->object().active()) {
+      *park = false;
+      return &c->object();
+    }
+  }
+  for (const char* tag : {"Finish", "DropPoint"})
+    for (Object* o : engine_.find_all_with_tag(tag))
+      if (o->active()) {
+        *park = std::string(tag) == "DropPoint";
+        return o;
+      }
+  return nullptr;
+}
+
 // ---- the tick ---------------------------------------------------------------------------
 
 void Autopilot::tick() {
+  step();
+  flush_presses();
+}
+
+void Autopilot::step() {
   tap_game_buttons();
   if (!find_vehicle()) {
     phase_ = Phase::Waiting;
@@ -293,6 +381,21 @@ void Autopilot::tick() {
     stuck_since_ = -1;
     return;
   }
+  const int32_t* mode = game_field<int32_t>(manager_.get(), "ModeCount");
+  if (mode && *mode == 2) {
+    bool park = false;
+    if (Object* target = stunt_target(&park)) {
+      (void)park;  // every end is driven into the same way: the speed plan creeps the last metres
+      straight_ = true;
+      drive(*target);
+      return;
+    }
+  }
+  straight_ = false;
+  if (Object* stop = errand_stop()) {
+    drive(*stop);
+    return;
+  }
   Object* zone = find_zone(arrow_target());
   if (!zone) {
     release_all();
@@ -312,6 +415,15 @@ bool Autopilot::plan_to(Object& zone) {
   const Vec3 to = zone.position();
   if (zone_.get() != &zone || glm::length(flat(to) - flat(zone_at_)) > 0.5f) lanes_blocked_ = false;
   route_.clear();
+  if (straight_) {
+    // A stunt course is laid straight down its street: over the ramps, not round them.
+    route_ = {from, to};
+    ++plans_;
+    progress_ = 0;
+    zone_ = Handle<Object>(&zone);
+    zone_at_ = to;
+    return true;
+  }
   const RoadGraph* roads = settings_.use_roads && !lanes_blocked_ ? RoadMap::of(engine_) : nullptr;
   if (roads) {
     if (auto path = roads->route(from, to, vehicle_->forward(), settings_.turn_round_cost)) {
@@ -420,8 +532,9 @@ void Autopilot::drive(Object& zone) {
   float steer = std::clamp(delta / max_steer, -1.0f, 1.0f);
   if (std::fabs(alpha) > kPi * 0.55f) steer = alpha > 0 ? 1.0f : -1.0f;  // behind us: turn round at full lock
 
-  // Speed: a straight-line cruise, slower before corners and into the stop.
-  float wanted = settings_.cruise_speed;
+  // Speed: a straight-line cruise, slower before corners and into the stop. A jump wants
+  // all the speed the rickshaw has.
+  float wanted = straight_ ? settings_.cruise_speed * kStuntPace : settings_.cruise_speed;
   const float a2 = 2.0f * settings_.brake_decel;
   {
     float s = glm::length(flat(route_[std::min(progress_ + 1, route_.size() - 1)]) - p);

@@ -110,29 +110,7 @@ AutopilotSettings AutopilotSettings::handicapped() {
   return s;
 }
 
-// With a reaction delay the press decided now is made that much later.
 void Autopilot::hold(Button b, bool down) {
-  if (settings_.reaction_delay <= 0) {
-    press_now(b, down);
-    return;
-  }
-  wanted_[b] = down;
-}
-
-void Autopilot::flush_presses() {
-  if (settings_.reaction_delay <= 0) return;
-  Decision d{now(), {}};
-  for (int i = 0; i < kButtonCount; ++i) d.down[i] = wanted_[i];
-  decisions_.push_back(d);
-  // The newest decision old enough to act on; everything before it is spent.
-  size_t due = decisions_.size();
-  for (size_t k = 0; k < decisions_.size() && decisions_[k].at <= now() - settings_.reaction_delay; ++k) due = k;
-  if (due == decisions_.size()) return;
-  for (int i = 0; i < kButtonCount; ++i) press_now(static_cast<Button>(i), decisions_[due].down[i]);
-  decisions_.erase(decisions_.begin(), decisions_.begin() + static_cast<std::ptrdiff_t>(due));
-}
-
-void Autopilot::press_now(Button b, bool down) {
   Held& h = buttons_[b];
   Object* o = h.object.get();
   if (!o || !o->active()) {
@@ -156,7 +134,6 @@ void Autopilot::press_now(Button b, bool down) {
 
 void Autopilot::release_all() {
   decisions_.clear();
-  for (bool& w : wanted_) w = false;
   for (int i = 0; i < kButtonCount; ++i) {
     Held& h = buttons_[i];
     if (h.down)
@@ -351,11 +328,6 @@ Object* Autopilot::stunt_target(bool* park) {
 // ---- the tick ---------------------------------------------------------------------------
 
 void Autopilot::tick() {
-  step();
-  flush_presses();
-}
-
-void Autopilot::step() {
   tap_game_buttons();
   if (!find_vehicle()) {
     phase_ = Phase::Waiting;
@@ -453,7 +425,7 @@ void Autopilot::drive(Object& zone) {
   const float speed = vc.forward_speed_kmh() / 3.6f;
 
   if (inside_zone(zone, v.position(), 0.4f)) {
-    stop_here(speed);
+    act(Decision{now(), true, 0, 0}, speed);
     return;
   }
   if (phase_ == Phase::Backing) {
@@ -557,7 +529,24 @@ void Autopilot::drive(Object& zone) {
   if (std::fabs(alpha) > kPi * 0.55f) wanted = std::min(wanted, settings_.corner_speed * 0.7f);
   wanted = std::max(wanted, settings_.creep_speed);
 
-  follow(speed, wanted, steer);
+  act(Decision{now(), false, wanted, steer}, speed);
+}
+
+// What it decided is done at once, or (a newcomer) what it decided a reaction time ago:
+// late into corners, late on the brake in the zone.
+void Autopilot::act(const Decision& d, float speed) {
+  const Decision* use = &d;
+  if (settings_.reaction_delay > 0) {
+    decisions_.push_back(d);
+    size_t due = 0;
+    while (due + 1 < decisions_.size() && decisions_[due + 1].at <= d.at - settings_.reaction_delay) ++due;
+    decisions_.erase(decisions_.begin(), decisions_.begin() + static_cast<std::ptrdiff_t>(due));
+    use = &decisions_.front();
+  }
+  if (use->stop)
+    stop_here(speed);
+  else
+    follow(speed, use->wanted, use->steer);
 }
 
 void Autopilot::follow(float speed, float wanted, float steer) {

@@ -38,10 +38,10 @@ struct AutopilotSettings {
   float reverse_seconds = 1.4f;
   bool use_roads = true;         // plan on the scene's road graph when it has one
   float turn_round_cost = 60.0f; // m a route pays for setting off against the vehicle's heading
-  float reaction_delay = 0.0f;   // scaled seconds between deciding on a button and pressing it
+  float reaction_delay = 0.0f;   // scaled seconds between seeing what to do and doing it
   RouteSettings route;
 
-  // A newcomer: 80% of the speeds, and every press and release 0.3 s late.
+  // A newcomer: 80% of the speeds, and acting 0.3 s after seeing what to do.
   static AutopilotSettings handicapped();
 };
 
@@ -87,15 +87,12 @@ class Autopilot {
     double since = 0;
   };
 
-  void step();
   void tap_game_buttons();
   bool answer_cut_scene();
   bool find_vehicle();
   Object* arrow_target();
   Object* find_zone(Object* target);
   void hold(Button b, bool down);
-  void press_now(Button b, bool down);
-  void flush_presses();
   Object* errand_stop();
   Object* stunt_target(bool* park);
   void bind_buttons(DrivingControls& controls);
@@ -143,13 +140,14 @@ class Autopilot {
   bool answered_ = false;  // the phone was answered during this freeze
   int call_taps_ = 0;
 
-  // Presses decided but not yet made (reaction_delay > 0), oldest first.
+  // What to do, as decided at a moment: stop here, or this speed and steering.
   struct Decision {
     double at;
-    bool down[kButtonCount];
+    bool stop;
+    float wanted, steer;
   };
-  bool wanted_[kButtonCount] = {};
-  std::vector<Decision> decisions_;
+  void act(const Decision& d, float speed);
+  std::vector<Decision> decisions_;  // not yet acted on (reaction_delay > 0), oldest first
   int errands_ = 0;
   int errand_done_fare_ = -1;  // the fare whose station visit has been made
   Handle<Object> errand_entry_;

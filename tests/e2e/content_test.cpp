@@ -33,6 +33,8 @@ class LevelPlay : public FrontendTest {
     zr::settings().write_int("agree", 1);
     ASSERT_TRUE(load("Zorvo_Main"));
     frames(1);
+    // After a few levels the menu may ask for a rating or show a promotion first.
+    if (shown("Canvas/RatePanel")) tap("Canvas/RatePanel/Box/Later");
     if (shown("Canvas/PromoPanel")) tap("Canvas/PromoPanel/Box/Later");
     tap(P + "Start/Tap");
     tap(P + "Home/Play");
@@ -64,6 +66,10 @@ class LevelPlay : public FrontendTest {
     const bool ended = run_until(
         [&] {
           pilot.tick();
+          if (getenv("ZR_TRACE") && engine.time().frame_count % 300 == 0)
+            if (zr::Object* car = engine.find_with_tag("Player"))
+              std::printf("  t=%.0f fuel=%.2f at %.0f,%.0f %s\n", engine.time().time, fuel_left(), car->position().x,
+                          car->position().z, zr::Autopilot::phase_name(pilot.phase()));
           return panel_shown("Complete_Pannel") || panel_shown("Fail_Pannel");
         },
         max_seconds);
@@ -90,11 +96,16 @@ class LevelPlay : public FrontendTest {
     std::printf("career level %2d (%s): %3.0f of %3.0f s left (%2.0f%%), fuel %3.0f%%, %d fares, %d station visits\n",
                 level + 1, who, left, given, 100.0 * left / given, 100.0 * fuel_left(), m->PassangerCount,
                 pilot.errands());
-    ASSERT_TRUE(done) << "career level " << level + 1 << " completed by the " << who << " autopilot";
+    const zr::Object* car = engine.find_with_tag("Player");
+    ASSERT_TRUE(done) << "career level " << level + 1 << " completed by the " << who << " autopilot; the rickshaw ended at "
+                      << (car ? car->position().x : 0) << ", " << (car ? car->position().z : 0) << " ("
+                      << zr::Autopilot::phase_name(pilot.phase()) << ", " << pilot.failed_plans() << " failed plans)";
     EXPECT_EQ(static_cast<size_t>(m->PassangerCount), record->Passangers.size());
     EXPECT_EQ(key_value("LevelLock"), level + 2) << "the next level opens";
     EXPECT_EQ(key_value("Coins"), 500 * (level + 1)) << "500 coins a level";
-    if (level == 3 || level == 8) EXPECT_EQ(pilot.errands(), 1) << "the station visit the level asks for";
+    if (level == 3 || level == 8) {
+      EXPECT_EQ(pilot.errands(), 1) << "the station visit the level asks for";
+    }
   }
   float given_ = 0, left_ = 0;
 };

@@ -108,7 +108,7 @@ def call_events(scene):
     return {"type": "OnAwake_", "fields": {"eventUnity": ev}}
 
 
-def passenger(name, s, colours, call_scene=None):
+def passenger(name, s, colours, call_scene=None, level_set=None):
     path = "Passengers/" + name
     comps = [
         {"type": "Animator", "fields": {"controller": "animators/passenger.json"}},
@@ -120,6 +120,11 @@ def passenger(name, s, colours, call_scene=None):
     ]
     if call_scene:
         comps.append(call_events(call_scene))
+    elif level_set:
+        # A level with no opening call: its first passenger brings the level set in (a call's
+        # hand-over does that for the others).
+        comps.append({"type": "OnAwake_", "fields": {"eventUnity": [
+            {"target": "LevelSets/" + level_set, "op": "SetActive", "arg": True}]}})
     return {"name": name, "active": False, "comment": "Waits at %s, on the pavement." % s["words"], "position": s["wait"],
             "components": comps,
             "children": [figure(*colours),
@@ -148,6 +153,18 @@ def hurdle(name, x, z, colour="#ff6b00"):
     """Road works on a main road's centre line: a cone that counts as a hit when struck."""
     return {"name": name, "tag": "hurdle", "position": [x, 0.4, z], "scale": [0.5, 0.8, 0.5],
             "components": [mesh("box", colour, cast_shadow=True), {"type": "BoxCollider"}]}
+
+
+def fuel_can(name, s):
+    """A can of fuel at a pick-up spot: driving up to the spot fills the tank. Its zone reaches
+    well round the spot, so the rickshaw meets it while still driving (a rickshaw held in a
+    pick-up zone is moved, not driven, and meets no trigger)."""
+    x, _, z = s["pos"]
+    return {"name": name, "comment": "Fuel for the rest of the level, at %s." % s["words"], "position": [x, 1, z],
+            "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [2.5, 2, 2.5]}},
+                           {"type": "refill_fuel", "fields": {"sound": "FuelStops/PickupSound", "coins": "Templates/FuelSparkle"}}],
+            "children": [{"name": "FuelZone", "tag": "Fuel", "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [16, 2, 16]}}]},
+                         {"name": "Can", "position": [1.6, 0, 0], "scale": [0.5, 0.7, 0.35], "components": [mesh("box", "#e8590c", cast_shadow=True)]}]}
 
 
 def magnet(name, x, z):
@@ -184,9 +201,9 @@ CAREER = {
     7: dict(name="School run", call=8, start=(-150, 238.25, 90),
             fares=[("park gate", "school gate"), ("mill gate", "bus stand bay"), ("the chowk", "market stand")],
             time=340, hurdles=[(-150, 0), (-100, 0)], magnet=(-100, -180)),
-    8: dict(name="Oil change", call=None, start=(40, -5.25, 90),
-            fares=[("market stand", "station forecourt"), ("the crossing", "mall entrance")], time=260,
-            errands={1: "oil"}, hurdles=[(0, 60), (0, 70), (140, 0)], magnet=(100, -3)),
+    8: dict(name="Oil change", call=None, start=(-178.25, 60, 0),
+            fares=[("park gate", "school gate"), ("mill gate", "the chowk")], time=260,
+            errands={1: "oil"}, hurdles=[(-140, 0), (-60, 0)], magnet=(-182, 100)),
     9: dict(name="Winter round", call=None, start=(-1.75, -100, 180),
             fares=[("school gate", "temple gate"), ("wedding hall", "hospital gate"), ("station forecourt", "bus stand bay")],
             time=380, hurdles=[(-60, 0), (-120, 0), (0, 150), (0, 100), (60, 0)], magnet=(-2, 120)),
@@ -212,7 +229,9 @@ def career_level(n, lv):
         places += [place("Spawn%d" % f, sp, syaw), place("Wait%d" % f, p["wait"], p["wait_yaw"]),
                    place("Pick%d" % f, p["pos"], p["yaw"]), place("Drop%d" % f, d["pos"], d["yaw"])]
         name = "%s_P%d" % (key, f)
-        passengers.append(passenger(name, p, PALETTE[(n + f) % len(PALETTE)], lv["call"] if f == 0 else None))
+        first = f == 0
+        passengers.append(passenger(name, p, PALETTE[(n + f) % len(PALETTE)], lv["call"] if first else None,
+                                    "Level%dSet" % n if first and not lv["call"] else None))
         for lst, v in ((spawns, "Spawn"), (waits, "Wait"), (picks, "Pick"), (drops, "Drop")):
             lst.append("Places/%s/%s%d" % (key, v, f))
         who.append("Passengers/" + name)
@@ -227,6 +246,10 @@ def career_level(n, lv):
     set_children = [hurdle("Hurdle%d" % k, x, z) for k, (x, z) in enumerate(lv["hurdles"])]
     if lv["magnet"]:
         set_children.append(magnet("Magnet", *lv["magnet"]))
+    # A tank lasts about three minutes of driving: the long levels leave fuel on the way.
+    for f in range(1, len(fares)):
+        if n >= 4 or len(fares) > 2:
+            set_children.append(fuel_can("FuelCan%d" % f, spot(fares[f][0])))
     coin_group = {
         "name": "CoinGroup",
         "comment": "This level's coins: the first lot from the start, the second 18 s in.",

@@ -3,6 +3,7 @@
 // whole free-mode ring, every stunt level. Each prints the time and fuel it had left. A
 // career level must be finished with a fifth of its time to spare, and a newcomer (the
 // handicapped autopilot: slower, late on every button) must still finish it.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/autopilot.h"
@@ -138,9 +139,23 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->StuntLevelCount, level);
   zr::Autopilot pilot(engine);
-  const bool done = play(pilot, 300);
-  std::printf("stunt level %2d: %s, fuel %3.0f%%\n", level + 1, done ? "finished" : "NOT finished", 100.0 * fuel_left());
+  // What the course put the rickshaw through on the way.
+  bool slow_motion = false;
+  float highest = 0;
+  const bool done = run_until(
+      [&] {
+        pilot.tick();
+        slow_motion = slow_motion || engine.time_scale() == 0.3f;
+        if (const zr::Object* car = engine.find_with_tag("Player")) highest = std::max(highest, car->position().y);
+        return panel_shown("Complete_Pannel") || panel_shown("Fail_Pannel");
+      },
+      300) && !panel_shown("Fail_Pannel");
+  pilot.release_all();
+  std::printf("stunt level %2d: %s, highest %4.1f m, fuel %3.0f%%\n", level + 1, done ? "finished" : "NOT finished", highest,
+              100.0 * fuel_left());
   ASSERT_TRUE(done) << "stunt level " << level + 1;
+  EXPECT_TRUE(slow_motion) << "the jump in slow motion";
+  EXPECT_GT(highest, 1.2f) << "off the ground over a ramp";
   EXPECT_EQ(key_value("LevelLock2"), level + 2);
   EXPECT_EQ(key_value("Coins"), 500);
 }

@@ -281,13 +281,13 @@ def career_level(n, lv):
 # A ring across the districts: each fare's pick-up lies near the last one's drop-off.
 FREE = [
     ("the crossing", "hospital gate", 100, (1.75, -30, 0)),
-    ("wedding hall", "park gate", 110, None),
-    ("school gate", "mill gate", 100, None),
+    ("wedding hall", "park gate", 130, None),
+    ("school gate", "mill gate", 125, None),
     ("bus stand bay", "the cinema", 100, None),
     ("mall entrance", "station forecourt", 100, None),
     ("the office", "temple gate", 100, None),
-    ("market stand", "the chowk", 100, None),
-    ("park gate", "market stand", 120, None),
+    ("market stand", "the chowk", 110, None),
+    ("park gate", "market stand", 140, None),
 ]
 
 
@@ -300,14 +300,21 @@ def free_fare(n):
     else:
         sp, syaw = spawn_at(FREE[n - 1][1])
     name = key + "_P"
+    children_of = []
+    if n == 0:
+        # The ring's fuel: a can at every pick-up, brought in by the first passenger (free mode
+        # has no level set of its own).
+        cans = [fuel_can("FuelCan%d" % k, spot(FREE[k][0])) for k in range(len(FREE))]
+        children_of.append({"object": "LevelSets", "children": [{"name": "FreeRingSet", "active": False, "children": cans}]})
     return {
         "comment": "Free-mode fare %d: %s to %s. Made by tools/levels/make_levels.py." % (n + 1, p["words"], d["words"]),
         "children_of": [
             {"object": "Places", "children": [{"name": key, "children": [
                 place("Spawn", sp, syaw), place("Wait", p["wait"], p["wait_yaw"]),
                 place("Pick", p["pos"], p["yaw"]), place("Drop", d["pos"], d["yaw"])]}]},
-            {"object": "Passengers", "children": [passenger(name, p, PALETTE[(n + 4) % len(PALETTE)])]},
-        ],
+            {"object": "Passengers", "children": [passenger(name, p, PALETTE[(n + 4) % len(PALETTE)],
+                                                            level_set="FreeRingSet" if n == 0 else None)]},
+        ] + children_of,
         "records": [
             {"object": "Manager", "component": "Zorvo_GameManager", "field": "_freeModeLevelHandlers", "index": n,
              "value": {"Name": "Free fare %d" % (n + 1), "VehicleSpawnPoint": "Places/%s/Spawn" % key,

@@ -355,10 +355,9 @@ class Course:
         return {"name": name, "position": self.at(s, height / 2), "rotation": [0, (self.yaw + 180) % 360, 0],
                 "scale": [width, height, length], "components": [mesh("wedge", colour), WEDGE]}
 
-    def slow_motion(self, k, s_from, s_to, cam_lat=14, cam_y=9):
-        """Slow motion and the stunt view from s_from to s_to, the camera beside the jump."""
+    def slow_motion(self, k, s_from, s_to):
+        """Slow motion and the stunt view (it flies to the rickshaw's own view point) from s_from to s_to."""
         return [self.trigger("StuntStart%d" % k, "start_stunt", s_from, 12),
-                {"name": "StuntPoint%d" % k, "position": self.at((s_from + s_to) / 2, cam_y, cam_lat)},
                 self.trigger("StuntEnd%d" % k, "End_stunt", s_to, 14, height=5, y=1.5)]
 
     def lift(self, k, s, tag="CarThoraAgy"):

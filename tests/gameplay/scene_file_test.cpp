@@ -98,6 +98,33 @@ TEST_F(GameSceneFile, EverySavedCareerLevelPlaysItsOwnRecord) {
   }
 }
 
+// The opening call of career levels 1 to 8 speaks of a place the level's first fare really
+// starts or ends at, and the instruction names it too.
+TEST_F(GameSceneFile, EachOpeningCallNamesWhereItsFareIs) {
+  struct Case {
+    int level;
+    const char* place;
+  };
+  const Case cases[] = {{0, "market"},  {1, "chowk"},    {2, "wedding hall"}, {3, "temple"},
+                        {4, "hospital"}, {5, "cinema"}, {6, "office"},       {7, "school"}};
+  zr::settings().write_int("Mode", 0);
+  load_game_scene();
+  frames(1);
+  Zorvo_GameManager* m = manager();
+  ASSERT_NE(m, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::string call;
+    for (const char* line : {"PassangerText", "DriverText"})
+      if (zr::Object* o = at("Canvas/CallHUD" + std::to_string(c.level + 1) + "/" + line))
+        if (auto* t = o->get<zr::Text>()) call += t->text + " ";
+    EXPECT_NE(call.find(c.place), std::string::npos) << call;
+    const LevelHandler& r = m->_levelHandler.at(static_cast<size_t>(c.level));
+    const std::string fare = r.LevelDescription.at(0) + " / " + r.DropDescription.at(0);
+    EXPECT_NE(fare.find(c.place), std::string::npos) << fare;
+  }
+}
+
 TEST_F(GameSceneFile, HelpControlShowsTheInstruction) {
   load_mode(0);
   tap("Canvas/Help");

@@ -181,7 +181,7 @@ def magnet(name, x, z):
 # hurdles on the centre lines, a magnet.
 CAREER = {
     1: dict(name="Chowk and school", call=2, start=(-1.75, -100, 180),
-            fares=[("the chowk", "station forecourt"), ("park gate", "school gate")], time=240,
+            fares=[("the chowk", "station forecourt"), ("park gate", "school gate")], time=260,
             hurdles=[(0, -140), (0, -130), (0, 40), (0, 50)], magnet=(-60, -3)),
     2: dict(name="The wedding", call=3, start=(1.75, -40, 0),
             fares=[("the crossing", "wedding hall"), ("temple gate", "hospital gate")], time=200,

@@ -67,10 +67,6 @@ class LevelPlay : public FrontendTest {
     const bool ended = run_until(
         [&] {
           pilot.tick();
-          if (getenv("ZR_TRACE") && engine.time().frame_count % 300 == 0)
-            if (zr::Object* car = engine.find_with_tag("Player"))
-              std::printf("  t=%.0f fuel=%.2f at %.0f,%.0f %s\n", engine.time().time, fuel_left(), car->position().x,
-                          car->position().z, zr::Autopilot::phase_name(pilot.phase()));
           return panel_shown("Complete_Pannel") || panel_shown("Fail_Pannel");
         },
         max_seconds);

@@ -167,6 +167,22 @@ def fuel_can(name, s):
                          {"name": "Can", "position": [1.6, 0, 0], "scale": [0.5, 0.7, 0.35], "components": [mesh("box", "#e8590c", cast_shadow=True)]}]}
 
 
+def traffic_loop(name, axis, c, a, b, template="@TrafficCar"):
+    """A traffic vehicle going up and down one block of a street (the city's loops' shape):
+    axis "ew" is the street z = c from x = a to b, "ns" the street x = c from z = a to b."""
+    if axis == "ew":
+        pts = [(a, c + 3.5), (b, c + 3.5), (b, c - 3.5), (a, c - 3.5)]
+        yaw = 90
+    else:
+        pts = [(c + 3.5, a), (c + 3.5, b), (c - 3.5, b), (c - 3.5, a)]
+        yaw = 0
+    route = {"name": name + "Route", "children": [{"name": "W%d" % k, "position": [x, 0, z]} for k, (x, z) in enumerate(pts)]}
+    return route, lambda set_path: {
+        "name": name, "from": template, "position": [pts[0][0], 0, pts[0][1]], "rotation": [0, yaw, 0],
+        "components": [{"type": "WaypointMover", "fields": {"loop": True, "waypoints": [
+            "%s/%sRoute/W%d" % (set_path, name, k) for k in (1, 2, 3, 0)]}}]}
+
+
 def magnet(name, x, z):
     return {"name": name, "tag": "Magnet", "position": [x, 1.2, z],
             "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [2, 2, 2]}}],
@@ -194,19 +210,19 @@ CAREER = {
             hurdles=[(-150, 0), (-140, 0), (140, 0)], magnet=None),
     5: dict(name="Cinema friends", call=6, start=(-1.75, -100, 180),
             fares=[("bus stand bay", "the cinema"), ("mall entrance", "station forecourt"), ("the office", "temple gate")],
-            time=330, hurdles=[(0, -150), (0, -140), (100, 0), (110, 0)], magnet=(150, -238)),
+            time=330, hurdles=[(0, -150), (0, -140), (100, 0), (110, 0)], magnet=(150, -238), traffic=[("ns", 180, -110, -70)]),
     6: dict(name="Office rush", call=7, start=(-178.25, 30, 0),
             fares=[("school gate", "the office"), ("wedding hall", "park gate")], time=280,
-            hurdles=[(-100, 0), (-30, 0), (30, 0), (0, 140)], magnet=(-140, 2)),
+            hurdles=[(-100, 0), (-30, 0), (30, 0), (0, 140)], magnet=(-140, 2), traffic=[("ew", 120, -110, -70)]),
     7: dict(name="School run", call=8, start=(-150, 238.25, 90),
             fares=[("park gate", "school gate"), ("mill gate", "bus stand bay"), ("the chowk", "market stand")],
-            time=340, hurdles=[(-150, 0), (-100, 0)], magnet=(-100, -180)),
+            time=340, hurdles=[(-150, 0), (-100, 0)], magnet=(-100, -180), traffic=[("ew", -180, -110, -70)]),
     8: dict(name="Oil change", call=None, start=(-178.25, 60, 0),
             fares=[("park gate", "school gate"), ("mill gate", "the chowk")], time=260,
-            errands={1: "oil"}, hurdles=[(-140, 0), (-60, 0)], magnet=(-182, 100)),
+            errands={1: "oil"}, hurdles=[(-140, 0), (-60, 0)], magnet=(-182, 100), traffic=[("ns", -120, 10, 50)]),
     9: dict(name="Winter round", call=None, start=(-1.75, -100, 180),
             fares=[("school gate", "temple gate"), ("wedding hall", "hospital gate"), ("station forecourt", "bus stand bay")],
-            time=380, hurdles=[(-60, 0), (-120, 0), (0, 150), (0, 100), (60, 0)], magnet=(-2, 120)),
+            time=380, hurdles=[(-60, 0), (-120, 0), (0, 150), (0, 100), (60, 0)], magnet=(-2, 120), traffic=[("ew", 120, 10, 50), ("ns", 120, -50, -10)]),
 }
 
 ERRAND_TEXT = {"service": "Get the rickshaw serviced at the service station, then ",
@@ -246,6 +262,10 @@ def career_level(n, lv):
     set_children = [hurdle("Hurdle%d" % k, x, z) for k, (x, z) in enumerate(lv["hurdles"])]
     if lv["magnet"]:
         set_children.append(magnet("Magnet", *lv["magnet"]))
+    # The later levels bring more traffic into the streets they cross.
+    for k, loop in enumerate(lv.get("traffic", [])):
+        route, car = traffic_loop("Traffic%d" % k, *loop, template="@TrafficVan" if k % 2 else "@TrafficCar")
+        set_children += [route, car("LevelSets/" + level_set)]
     # A tank lasts about three minutes of driving: the long levels leave fuel on the way.
     for f in range(1, len(fares)):
         if n >= 4 or len(fares) > 2:

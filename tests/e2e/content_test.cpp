@@ -149,7 +149,10 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
   pilot.release_all();
   std::printf("stunt level %2d: %s, highest %4.1f m, fuel %3.0f%%\n", level + 1, done ? "finished" : "NOT finished", highest,
               100.0 * fuel_left());
-  ASSERT_TRUE(done) << "stunt level " << level + 1;
+  const zr::Object* car = engine.find_with_tag("Player");
+  ASSERT_TRUE(done) << "stunt level " << level + 1 << ": the rickshaw ended at " << (car ? car->position().x : 0) << ", "
+                    << (car ? car->position().y : 0) << ", " << (car ? car->position().z : 0) << " ("
+                    << zr::Autopilot::phase_name(pilot.phase()) << ")";
   EXPECT_TRUE(slow_motion) << "the jump in slow motion";
   EXPECT_GT(highest, 1.2f) << "off the ground over a ramp";
   EXPECT_EQ(key_value("LevelLock2"), level + 2);

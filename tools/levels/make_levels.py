@@ -381,8 +381,9 @@ class Course:
                 self.trigger("StuntEnd%d" % k, "End_stunt", s_to, 14, height=5, y=1.5)]
 
     def lift(self, k, s, tag="CarThoraAgy"):
-        w, d = (6, 3) if self.yaw in (0, 180) else (3, 6)
-        tw, td = (6, 2) if self.yaw in (0, 180) else (2, 6)
+        # Wide enough to catch a rickshaw that landed off the middle after the jump before.
+        w, d = (10, 3) if self.yaw in (0, 180) else (3, 10)
+        tw, td = (10, 2) if self.yaw in (0, 180) else (2, 10)
         return {"name": "LiftPad%d" % k, "position": self.at(s),
                 "children": [{"name": "Pad", "position": [0, 0.03, 0], "scale": [w, 0.06, d],
                               "components": [mesh("box", "#12b886", cast_shadow=True)]},
@@ -445,8 +446,9 @@ def stunt_level(n):
     # Rising difficulty: more and steeper jumps, lifts, a slow-motion cube, cones to miss.
     if n == 1:
         c = Course(-160, 0, 90)  # Station Road, west to east
-        kids += [c.ramp("Ramp0", 60, 10, 1.5)] + c.slow_motion(0, 50, 95) + c.coins("C", 20, 6)
-        end = c.finish(230)
+        kids += [c.ramp("Ramp0", 60, 10, 2.0)] + c.slow_motion(0, 50, 95) + c.coins("C", 20, 6)
+        kids += c.rising_ramp(0, path, 130) + [c.lift(0, 175)]
+        end = c.finish(250)
     elif n == 2:
         c = Course(-260, -300, 90)  # Ring Road, south side
         kids += [c.ramp("Ramp0", 70, 10, 1.6), c.ramp("Ramp1", 190, 10, 2.0)]
@@ -496,7 +498,7 @@ def stunt_level(n):
         kids += [c.ramp("Ramp0", 50, 12, 2.8), c.ramp("Ramp1", 130, 12, 3.0), c.lift(0, 200),
                  c.ramp("Ramp2", 290, 12, 3.2)]
         kids += c.slow_motion(0, 38, 90) + c.slow_motion(1, 278, 330) + c.rising_ramp(0, path, 380)
-        kids += c.coins("C", 15, 8) + c.coins("D", 220, 8) + c.hurdles(250, [-6, -3, 3, 6]) + c.hurdles(350, [-6, 6])
+        kids += c.coins("C", 15, 8) + c.coins("D", 220, 8) + c.hurdles(255, [-7.5, 7.5]) + c.hurdles(350, [-6.5, 6.5])
         kids += [magnet("Magnet", *(lambda p: (p[0], p[2]))(c.at(100)))]
         kids.append(c.trigger("SlowCube", "cube", 430, 12))
         end = c.drop_zone(520)

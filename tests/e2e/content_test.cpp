@@ -5,6 +5,7 @@
 // handicapped autopilot: slower, late on every button) must still finish it.
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "app/autopilot.h"
 #include "frontend/house_ads_setup.h"
@@ -62,11 +63,15 @@ class LevelPlay : public FrontendTest {
     const zr::Image* gauge = p ? p->fuelimage.get() : nullptr;
     return gauge ? gauge->fill_amount() : -1.0f;
   }
-  // Plays until the complete or fail panel shows; false when neither came in time.
+  // Plays until the complete or fail panel shows; false when neither came in time. Notes
+  // which phone-call cut scenes played on the way.
   bool play(zr::Autopilot& pilot, double max_seconds) {
+    calls_seen_.clear();
     const bool ended = run_until(
         [&] {
           pilot.tick();
+          for (int n = 1; n <= 8; ++n)
+            if (shown("Calls/CallScene" + std::to_string(n))) calls_seen_.insert(n);
           return panel_shown("Complete_Pannel") || panel_shown("Fail_Pannel");
         },
         max_seconds);
@@ -100,11 +105,18 @@ class LevelPlay : public FrontendTest {
     EXPECT_EQ(static_cast<size_t>(m->PassangerCount), record->Passangers.size());
     EXPECT_EQ(key_value("LevelLock"), level + 2) << "the next level opens";
     EXPECT_EQ(key_value("Coins"), 500 * (level + 1)) << "500 coins a level";
+    // Levels 1 to 8 open with their own phone call; 9 and 10 with none.
+    if (level < 8) {
+      EXPECT_EQ(calls_seen_, std::set<int>{level + 1}) << "the level's own opening call";
+    } else {
+      EXPECT_TRUE(calls_seen_.empty());
+    }
     if (level == 3 || level == 8) {
       EXPECT_EQ(pilot.errands(), 1) << "the station visit the level asks for";
     }
   }
   float given_ = 0, left_ = 0;
+  std::set<int> calls_seen_;
 };
 
 class CareerLevel : public LevelPlay, public ::testing::WithParamInterface<int> {};

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 namespace zr {
 
 const std::vector<KeyAction>& key_map() {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace zr {
 
 const std::vector<TuningField>& tuning_fields() {

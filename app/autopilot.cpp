@@ -22,6 +22,7 @@ constexpr float kPi = 3.14159265f;
 constexpr double kTapEvery = 0.1;     // real seconds between looks for start and phone buttons
 constexpr double kRepressAfter = 0.3; // scaled seconds a held button may read 0 before pressing again
 constexpr float kZoneReach = 4.0f;    // m between the arrow's target and the zone laid there
+constexpr float kStuntPace = 2.5f;    // times the cruise speed on a stunt course: the gas held down
 
 Vec2 flat(Vec3 v) { return Vec2(v.x, v.z); }
 
@@ -100,6 +101,15 @@ void Autopilot::bind_buttons(DrivingControls& controls) {
 
 float Autopilot::input_of(Button b) const { return DrivingControls::input_of(buttons_[b].object); }
 
+AutopilotSettings AutopilotSettings::handicapped() {
+  AutopilotSettings s;
+  s.cruise_speed *= 0.8f;
+  s.corner_speed *= 0.8f;
+  s.creep_speed *= 0.8f;
+  s.reaction_delay = 0.3f;
+  return s;
+}
+
 void Autopilot::hold(Button b, bool down) {
   Held& h = buttons_[b];
   Object* o = h.object.get();
@@ -123,6 +133,7 @@ void Autopilot::hold(Button b, bool down) {
 }
 
 void Autopilot::release_all() {
+  decisions_.clear();
   for (int i = 0; i < kButtonCount; ++i) {
     Held& h = buttons_[i];
     if (h.down)
@@ -265,6 +276,55 @@ float Autopilot::wheelbase() const {
   return c ? c->wheelbase() : 2.0f;
 }
 
+// ---- stations and stunt courses ----------------------------------------------------------
+
+// A station the instruction sends the rickshaw to before the pick-up ("Get the rickshaw
+// serviced ..., then pick up ..."), as long as no fare is aboard and this fare's visit is
+// still to be made. Its entry hides while it serves: that is the visit done.
+Object* Autopilot::errand_stop() {
+  Component* m = manager_.get();
+  const int32_t* fare = game_field<int32_t>(m, "PassangerCount");
+  auto* label = game_field<Handle<Text>>(m, "Descriptiontext");
+  if (!fare || !label || !label->get() || *fare == errand_done_fare_) return nullptr;
+  const std::string& say = label->get()->text;
+  const char* station = say.find("serviced") != std::string::npos   ? "service_station"
+                        : say.find("oil changed") != std::string::npos ? "OIL_CHANGE"
+                                                                       : nullptr;
+  if (!station) return nullptr;
+  if (Object* heading = errand_entry_.get(); heading && !heading->active()) {
+    errand_done_fare_ = *fare;
+    errand_entry_ = {};
+    ++errands_;
+    return nullptr;
+  }
+  if (engine_.find_with_tag("DropPoint")) return nullptr;
+  const ClassInfo* cls = game_class(station);
+  Component* stop = cls ? engine_.find_component(*cls) : nullptr;
+  Object* entry = game_object_field(stop, "col");
+  if (!entry || !entry->active()) return nullptr;
+  errand_entry_ = Handle<Object>(entry);
+  return entry;
+}
+
+// What a stunt course ends at, in the order it is met: the trip's waiting passenger, the
+// trip's destination, a finish line, an end bay.
+Object* Autopilot::stunt_target(bool* park) {
+  for (const char* name : {"ParkingTrigger", "DestinationPoint"}) {
+    const ClassInfo* cls = game_class(name);
+    if (Component* c = cls ? engine_.find_component(*cls) : nullptr; c && c->object().active()) {
+      *park = false;
+      return &c->object();
+    }
+  }
+  for (const char* tag : {"Finish", "DropPoint"})
+    for (Object* o : engine_.find_all_with_tag(tag))
+      if (o->active()) {
+        *park = std::string(tag) == "DropPoint";
+        return o;
+      }
+  return nullptr;
+}
+
 // ---- the tick ---------------------------------------------------------------------------
 
 void Autopilot::tick() {
@@ -293,6 +353,21 @@ void Autopilot::tick() {
     stuck_since_ = -1;
     return;
   }
+  const int32_t* mode = game_field<int32_t>(manager_.get(), "ModeCount");
+  if (mode && *mode == 2) {
+    bool park = false;
+    if (Object* target = stunt_target(&park)) {
+      (void)park;  // every end is driven into the same way: the speed plan creeps the last metres
+      straight_ = true;
+      drive(*target);
+      return;
+    }
+  }
+  straight_ = false;
+  if (Object* stop = errand_stop()) {
+    drive(*stop);
+    return;
+  }
   Object* zone = find_zone(arrow_target());
   if (!zone) {
     release_all();
@@ -312,6 +387,15 @@ bool Autopilot::plan_to(Object& zone) {
   const Vec3 to = zone.position();
   if (zone_.get() != &zone || glm::length(flat(to) - flat(zone_at_)) > 0.5f) lanes_blocked_ = false;
   route_.clear();
+  if (straight_) {
+    // A stunt course is laid straight down its street: over the ramps, not round them.
+    route_ = {from, to};
+    ++plans_;
+    progress_ = 0;
+    zone_ = Handle<Object>(&zone);
+    zone_at_ = to;
+    return true;
+  }
   const RoadGraph* roads = settings_.use_roads && !lanes_blocked_ ? RoadMap::of(engine_) : nullptr;
   if (roads) {
     if (auto path = roads->route(from, to, vehicle_->forward(), settings_.turn_round_cost)) {
@@ -341,7 +425,7 @@ void Autopilot::drive(Object& zone) {
   const float speed = vc.forward_speed_kmh() / 3.6f;
 
   if (inside_zone(zone, v.position(), 0.4f)) {
-    stop_here(speed);
+    act(Decision{now(), true, 0, 0}, speed);
     return;
   }
   if (phase_ == Phase::Backing) {
@@ -420,8 +504,9 @@ void Autopilot::drive(Object& zone) {
   float steer = std::clamp(delta / max_steer, -1.0f, 1.0f);
   if (std::fabs(alpha) > kPi * 0.55f) steer = alpha > 0 ? 1.0f : -1.0f;  // behind us: turn round at full lock
 
-  // Speed: a straight-line cruise, slower before corners and into the stop.
-  float wanted = settings_.cruise_speed;
+  // Speed: a straight-line cruise, slower before corners and into the stop. A jump wants
+  // all the speed the rickshaw has.
+  float wanted = straight_ ? settings_.cruise_speed * kStuntPace : settings_.cruise_speed;
   const float a2 = 2.0f * settings_.brake_decel;
   {
     float s = glm::length(flat(route_[std::min(progress_ + 1, route_.size() - 1)]) - p);
@@ -444,7 +529,24 @@ void Autopilot::drive(Object& zone) {
   if (std::fabs(alpha) > kPi * 0.55f) wanted = std::min(wanted, settings_.corner_speed * 0.7f);
   wanted = std::max(wanted, settings_.creep_speed);
 
-  follow(speed, wanted, steer);
+  act(Decision{now(), false, wanted, steer}, speed);
+}
+
+// What it decided is done at once, or (a newcomer) what it decided a reaction time ago:
+// late into corners, late on the brake in the zone.
+void Autopilot::act(const Decision& d, float speed) {
+  const Decision* use = &d;
+  if (settings_.reaction_delay > 0) {
+    decisions_.push_back(d);
+    size_t due = 0;
+    while (due + 1 < decisions_.size() && decisions_[due + 1].at <= d.at - settings_.reaction_delay) ++due;
+    decisions_.erase(decisions_.begin(), decisions_.begin() + static_cast<std::ptrdiff_t>(due));
+    use = &decisions_.front();
+  }
+  if (use->stop)
+    stop_here(speed);
+  else
+    follow(speed, use->wanted, use->steer);
 }
 
 void Autopilot::follow(float speed, float wanted, float steer) {

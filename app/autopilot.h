@@ -6,8 +6,11 @@
 // driving buttons: pure pursuit for the steering, a speed plan that slows for corners and
 // for the stop inside the zone. In the zone it lets go of everything and waits until the
 // game moves the arrow on. It also presses the start button and answers the phone when the
-// game shows them, and the call button of a level's opening phone call. Call tick() once
-// per frame.
+// game shows them, and the call button of a level's opening phone call. When the instruction
+// asks for a service or an oil change first, it calls at that station before the pick-up.
+// On a stunt course (no fare zones) it drives straight down the course at full throttle to
+// the finish: a waiting trip passenger first, then the trip's destination, a finish line or
+// an end bay to park in. Call tick() once per frame.
 #include <memory>
 #include <vector>
 
@@ -35,7 +38,11 @@ struct AutopilotSettings {
   float reverse_seconds = 1.4f;
   bool use_roads = true;         // plan on the scene's road graph when it has one
   float turn_round_cost = 60.0f; // m a route pays for setting off against the vehicle's heading
+  float reaction_delay = 0.0f;   // scaled seconds between seeing what to do and doing it
   RouteSettings route;
+
+  // A newcomer: 80% of the speeds, and acting 0.3 s after seeing what to do.
+  static AutopilotSettings handicapped();
 };
 
 class Autopilot {
@@ -66,6 +73,8 @@ class Autopilot {
   int phone_taps() const { return phone_taps_; }
   // Taps on a level-opening cut scene's call button.
   int call_taps() const { return call_taps_; }
+  // Station visits made because the instruction asked for one.
+  int errands() const { return errands_; }
   // Whether the vehicle's centre is inside the zone's floor area (shrunk by margin metres).
   static bool inside_zone(const Object& zone, Vec3 point, float margin = 0.3f);
 
@@ -84,6 +93,8 @@ class Autopilot {
   Object* arrow_target();
   Object* find_zone(Object* target);
   void hold(Button b, bool down);
+  Object* errand_stop();
+  Object* stunt_target(bool* park);
   void bind_buttons(DrivingControls& controls);
   float input_of(Button b) const;
   void drive(Object& zone);
@@ -115,7 +126,8 @@ class Autopilot {
   int plans_ = 0;
   int failed_plans_ = 0;
   int road_plans_ = 0;
-  bool lanes_blocked_ = false;  // stuck on a lane route: sample the ground until the next zone
+  bool lanes_blocked_ = false;
+  bool straight_ = false;  // on a stunt course: straight at the target  // stuck on a lane route: sample the ground until the next zone
   double next_plan_ = 0;
 
   double stuck_since_ = -1;
@@ -127,6 +139,18 @@ class Autopilot {
   int phone_taps_ = 0;
   bool answered_ = false;  // the phone was answered during this freeze
   int call_taps_ = 0;
+
+  // What to do, as decided at a moment: stop here, or this speed and steering.
+  struct Decision {
+    double at;
+    bool stop;
+    float wanted, steer;
+  };
+  void act(const Decision& d, float speed);
+  std::vector<Decision> decisions_;  // not yet acted on (reaction_delay > 0), oldest first
+  int errands_ = 0;
+  int errand_done_fare_ = -1;  // the fare whose station visit has been made
+  Handle<Object> errand_entry_;
 };
 
 }  // namespace zr

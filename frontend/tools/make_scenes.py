@@ -24,9 +24,15 @@ MENU = "Manager"  # object carrying Zorvo_mainmenu
 M = "Zorvo_mainmenu"
 
 # Garage content per vehicle: price, and bars for speed, grip and fuel use (0..1).
+# Prices rise so that the coins of the levels (500 each) buy them in order; the bars follow
+# each template's tuning (top speed 90..115 km/h, grip 2.2..2.6, fuel use 1..0.6 of the
+# standard burn: the bar is half the fuel use).
 VEHICLE_STATS = [
     {"title": "CLASSIC RICKSHAW", "price": 0, "speed": 0.55, "grip": 0.6, "fuel": 0.5},
-    {"title": "GREEN RICKSHAW", "price": 500, "speed": 0.7, "grip": 0.75, "fuel": 0.4},
+    {"title": "GREEN RICKSHAW", "price": 1500, "speed": 0.62, "grip": 0.66, "fuel": 0.475},
+    {"title": "BLUE RICKSHAW", "price": 3000, "speed": 0.7, "grip": 0.72, "fuel": 0.45},
+    {"title": "RED RICKSHAW", "price": 5000, "speed": 0.8, "grip": 0.8, "fuel": 0.425},
+    {"title": "ELECTRIC RICKSHAW", "price": 8000, "speed": 0.9, "grip": 0.88, "fuel": 0.3},
 ]
 
 

@@ -1,5 +1,5 @@
 // The autopilot plays the real gameplay scene: a fresh career level 0 (answering its opening
-// phone call), then on through the complete panel's NEXT to the two-fare level; the free-mode ring back to its first record;
+// phone call), then on through the complete panel's NEXT to the two-fare level; the free-mode ring on to its third record;
 // and the demo's exit status when a level fails or time runs out.
 #include <algorithm>
 #include <sstream>
@@ -93,7 +93,7 @@ TEST_F(DemoTest, NextLeadsToTheTwoFareLevelWhichCompletesToo) {
   EXPECT_EQ(key("Coins"), 1000);
 }
 
-TEST_F(DemoTest, FreeModeRingComesBackToItsFirstRecord) {
+TEST_F(DemoTest, FreeModeGoesOnRoundItsRing) {
   zr::DemoOptions options;
   options.mode = 1;
   options.fares = 2;
@@ -101,22 +101,22 @@ TEST_F(DemoTest, FreeModeRingComesBackToItsFirstRecord) {
   ASSERT_EQ(r.exit_code, 0) << printed;
   auto* m = Zorvo_GameManager::Instance();
   ASSERT_NE(m, nullptr);
-  ASSERT_EQ(m->_freeModeLevelHandlers.size(), 2u);
+  ASSERT_GT(m->_freeModeLevelHandlers.size(), 2u);
   EXPECT_TRUE(in_order(r.events, {"free mode", "fare 1 picked up", "fare 1 dropped, next free-mode record 1",
-                                  "fare 2 picked up", "fare 2 dropped, next free-mode record 0"}))
+                                  "fare 2 picked up", "fare 2 dropped, next free-mode record 2"}))
       << printed;
-  EXPECT_EQ(m->FreeModeCount, 0);
-  // The first record's fare is laid out again: its passenger, its zone, the arrow on it.
-  const FreeModeLevelHandler& first = m->_freeModeLevelHandlers[0];
-  EXPECT_TRUE(first.Passanger->active());
+  EXPECT_EQ(m->FreeModeCount, 2);
+  // The third record's fare is laid out: its passenger, its zone, the arrow on it.
+  const FreeModeLevelHandler& third = m->_freeModeLevelHandlers[2];
+  EXPECT_TRUE(third.Passanger->active());
   zr::Object* player = engine.find_with_tag("Player");
   ASSERT_NE(player, nullptr);
   auto* arrow = player->get_in_children<ArrowDirection>();
   ASSERT_NE(arrow, nullptr);
-  EXPECT_EQ(arrow->target.get(), first.PickPoint.get());
+  EXPECT_EQ(arrow->target.get(), third.PickPoint.get());
   zr::Object* zone = engine.find_with_tag("PickPoint");
   ASSERT_NE(zone, nullptr);
-  EXPECT_LT(glm::length(zone->position() - first.PickPoint->position()), 0.01f);
+  EXPECT_LT(glm::length(zone->position() - third.PickPoint->position()), 0.01f);
   // Free mode saves nothing.
   EXPECT_EQ(key("Coins"), 0);
   EXPECT_EQ(key("LevelLock"), 0);

@@ -1,7 +1,7 @@
 // The whole way a new player goes, through the on-screen controls only (finger taps at
 // the controls' centres; the autopilot drives with the driving buttons): consent, career,
-// level 1 completed, MENU, level 2 open, the green rickshaw bought with the coins earned
-// and selected, and the next level spawns it.
+// level 1 completed, MENU, level 2 open, the green rickshaw too dear for one level's coins
+// and bought with three levels' coins, selected, and the next level spawns it.
 #include "app/autopilot.h"
 #include "frontend/house_ads_setup.h"
 #include "gameplay/Zorvo_GameManager.h"
@@ -25,7 +25,7 @@ class LaunchToLevelTest : public FrontendTest {
   }
 };
 
-TEST_F(LaunchToLevelTest, FreshStartToASecondVehicleBoughtWithTheCoinsOfLevelOne) {
+TEST_F(LaunchToLevelTest, FreshStartToASecondVehicleBoughtWithTheCoinsOfThreeLevels) {
   ASSERT_TRUE(load(engine.build_list().at(0)));
   frames(1);
   tap("Canvas/Privacy/Box/Agree");
@@ -68,12 +68,29 @@ TEST_F(LaunchToLevelTest, FreshStartToASecondVehicleBoughtWithTheCoinsOfLevelOne
   tap(P + "Career/Back");
   tap(P + "Mode/Back");
 
+  // One level's coins do not buy the green rickshaw yet.
+  tap(P + "Home/Garage");
+  tap(P + "Garage/Right");
+  ASSERT_TRUE(shown(P + "Garage/Buy"));
+  const int32_t price = key_value("Weapons1");
+  ASSERT_GT(price, coins);
+  tap(P + "Garage/Buy");
+  EXPECT_TRUE(shown(P + "Garage/Message")) << "not enough coins";
+  EXPECT_EQ(key_value("Weapons1"), price);
+  // Two more levels played (their coins written as their completions write them); the
+  // menu shown again reads the balance afresh.
+  zr::settings().write_int("Coins", coins + 1000);
+  ASSERT_GE(coins + 1000, price);
+  ASSERT_TRUE(load("Zorvo_Main"));
+  frames(1);
+  if (shown("Canvas/PromoPanel")) tap("Canvas/PromoPanel/Box/Later");
+  tap(P + "Start/Tap");
   tap(P + "Home/Garage");
   tap(P + "Garage/Right");
   ASSERT_TRUE(shown(P + "Garage/Buy"));
   tap(P + "Garage/Buy");
   EXPECT_EQ(key_value("Weapons1"), 0);
-  EXPECT_EQ(key_value("Coins"), coins - 500);
+  EXPECT_EQ(key_value("Coins"), coins + 1000 - price);
   tap(P + "Garage/Select");
   EXPECT_EQ(key_value("SelectedWeapon"), 1);
   tap(P + "Garage/Back");

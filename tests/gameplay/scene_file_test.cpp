@@ -25,14 +25,18 @@ TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
   load_mode(0);
   Zorvo_GameManager* m = manager();
   ASSERT_NE(m, nullptr);
-  ASSERT_EQ(m->_levelHandler.size(), 4u);
+  ASSERT_EQ(m->_levelHandler.size(), 10u);
   EXPECT_EQ(m->_levelHandler[0].Passangers.size(), 1u) << "level 0 has one fare";
-  EXPECT_EQ(m->_levelHandler[1].Passangers.size(), 2u) << "level 1 has two";
-  EXPECT_EQ(m->_levelHandler[2].Passangers.size(), 2u) << "level 2 has two";
-  EXPECT_EQ(m->_levelHandler[3].Passangers.size(), 2u) << "level 3 has two";
-  EXPECT_EQ(m->_freeModeLevelHandlers.size(), 2u);
-  EXPECT_EQ(m->_stuntmode.size(), 1u);
-  EXPECT_EQ(m->Vehicles.size(), 2u);
+  for (const LevelHandler& r : m->_levelHandler) {
+    SCOPED_TRACE(r.Name);
+    EXPECT_GE(r.Passangers.size(), 1u);
+    EXPECT_LE(r.Passangers.size(), 3u);
+  }
+  EXPECT_EQ(m->ScenePrefebs.size(), 10u) << "a level set per career level";
+  EXPECT_EQ(m->_freeModeLevelHandlers.size(), 8u);
+  EXPECT_EQ(m->_stuntmode.size(), 10u);
+  EXPECT_EQ(m->LevelsStunt.size(), 10u);
+  EXPECT_EQ(m->Vehicles.size(), 5u);
   EXPECT_GE(m->SkyboxMAt.size(), 5u);
   ASSERT_EQ(m->cutscene_.size(), 2u);
 
@@ -72,6 +76,53 @@ TEST_F(GameSceneFile, CareerLevelStartsRingsAndAnswersTheCall) {
   EXPECT_TRUE(active("Canvas/Fail_Pannel"));
   EXPECT_FALSE(m->TimeCount);
   EXPECT_EQ(timer_text(), "0");
+}
+
+// A saved career level plays that level: its own record, its first fare's start and passenger.
+TEST_F(GameSceneFile, EverySavedCareerLevelPlaysItsOwnRecord) {
+  for (int32_t level = 0; level < 10; ++level) {
+    SCOPED_TRACE(level);
+    zr::settings().write_int("Mode", 0);
+    zr::settings().write_int("CurrentLevel", level);
+    load_game_scene();
+    frames(2);
+    Zorvo_GameManager* m = manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->LevelCount, level);
+    const LevelHandler& r = m->_levelHandler.at(static_cast<size_t>(level));
+    zr::Object* player = engine.find_with_tag("Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_LT(glm::distance(player->position(), r.vehicleSpawnPoints.at(0)->position()), 3.0f) << "starts at its own place";
+    EXPECT_TRUE(r.Passangers.at(0)->active()) << "its first passenger waits";
+    EXPECT_EQ(lines_holding("has no level record"), 0);
+  }
+}
+
+// The opening call of career levels 1 to 8 speaks of a place the level's first fare really
+// starts or ends at, and the instruction names it too.
+TEST_F(GameSceneFile, EachOpeningCallNamesWhereItsFareIs) {
+  struct Case {
+    int level;
+    const char* place;
+  };
+  const Case cases[] = {{0, "market"},  {1, "chowk"},    {2, "wedding hall"}, {3, "temple"},
+                        {4, "hospital"}, {5, "cinema"}, {6, "office"},       {7, "school"}};
+  zr::settings().write_int("Mode", 0);
+  load_game_scene();
+  frames(1);
+  Zorvo_GameManager* m = manager();
+  ASSERT_NE(m, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    std::string call;
+    for (const char* line : {"PassangerText", "DriverText"})
+      if (zr::Object* o = at("Canvas/CallHUD" + std::to_string(c.level + 1) + "/" + line))
+        if (auto* t = o->get<zr::Text>()) call += t->text + " ";
+    EXPECT_NE(call.find(c.place), std::string::npos) << call;
+    const LevelHandler& r = m->_levelHandler.at(static_cast<size_t>(c.level));
+    const std::string fare = r.LevelDescription.at(0) + " / " + r.DropDescription.at(0);
+    EXPECT_NE(fare.find(c.place), std::string::npos) << fare;
+  }
 }
 
 TEST_F(GameSceneFile, HelpControlShowsTheInstruction) {

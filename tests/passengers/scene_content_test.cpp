@@ -4,6 +4,7 @@
 
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/MovePosition.h"
+#include "gameplay/Zorvo_GameManager.h"
 #include "passengers/PassangerController.h"
 #include "passengers/startrun.h"
 #include "presentation/LookAtRickshaw.h"
@@ -57,10 +58,22 @@ TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
   load_game(0, 0);
   const zr::NavMesh* mesh = nav->nav_mesh();
   ASSERT_NE(mesh, nullptr) << nav->last_error();
-  const char* waits[] = {"Places/L0/Wait0", "Places/L1/Wait0", "Places/L1/Wait1", "Places/F0/Wait", "Places/F1/Wait"};
-  const char* zones[] = {"Places/L0/Pick0", "Places/L0/Drop0", "Places/L1/Pick0", "Places/L1/Pick1", "Places/L1/Drop0",
-                         "Places/L1/Drop1", "Places/F0/Pick",  "Places/F0/Drop",  "Places/F1/Pick",  "Places/F1/Drop"};
-  auto check = [&](const char* place, float reach) {
+  // Every fare of every level record.
+  std::vector<std::string> waits, zones;
+  const auto* m = Zorvo_GameManager::Instance();
+  ASSERT_NE(m, nullptr);
+  for (const LevelHandler& r : m->_levelHandler) {
+    for (const auto& w : r.PassangersSpawnPoint) waits.push_back(w->path());
+    for (const auto& z : r.PickPoint) zones.push_back(z->path());
+    for (const auto& z : r.DropPoint) zones.push_back(z->path());
+  }
+  for (const FreeModeLevelHandler& r : m->_freeModeLevelHandlers) {
+    waits.push_back(r.PassangerSpawnPoint->path());
+    zones.push_back(r.PickPoint->path());
+    zones.push_back(r.DropPoint->path());
+  }
+  ASSERT_GE(waits.size(), 10u + 8u);
+  auto check = [&](const std::string& place, float reach) {
     zr::Object* o = obj(place);
     ASSERT_NE(o, nullptr) << place;
     const auto on_mesh = mesh->nearest_point(o->position(), zr::Vec3(1.5f, 2, 1.5f));
@@ -69,8 +82,8 @@ TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
     EXPECT_LT(std::hypot(d.x, d.z), reach) << place;
     EXPECT_LT(std::fabs(d.y), 0.25f) << place << ": the mesh keeps to the ground within a voxel";
   };
-  for (const char* w : waits) check(w, 0.1f);
-  for (const char* z : zones) check(z, 1.0f);
+  for (const std::string& w : waits) check(w, 0.1f);
+  for (const std::string& z : zones) check(z, 1.0f);
 }
 
 // The first career fare, with the rickshaw put into each zone by hand: the passenger walks
@@ -105,6 +118,7 @@ TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
 // running to the rickshaw's near door; half a second after climbing in the rickshaw is free.
 TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
   load_game(0, 0);
+  obj("Trip")->set_active(true);  // as the stunt course that uses it wakes it
   run(0.2);
   zr::Handle<zr::Object> vehicle = engine.find_with_tag("Player");
   zr::Handle<zr::Object> walker = obj("Trip/TripPassenger");
@@ -114,7 +128,7 @@ TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
 
   // Along the road, heading east, into the marker.
   vehicle->set_rotation(zr::euler_degrees(zr::Vec3(0, 90, 0)));
-  vehicle->set_position(zr::Vec3(98, 0.3f, -59));
+  vehicle->set_position(zr::Vec3(98, 0.3f, -119));
   ASSERT_TRUE(run_until([&] { return walker->get<startrun>()->enabled(); }, 2.0)) << "the marker never caught the rickshaw";
   EXPECT_TRUE(vehicle->get<zr::Rigidbody>()->is_kinematic);
   EXPECT_FALSE(walker->get<LookAtRickshaw>()->enabled());

@@ -64,6 +64,11 @@ TEST_F(GameScene, FirstFareGaugeFillsInTwoSeconds) {
 
 TEST_F(GameScene, ScenelaidTripRunsFromPickUpToCompletion) {
   load_game();
+  // It belongs to the stunt course that wakes it; a career level never meets it.
+  ASSERT_NE(at("Trip"), nullptr);
+  EXPECT_FALSE(at("Trip")->active());
+  at("Trip")->set_active(true);
+  frame(1);
   ASSERT_NE(at("Trip/TripPickup")->get<ParkingTrigger>(), nullptr);
   ASSERT_NE(at("Trip/TripDestination")->get<DestinationPoint>(), nullptr);
   EXPECT_FALSE(at("Trip/TripDestination")->active_self());

@@ -129,7 +129,7 @@ TEST_F(DrivingScene, TheServiceStationServesAndTheLevelGoesOnWithOnePickUpZone) 
 }
 
 TEST_F(DrivingScene, TheAutopilotCompletesTheLevelsWithTrafficAndTheServiceStation) {
-  // Career levels 3 and 4 (the second lays its first drop-off by the service station).
+  // Career levels 3 and 4 (the second calls at the service station before its second fare).
   zr::DemoOptions options;
   options.level = 2;
   options.levels = 2;

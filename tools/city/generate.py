@@ -184,6 +184,11 @@ PLACES = [
     ("the park", "landmark", (-187, 240)),
     ("park gate", "pickup", (-181.75, 230)),
     ("the mill", "landmark", (-210, -187)),
+    ("mill gate", "pickup", (-210, -178.25)),
+    ("the chowk", "pickup", (-90, -5.25)),
+    ("wedding hall", "dropoff", (61.75, 210)),
+    ("the cinema", "dropoff", (150, -241.75)),
+    ("the office", "dropoff", (121.75, 90)),
 ]
 
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation.h"
@@ -28,6 +29,7 @@ class CityScene : public ::testing::Test {
     register_nav_components();
     register_render_components();
     register_road_components();
+    zorvo::register_game_components();  // the city's dressing animates with game components
     engine_ = new Engine();
     PhysicsWorld::of(*engine_);
     nav_ = engine_->add_system(std::make_unique<Navigation>(*engine_));
@@ -36,9 +38,15 @@ class CityScene : public ::testing::Test {
     std::ostringstream text;
     text << in.rdbuf();
     std::string error;
-    ASSERT_TRUE(load_scene_text(*engine_, "city/city.json", text.str(), &error)) << error;
+    if (!load_scene_text(*engine_, "city/city.json", text.str(), &error)) load_error_ = error;
     engine_->frame_seconds(1.0 / 60);
   }
+  // A city that does not load fails every test (a failure in the suite's set-up alone
+  // would only skip them).
+  void SetUp() override {
+    if (!load_error_.empty()) FAIL() << load_error_;
+  }
+  static inline std::string load_error_;
   static void TearDownTestSuite() {
     delete engine_;
     engine_ = nullptr;

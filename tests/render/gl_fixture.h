@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/window/window.h"
 
@@ -50,6 +52,36 @@ class GlTest : public ::testing::Test {
 
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
+};
+
+// An engine with the render system installed, drawing offscreen (nothing is presented):
+// the base of every test that renders through components. A derived SetUp adds its scene
+// after calling this one (and returns when it skipped).
+class RenderSystemTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    renderer.reset();  // the render system brings its own
+    engine = std::make_unique<Engine>();
+    std::string err;
+    auto rs = RenderSystem::create(*engine, *window, &err);
+    ASSERT_TRUE(rs) << err;
+    rs->set_present(false);
+    system = engine->add_system(std::move(rs));
+  }
+  void TearDown() override {
+    engine.reset();
+    GlTest::TearDown();
+  }
+  // Runs one 60 Hz frame and returns what it drew.
+  RgbaImage frame() {
+    engine->frame_seconds(1.0 / 60);
+    return system->render_to_image();
+  }
+
+  std::unique_ptr<Engine> engine;
+  RenderSystem* system = nullptr;
 };
 
 }  // namespace zr::test

@@ -10,18 +10,11 @@
 namespace zr::test {
 namespace {
 
-class GuidanceRenderTest : public GlTest {
+class GuidanceRenderTest : public RenderSystemTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
+    RenderSystemTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    renderer.reset();  // the render system brings its own
-    engine = std::make_unique<Engine>();
-    std::string err;
-    auto rs = RenderSystem::create(*engine, *window, &err);
-    ASSERT_TRUE(rs) << err;
-    rs->set_present(false);
-    system = engine->add_system(std::move(rs));
     scene = build_hud_scene(*engine);
     // A model from the game's own files above the vehicle, as the guidance arrow rides.
     Object* arrow = engine->create_object("Arrow", scene.vehicle);
@@ -33,18 +26,8 @@ class GuidanceRenderTest : public GlTest {
     map->lines.push_back({{-200, 0}, {200, 0}, 8, kStreet});
     map->markers.push_back({{0, 900}, kTarget, 24, MapMarkerShape::Dot, 0, true});
   }
-  void TearDown() override {
-    engine.reset();
-    GlTest::TearDown();
-  }
-  RgbaImage frame() {
-    engine->frame_seconds(1.0 / 60);
-    return system->render_to_image();
-  }
   static constexpr Color kStreet{0.95f, 0.1f, 0.1f, 1};
   static constexpr Color kTarget{0.1f, 0.95f, 0.2f, 1};
-  std::unique_ptr<Engine> engine;
-  RenderSystem* system = nullptr;
   HudScene scene;
   MapView* map = nullptr;
 };

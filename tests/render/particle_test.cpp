@@ -39,28 +39,16 @@ TEST(Particles, NoneWithoutARenderer) {
 // Weather falls all round the viewer, but a drop or flake at the lens would cover the
 // screen: those within a metre of the camera are left out of the draw. Bursts are not
 // weather and draw however close they are.
-class ParticlesSeen : public test::GlTest {
- protected:
-  void SetUp() override {
-    GlTest::SetUp();
-    if (IsSkipped()) return;
-    std::string err;
-    auto rs = RenderSystem::create(engine, *window, &err);
-    ASSERT_TRUE(rs) << err;
-    rs->set_present(false);
-    engine.add_system(std::move(rs));
-  }
-  Engine engine;
-};
+using ParticlesSeen = test::RenderSystemTest;
 
 TEST_F(ParticlesSeen, WeatherNeverDrawsWithinAMetreOfTheCamera) {
-  Object* cam = engine.create_object("Cam");
+  Object* cam = engine->create_object("Cam");
   cam->set_position({3, 2, 1});
   cam->add<Camera>();
-  auto* fx = engine.create_object("Snow")->add<ParticleEffect>();
+  auto* fx = engine->create_object("Snow")->add<ParticleEffect>();
   fx->preset = "snow";
   fx->area = Vec3(2.5f, 2.5f, 2.5f);  // a tight box: many flakes start at the lens
-  for (int i = 0; i < 100; ++i) engine.frame_seconds(1.0 / 60);
+  for (int i = 0; i < 100; ++i) engine->frame_seconds(1.0 / 60);
   ASSERT_GT(fx->alive(), 50u);
   std::vector<ParticleSprite> sprites;
   fx->append_sprites(sprites);
@@ -68,11 +56,11 @@ TEST_F(ParticlesSeen, WeatherNeverDrawsWithinAMetreOfTheCamera) {
   EXPECT_FALSE(sprites.empty());
   for (const auto& s : sprites) EXPECT_GE(glm::length(s.position - cam->position()), ParticleEffect::kClearOfViewer);
 
-  Object* burst = engine.create_object("Burst");
+  Object* burst = engine->create_object("Burst");
   burst->set_position(cam->position());
   auto* sparks = burst->add<ParticleEffect>();
   sparks->preset = "burst";
-  engine.frame_seconds(1.0 / 60);
+  engine->frame_seconds(1.0 / 60);
   ASSERT_GT(sparks->alive(), 0u);
   sprites.clear();
   sparks->append_sprites(sprites);

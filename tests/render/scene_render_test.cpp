@@ -7,27 +7,12 @@
 namespace zr::test {
 namespace {
 
-class SceneRenderTest : public GlTest {
+class SceneRenderTest : public RenderSystemTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
+    RenderSystemTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    renderer.reset();  // the render system brings its own
-    engine = std::make_unique<Engine>();
-    std::string err;
-    auto rs = RenderSystem::create(*engine, *window, &err);
-    ASSERT_TRUE(rs) << err;
-    rs->set_present(false);
-    system = engine->add_system(std::move(rs));
     scene = build_hud_scene(*engine);
-  }
-  void TearDown() override {
-    engine.reset();
-    GlTest::TearDown();
-  }
-  RgbaImage frame() {
-    engine->frame_seconds(1.0 / 60);
-    return system->render_to_image();
   }
   // Fraction of a screen rectangle's pixels near a colour.
   static float coverage(const RgbaImage& img, const ScreenRect& r, glm::ivec3 c, int tol = 30) {
@@ -36,8 +21,6 @@ class SceneRenderTest : public GlTest {
       for (int x = int(r.x) + 1; x < int(r.x + r.w) - 1; ++x, ++all) hit += near(px(img, x, y), c, tol);
     return all ? float(hit) / float(all) : 0;
   }
-  std::unique_ptr<Engine> engine;
-  RenderSystem* system = nullptr;
   HudScene scene;
 };
 

@@ -15,18 +15,11 @@
 namespace zr::test {
 namespace {
 
-class ShadowTest : public GlTest {
+class ShadowTest : public RenderSystemTest {
  protected:
   void SetUp() override {
-    GlTest::SetUp();
+    RenderSystemTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    renderer.reset();
-    engine = std::make_unique<Engine>();
-    std::string err;
-    auto rs = RenderSystem::create(*engine, *window, &err);
-    ASSERT_TRUE(rs) << err;
-    rs->set_present(false);
-    system = engine->add_system(std::move(rs));
     Object* cam = engine->create_object("Camera");
     cam->set_position({0, 14, -14});
     cam->look_at({0, 0, 0});
@@ -46,14 +39,6 @@ class ShadowTest : public GlTest {
     tower->set_local_scale({1.5f, 4, 1.5f});
     tower->add<MeshRenderer>()->color = {0.9f, 0.3f, 0.2f, 1};
   }
-  void TearDown() override {
-    engine.reset();
-    GlTest::TearDown();
-  }
-  RgbaImage frame() {
-    engine->frame_seconds(1.0 / 60);
-    return system->render_to_image();
-  }
   // Screen position of a world point.
   glm::ivec2 screen(Vec3 p) {
     const auto& c = system->last_draw_list().camera;
@@ -64,8 +49,6 @@ class ShadowTest : public GlTest {
     const auto c = px(img, p.x, p.y);
     return c.r + c.g + c.b;
   }
-  std::unique_ptr<Engine> engine;
-  RenderSystem* system = nullptr;
   Object* tower = nullptr;
 };
 

@@ -4,7 +4,10 @@
 #include <charconv>
 #include <string>
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
@@ -47,7 +50,7 @@ std::string float_text(float v) {
 }
 
 void set_sit_car(zr::Object& p, bool sit) {
-  if (auto* a = p.get<zr::Animator>()) a->set_bool("SitCar", sit);
+  if (auto* a = p.get<zr::Animator>()) a->set_bool(anim::SitCar, sit);
 }
 
 void set_agent_enabled(zr::Object& p, bool on) {
@@ -76,9 +79,9 @@ void Taxi_Handler::describe(zr::ClassBuilder<Taxi_Handler>& c) {
       .field("hit_counter", &Taxi_Handler::hit_counter)
       .field("Magnet_", &Taxi_Handler::Magnet_)
       .field("once", &Taxi_Handler::once)
-      .op("WinDelay", &Taxi_Handler::WinDelay)
-      .op("Fueloff", &Taxi_Handler::Fueloff)
-      .op("bool_false", &Taxi_Handler::bool_false);
+      .op(ops::WinDelay, &Taxi_Handler::WinDelay)
+      .op(ops::Fueloff, &Taxi_Handler::Fueloff)
+      .op(ops::bool_false, &Taxi_Handler::bool_false);
 }
 
 Taxi_Handler* Taxi_Handler::instance() {
@@ -121,8 +124,8 @@ void Taxi_Handler::reset_gauge() {
 
 void Taxi_Handler::on_trigger_stay(zr::Collider& other) {
   zr::Object& zone = other.object();
-  const bool pick = zone.compare_tag("PickPoint");
-  if (!pick && !zone.compare_tag("DropPoint")) return;
+  const bool pick = zone.compare_tag(tags::PickPoint);
+  if (!pick && !zone.compare_tag(tags::DropPoint)) return;
   auto* img = parking_image();
   if (!img) return;
   img->set_enabled(true);
@@ -286,28 +289,28 @@ zr::Routine Taxi_Handler::dropfadinout() {
 void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
   zr::Object& hit = other.object();
   auto* gm = manager();
-  if (hit.compare_tag("Fuel")) {
+  if (hit.compare_tag(tags::Fuel)) {
     if (auto* pedal = Pedal::inst.get())
       if (auto* gauge = pedal->fuelimage.get()) gauge->set_fill_amount(1);
     if (gm) {
       set_active(gm->feulpanel, true);
       set_active(gm->lowfuel, false);
     }
-    invoke("Fueloff", 3);
-  } else if (hit.compare_tag("Finish")) {
+    invoke(ops::Fueloff, 3);
+  } else if (hit.compare_tag(tags::Finish)) {
     if (auto* c = hit.child(0)) c->set_active(true);
     if (auto* c = hit.child(1)) c->set_active(true);
     object().set_rotation(zr::Quat(1, 0, 0, 0));
     set_kinematic(true);
     set_active(Driver, false);
     set_active(Cut_Scene, true);
-    invoke("WinDelay", 7);
-  } else if (hit.compare_tag("level_failed")) {
+    invoke(ops::WinDelay, 7);
+  } else if (hit.compare_tag(tags::level_failed)) {
     if (auto* p = pannels()) p->GameFail();
-  } else if (hit.compare_tag("rampanim")) {
+  } else if (hit.compare_tag(tags::rampanim)) {
     if (auto* parent = hit.parent())
       if (auto* a = parent->get<zr::Animator>()) a->set_enabled(true);
-  } else if (hit.compare_tag("cube")) {
+  } else if (hit.compare_tag(tags::cube)) {
     if (auto* shown = object().child(1)) shown->set_active(false);
     if (auto* stunt = object().child(0)) {
       stunt->set_active(true);
@@ -317,11 +320,11 @@ void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
     engine().set_time_scale(0.15f);
     start_routine(Stuntdelay());
     zr::log_line("anim " + float_text(engine().time_scale()));
-  } else if (hit.compare_tag("Magnet")) {
+  } else if (hit.compare_tag(tags::Magnet)) {
     Magnet_ = true;
     zr::log_line(std::string("Magnet ") + (Magnet_ ? "true" : "false"));
     hit.set_active(false);
-    invoke("bool_false", 6);
+    invoke(ops::bool_false, 6);
   }
 }
 
@@ -338,7 +341,7 @@ zr::Routine Taxi_Handler::Stuntdelay() {
 // ---- hurdles -------------------------------------------------------------------------
 
 void Taxi_Handler::on_collision_enter(const zr::Collision& collision) {
-  if (!collision.object || !collision.object->compare_tag("hurdle")) return;
+  if (!collision.object || !collision.object->compare_tag(tags::hurdle)) return;
   if (hit_counter == 0) {
     if (auto* p = pannels()) p->GameFail();
   } else {

@@ -1,5 +1,6 @@
 #include "gameplay/fare_queries.h"
 
+#include "gameplay/AnimParams.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
@@ -25,7 +26,7 @@ zr::Object* current_passenger(const Zorvo_GameManager& m) {
 
 void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
   if (zr::Object* controls = m.VehicleControls.get())
-    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
+    if (auto* a = controls->get<zr::Animator>()) a->set_bool(anim::Reverse, on);
 }
 
 void release_pedals(const Zorvo_GameManager& m) {

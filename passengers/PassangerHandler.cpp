@@ -1,5 +1,7 @@
 #include "passengers/PassangerHandler.h"
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
@@ -28,25 +30,25 @@ void PassangerHandler::awake() {
 }
 
 void PassangerHandler::on_trigger_enter(zr::Collider& other) {
-  if (other.object().compare_tag("Sit"))
-    if (auto* a = Anim.get()) a->set_bool("SitCar", true);
+  if (other.object().compare_tag(tags::Sit))
+    if (auto* a = Anim.get()) a->set_bool(anim::SitCar, true);
 }
 
 void PassangerHandler::SitPoint(int32_t state) {
-  if (auto* a = Anim.get()) a->set_integer("state", state);
+  if (auto* a = Anim.get()) a->set_integer(anim::state, state);
   start_routine(waiting());
 }
 
 void PassangerHandler::Move(int32_t state) {
-  if (auto* a = Anim.get()) a->set_integer("state", state);
+  if (auto* a = Anim.get()) a->set_integer(anim::state, state);
 }
 
 void PassangerHandler::Testingstates(float state) {
-  if (auto* a = Anim.get()) a->set_float("Vertical", state);
+  if (auto* a = Anim.get()) a->set_float(anim::Vertical, state);
 }
 
 void PassangerHandler::TestingBool(bool state) {
-  if (auto* a = Anim.get()) a->set_bool("SitCar", state);
+  if (auto* a = Anim.get()) a->set_bool(anim::SitCar, state);
 }
 
 void PassangerHandler::ChildPoint() {

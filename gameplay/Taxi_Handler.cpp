@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
@@ -94,7 +95,7 @@ Taxi_Handler* Taxi_Handler::instance() {
 
 void Taxi_Handler::start() {
   if (auto* vc = object().get<zr::VehicleController>()) _speed = vc->speed_kmh();
-  if (save::mode() == 2) set_active(arrow, false);
+  if (save::mode() == modes::stunt) set_active(arrow, false);
 }
 
 // ---- helpers -------------------------------------------------------------------------
@@ -162,7 +163,7 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
   reset_gauge();
   auto* gm = manager();
   auto* p = pannels();
-  if (gm && gm->ModeCount == 2) {
+  if (gm && gm->ModeCount == modes::stunt) {
     if (p) {
       p->Completed();
       set_active(p->FaidInPannel, false);
@@ -183,8 +184,8 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
 
 zr::Routine Taxi_Handler::fadeinout() {
   auto* gm = manager();
-  if (!gm || (gm->ModeCount != 0 && gm->ModeCount != 1)) co_return;
-  const bool free_mode = gm->ModeCount == 1;
+  if (!gm || !modes::has_fares(gm->ModeCount)) co_return;
+  const bool free_mode = gm->ModeCount == modes::free;
 
   co_await zr::wait_seconds(0.5);
   if (auto* zone = newother.get()) {
@@ -210,78 +211,84 @@ zr::Routine Taxi_Handler::fadeinout() {
 zr::Routine Taxi_Handler::dropfadinout() {
   auto* gm = manager();
   if (!gm) co_return;
-  if (gm->ModeCount == 0) {
-    co_await zr::wait_seconds(1.5);
-    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
-    reset_gauge();
-    const int32_t level = save::current_level();
-    const int dummy = level == 0 ? 0 : level == 2 ? 1 : -1;
-    if (dummy >= 0) {
-      if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
-      auto* th = instance();
-      zr::Object* seat = th ? th->SitPoint.get() : nullptr;
-      zr::Object* figure = seat ? seat->child(0) : nullptr;
-      if (figure)
-        if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
-    }
+  if (gm->ModeCount == modes::career)
+    co_await career_drop_off();
+  else if (gm->ModeCount == modes::free)
+    co_await free_drop_off();
+}
 
-    co_await zr::wait_seconds(1.0);
-    if (!(gm = manager())) co_return;
-    if (auto* passenger = current_passenger(*gm)) {
-      step_out(*passenger);
-      set_agent_enabled(*passenger, false);
-      if (auto* pc = passenger->get<FarePassenger>()) pc->set_enabled(false);
-    }
-
-    co_await zr::wait_seconds(5.0);
-    if (!(gm = manager())) co_return;
-    set_kinematic(false);
-    if (auto* passenger = current_passenger(*gm))
-      if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
-    set_reverse(false);
-    release_pedals();
-    gm->PassangerCount += 1;
-    const LevelHandler* record = gm->current_level();
-    const size_t fares = record ? record->Passangers.size() : 0;
-    if (static_cast<size_t>(gm->PassangerCount) == fares) {
-      if (auto* p = pannels()) p->Completed();
-    } else {
-      gm->NextPassanger();
-    }
-
-    co_await zr::wait_seconds(10.0);
-    if (!(gm = manager())) co_return;
-    // The fare just served: the counter has moved on by one since.
-    if (const LevelHandler* r = gm->current_level())
-      if (zr::Object* served = fare_passenger(*r, gm->PassangerCount - 1)) served->set_active(false);
-    co_return;
+zr::Routine Taxi_Handler::career_drop_off() {
+  auto* gm = manager();
+  co_await zr::wait_seconds(1.5);
+  if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+  reset_gauge();
+  const int32_t level = save::current_level();
+  const int dummy = level == 0 ? 0 : level == 2 ? 1 : -1;
+  if (dummy >= 0) {
+    if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
+    auto* th = instance();
+    zr::Object* seat = th ? th->SitPoint.get() : nullptr;
+    zr::Object* figure = seat ? seat->child(0) : nullptr;
+    if (figure)
+      if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
   }
 
-  if (gm->ModeCount == 1) {
-    co_await zr::wait_seconds(1.0);
-    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
-    reset_gauge();
-    set_kinematic(false);
+  co_await zr::wait_seconds(1.0);
+  if (!(gm = manager())) co_return;
+  if (auto* passenger = current_passenger(*gm)) {
+    step_out(*passenger);
+    set_agent_enabled(*passenger, false);
+    if (auto* pc = passenger->get<FarePassenger>()) pc->set_enabled(false);
+  }
 
-    co_await zr::wait_seconds(1.0);
-    if (!(gm = manager())) co_return;
-    if (auto* passenger = current_passenger(*gm)) step_out(*passenger);
-
-    co_await zr::wait_seconds(10.0);
-    if (!(gm = manager())) co_return;
-    set_reverse(false);
-    release_pedals();
-    // Remember the record served: after the ring wraps, "the one before" is not index - 1.
-    const int32_t served = gm->FreeModeCount;
-    gm->FreeModeCount += 1;
-    if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
+  co_await zr::wait_seconds(5.0);
+  if (!(gm = manager())) co_return;
+  set_kinematic(false);
+  if (auto* passenger = current_passenger(*gm))
+    if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
+  set_reverse(false);
+  release_pedals();
+  gm->PassangerCount += 1;
+  const LevelHandler* record = gm->current_level();
+  const size_t fares = record ? record->Passangers.size() : 0;
+  if (static_cast<size_t>(gm->PassangerCount) == fares) {
+    if (auto* p = pannels()) p->Completed();
+  } else {
     gm->NextPassanger();
-
-    co_await zr::wait_seconds(3.0);
-    if (!(gm = manager())) co_return;
-    if (served >= 0 && static_cast<size_t>(served) < gm->_freeModeLevelHandlers.size())
-      set_active(gm->_freeModeLevelHandlers[static_cast<size_t>(served)].Passanger, false);
   }
+
+  co_await zr::wait_seconds(10.0);
+  if (!(gm = manager())) co_return;
+  // The fare just served: the counter has moved on by one since.
+  if (const LevelHandler* r = gm->current_level())
+    if (zr::Object* served = fare_passenger(*r, gm->PassangerCount - 1)) served->set_active(false);
+}
+
+zr::Routine Taxi_Handler::free_drop_off() {
+  auto* gm = manager();
+  co_await zr::wait_seconds(1.0);
+  if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+  reset_gauge();
+  set_kinematic(false);
+
+  co_await zr::wait_seconds(1.0);
+  if (!(gm = manager())) co_return;
+  if (auto* passenger = current_passenger(*gm)) step_out(*passenger);
+
+  co_await zr::wait_seconds(10.0);
+  if (!(gm = manager())) co_return;
+  set_reverse(false);
+  release_pedals();
+  // Remember the record served: after the ring wraps, "the one before" is not index - 1.
+  const int32_t served = gm->FreeModeCount;
+  gm->FreeModeCount += 1;
+  if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
+  gm->NextPassanger();
+
+  co_await zr::wait_seconds(3.0);
+  if (!(gm = manager())) co_return;
+  if (served >= 0 && static_cast<size_t>(served) < gm->_freeModeLevelHandlers.size())
+    set_active(gm->_freeModeLevelHandlers[static_cast<size_t>(served)].Passanger, false);
 }
 
 // ---- tagged triggers -----------------------------------------------------------------

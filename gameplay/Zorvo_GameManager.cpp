@@ -175,45 +175,46 @@ void Zorvo_GameManager::level_start() {
 
 void Zorvo_GameManager::start_career() {
   zr::log_line("0");
-    LevelCount = save::current_level();
-    if (!current_level()) {
-      zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
-      LevelCount = 0;
-    }
-    SkipScene();
-    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-    set_active(VehicleCamera, true);
-    set_active(distance, true);
+  LevelCount = save::current_level();
+  if (!current_level()) {
+    zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
+    LevelCount = 0;
+  }
+  SkipScene();
+  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+  set_active(VehicleCamera, true);
+  set_active(distance, true);
   career_weather(save::current_level());
 }
 
 void Zorvo_GameManager::start_free() {
   zr::log_line("1");
-    LevelCount1 = save::read(keys::CurrentLevel1);
-    if (!current_free_fare()) {
-      zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
-      FreeModeCount = 0;
-    }
-    SkipScene();
-    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-    set_active(VehicleCamera, true);
-    set_active(distance, true);
+  LevelCount1 = save::read(keys::CurrentLevel1);
+  if (!current_free_fare()) {
+    zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
+    FreeModeCount = 0;
+  }
+  SkipScene();
+  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+  set_active(VehicleCamera, true);
+  set_active(distance, true);
   set_sky(1);
 }
 
 void Zorvo_GameManager::start_stunt() {
   set_active(help, false);
-    set_active(DescriptionPannel, false);
-    set_active(time, false);
-    zr::log_line(std::to_string(ModeCount));
-    StuntLevelCount = save::current_level2();
-    if (!element(_stuntmode, StuntLevelCount)) {
-      zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) + " has no stunt record here; stunt level 0 is used");
-      StuntLevelCount = 0;
-    }
-    Player = engine().find_with_tag(tags::Player);
-    set_active(VehicleCamera, true);
-    if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
+  set_active(DescriptionPannel, false);
+  set_active(time, false);
+  zr::log_line(std::to_string(ModeCount));
+  StuntLevelCount = save::current_level2();
+  if (!element(_stuntmode, StuntLevelCount)) {
+    zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) +
+                 " has no stunt record here; stunt level 0 is used");
+    StuntLevelCount = 0;
+  }
+  Player = engine().find_with_tag(tags::Player);
+  set_active(VehicleCamera, true);
+  if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
   stunt_intro(save::current_level2());
 }
 

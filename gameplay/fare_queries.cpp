@@ -1,6 +1,7 @@
 #include "gameplay/fare_queries.h"
 
 #include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
@@ -13,11 +14,11 @@ zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
 }
 
 zr::Object* current_passenger(const Zorvo_GameManager& m) {
-  if (m.ModeCount == 0) {
+  if (m.ModeCount == modes::career) {
     if (m.LevelCount < 0 || static_cast<size_t>(m.LevelCount) >= m._levelHandler.size()) return nullptr;
     return fare_passenger(m._levelHandler[static_cast<size_t>(m.LevelCount)], m.PassangerCount);
   }
-  if (m.ModeCount == 1) {
+  if (m.ModeCount == modes::free) {
     if (m.FreeModeCount < 0 || static_cast<size_t>(m.FreeModeCount) >= m._freeModeLevelHandlers.size()) return nullptr;
     return m._freeModeLevelHandlers[static_cast<size_t>(m.FreeModeCount)].Passanger.get();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
@@ -98,7 +99,7 @@ zr::Routine PassangerController::Waiting() {
   // key, so free mode keeps its real passenger.
   const int32_t level = zr::settings().read_int("CurrentLevel");
   const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  Taxi_Handler* taxi = m && m->ModeCount == 0 ? Taxi_Handler::instance() : nullptr;
+  Taxi_Handler* taxi = m && m->ModeCount == modes::career ? Taxi_Handler::instance() : nullptr;
   if (taxi) {
     if (level == 0) {
       show_dummy(*taxi, 0);

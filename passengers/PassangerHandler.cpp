@@ -1,6 +1,7 @@
 #include "passengers/PassangerHandler.h"
 
 #include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
@@ -61,8 +62,8 @@ void PassangerHandler::ChildPoint() {
 
 zr::Routine PassangerHandler::waiting() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  if (!m || (m->ModeCount != 0 && m->ModeCount != 1)) co_return;  // stunt levels: nothing to finish
-  const bool career = m->ModeCount == 0;
+  if (!m || (m->ModeCount != modes::career && m->ModeCount != modes::free)) co_return;  // stunt levels: nothing to finish
+  const bool career = m->ModeCount == modes::career;
   co_await zr::wait_seconds(2);
   m = Zorvo_GameManager::Instance();
   if (!m) co_return;

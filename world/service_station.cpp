@@ -1,5 +1,6 @@
 #include "world/service_station.h"
 
+#include "gameplay/Modes.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
@@ -45,7 +46,7 @@ void ServiceStop::release() {
   if (zr::Object* target = e.find_with_tag(tags::Target))
     if (auto* a = target->get<zr::Animator>()) a->set_enabled(false);
   show(cutscene, false);
-  if (save::mode() == 0 && save::current_level() == fare_level()) next_fare();
+  if (save::mode() == modes::career && save::current_level() == fare_level()) next_fare();
   invoke(ops::again, kClosedFor);
 }
 

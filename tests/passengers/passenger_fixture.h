@@ -1,6 +1,6 @@
 #pragma once
 // Engine set-up shared by the passenger tests: every component module registered, the
-// physics world and the navigation system installed, a fresh settings store.
+// physics world and the navigation system installed, frames of one physics step.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,21 +15,17 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_file.h"
-#include "platform/core/log.h"
-#include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
+#include "tests/support/scene_driver.h"
 
 namespace zorvo::test {
 
-class GameTest : public ::testing::Test {
+class GameTest : public zr::test::SceneDriver {
  protected:
-  static constexpr double kFrame = 1.0 / 50;  // one physics step per frame
+  GameTest() : SceneDriver(1.0 / 50) {}  // one physics step per frame
 
   void SetUp() override {
-    zr::route_engine_log();
-    zr::log().clear();
     register_game_components();
-    zr::settings().open_in_memory();
     startrun::walking = false;  // shared by every walker, as at program start
     zr::PhysicsWorld::of(engine);
     nav = engine.add_system(std::make_unique<zr::Navigation>(engine));
@@ -39,30 +35,7 @@ class GameTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
   }
-  zr::Object* obj(const std::string& path) const {
-    zr::Object* o = engine.find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
-  // Scaled seconds since the engine started.
-  double now() const { return engine.time().time; }
-  void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.frame_seconds(kFrame);
-  }
-  // Frames until done() holds; false when it never did within max_seconds.
-  template <class F>
-  bool run_until(F done, double max_seconds) {
-    for (double t = 0; t < max_seconds; t += kFrame) {
-      if (done()) return true;
-      engine.frame_seconds(kFrame);
-    }
-    return done();
-  }
-  void run_to(double time) {
-    while (now() + kFrame / 2 < time) engine.frame_seconds(kFrame);
-  }
 
-  zr::Engine engine;
   zr::Navigation* nav = nullptr;
 };
 

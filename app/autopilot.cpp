@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game_fields.h"
+#include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -203,8 +204,8 @@ bool Autopilot::answer_cut_scene() {
 
 bool Autopilot::find_vehicle() {
   Object* v = vehicle_.get();
-  if (!v || !v->active() || !v->compare_tag("Player")) {
-    Object* found = engine_.find_with_tag("Player");
+  if (!v || !v->active() || !v->compare_tag(zorvo::tags::Player)) {
+    Object* found = engine_.find_with_tag(zorvo::tags::Player);
     if (found != v) {
       release_all();
       vehicle_ = Handle<Object>(found);
@@ -244,8 +245,8 @@ Object* Autopilot::find_zone(Object* target) {
   if (!target) {
     // No arrow to follow: the zone the game has laid out now.
     if (live) return z;
-    z = engine_.find_with_tag("PickPoint");
-    if (!z) z = engine_.find_with_tag("DropPoint");
+    z = engine_.find_with_tag(zorvo::tags::PickPoint);
+    if (!z) z = engine_.find_with_tag(zorvo::tags::DropPoint);
     return z;
   }
   const Vec2 at = flat(target->position());
@@ -260,7 +261,7 @@ Object* Autopilot::find_zone(Object* target) {
   next_zone_search_ = now() + 0.1;
   Object* best = nullptr;
   float best_d = kZoneReach * kZoneReach;
-  for (const char* tag : {"PickPoint", "DropPoint"})
+  for (std::string_view tag : {zorvo::tags::PickPoint, zorvo::tags::DropPoint})
     for (Object* o : engine_.find_all_with_tag(tag)) {
       const Vec2 d = flat(o->position()) - at;
       if (o->active() && glm::dot(d, d) <= best_d) {
@@ -297,7 +298,7 @@ Object* Autopilot::errand_stop() {
     ++errands_;
     return nullptr;
   }
-  if (engine_.find_with_tag("DropPoint")) return nullptr;
+  if (engine_.find_with_tag(zorvo::tags::DropPoint)) return nullptr;
   const ClassInfo* cls = game_class(station);
   Component* stop = cls ? engine_.find_component(*cls) : nullptr;
   Object* entry = game_object_field(stop, "col");
@@ -316,10 +317,10 @@ Object* Autopilot::stunt_target(bool* park) {
       return &c->object();
     }
   }
-  for (const char* tag : {"Finish", "DropPoint"})
+  for (std::string_view tag : {zorvo::tags::Finish, zorvo::tags::DropPoint})
     for (Object* o : engine_.find_all_with_tag(tag))
       if (o->active()) {
-        *park = std::string(tag) == "DropPoint";
+        *park = tag == zorvo::tags::DropPoint;
         return o;
       }
   return nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/game_fields.h"
 #include "app/options.h"
+#include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/store/settings.h"
@@ -60,8 +61,8 @@ class Watch {
       }
       free_record_ = *record;
     }
-    const bool pick = engine_.find_with_tag("PickPoint") != nullptr;
-    const bool drop = engine_.find_with_tag("DropPoint") != nullptr;
+    const bool pick = engine_.find_with_tag(zorvo::tags::PickPoint) != nullptr;
+    const bool drop = engine_.find_with_tag(zorvo::tags::DropPoint) != nullptr;
     if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");
     if (!pick && had_pick_ && !drop) say("fare " + std::to_string(fare_ + 1) + " parked at the pick-up");
     if (drop && !had_drop_) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <queue>
 
+#include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -18,7 +19,7 @@ namespace {
 // Triggers the vehicle may drive through on its way: they only help.
 // Pickups are driven through, coins too.
 bool benign_tag(const Object& o) {
-  return o.compare_tag("Fuel") || o.compare_tag("Coinss") || o.compare_tag("Magnet") || o.get<zorvo::CoinsCollection>();
+  return o.compare_tag(zorvo::tags::Fuel) || o.compare_tag(zorvo::tags::Coinss) || o.compare_tag(zorvo::tags::Magnet) || o.get<zorvo::CoinsCollection>();
 }
 
 bool under(const Object* o, const Object* root) {

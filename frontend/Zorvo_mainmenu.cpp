@@ -3,6 +3,7 @@
 #include "frontend/MenuExtras.h"
 #include "frontend/helpers.h"
 #include "frontend/links.h"
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -36,7 +37,7 @@ void Zorvo_mainmenu::describe(zr::ClassBuilder<Zorvo_mainmenu>& c) {
       .op("EnablePannel", &M::EnablePannel)
       .op("Waitloading", &M::Waitloading)
       .op("Gameplay", &M::Gameplay)
-      .op("ChalChalain", &M::ChalChalain)
+      .op(ops::ChalChalain, &M::ChalChalain)
       .op("MUSIC", &M::MUSIC)
       .op("on", &M::on)
       .op("off", &M::off)
@@ -113,7 +114,7 @@ zr::Routine Zorvo_mainmenu::loading() {
   fe::set_element_active(MainMenuPannels, 1, false);
 }
 
-void Zorvo_mainmenu::Gameplay() { invoke("ChalChalain", 5); }
+void Zorvo_mainmenu::Gameplay() { invoke(ops::ChalChalain, 5); }
 
 void Zorvo_mainmenu::ChalChalain() {
   MenuExtras::played = true;  // the next menu visit is a return from play

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
@@ -37,7 +38,7 @@ void Rescue::describe(zr::ClassBuilder<Rescue>& c) {
 }
 
 zr::Object* Rescue::vehicle() const {
-  zr::Object* v = engine().find_with_tag("Player");
+  zr::Object* v = engine().find_with_tag(tags::Player);
   return v && v->active() && v->get<zr::VehicleController>() ? v : nullptr;
 }
 

@@ -4,7 +4,11 @@
 #include <charconv>
 #include <string>
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
@@ -47,7 +51,7 @@ std::string float_text(float v) {
 }
 
 void set_sit_car(zr::Object& p, bool sit) {
-  if (auto* a = p.get<zr::Animator>()) a->set_bool("SitCar", sit);
+  if (auto* a = p.get<zr::Animator>()) a->set_bool(anim::SitCar, sit);
 }
 
 void set_agent_enabled(zr::Object& p, bool on) {
@@ -76,9 +80,9 @@ void Taxi_Handler::describe(zr::ClassBuilder<Taxi_Handler>& c) {
       .field("hit_counter", &Taxi_Handler::hit_counter)
       .field("Magnet_", &Taxi_Handler::Magnet_)
       .field("once", &Taxi_Handler::once)
-      .op("WinDelay", &Taxi_Handler::WinDelay)
-      .op("Fueloff", &Taxi_Handler::Fueloff)
-      .op("bool_false", &Taxi_Handler::bool_false);
+      .op(ops::WinDelay, &Taxi_Handler::WinDelay)
+      .op(ops::Fueloff, &Taxi_Handler::Fueloff)
+      .op(ops::bool_false, &Taxi_Handler::bool_false);
 }
 
 Taxi_Handler* Taxi_Handler::instance() {
@@ -91,7 +95,7 @@ Taxi_Handler* Taxi_Handler::instance() {
 
 void Taxi_Handler::start() {
   if (auto* vc = object().get<zr::VehicleController>()) _speed = vc->speed_kmh();
-  if (save::mode() == 2) set_active(arrow, false);
+  if (save::mode() == modes::stunt) set_active(arrow, false);
 }
 
 // ---- helpers -------------------------------------------------------------------------
@@ -121,8 +125,8 @@ void Taxi_Handler::reset_gauge() {
 
 void Taxi_Handler::on_trigger_stay(zr::Collider& other) {
   zr::Object& zone = other.object();
-  const bool pick = zone.compare_tag("PickPoint");
-  if (!pick && !zone.compare_tag("DropPoint")) return;
+  const bool pick = zone.compare_tag(tags::PickPoint);
+  if (!pick && !zone.compare_tag(tags::DropPoint)) return;
   auto* img = parking_image();
   if (!img) return;
   img->set_enabled(true);
@@ -159,7 +163,7 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
   reset_gauge();
   auto* gm = manager();
   auto* p = pannels();
-  if (gm && gm->ModeCount == 2) {
+  if (gm && gm->ModeCount == modes::stunt) {
     if (p) {
       p->Completed();
       set_active(p->FaidInPannel, false);
@@ -180,8 +184,8 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
 
 zr::Routine Taxi_Handler::fadeinout() {
   auto* gm = manager();
-  if (!gm || (gm->ModeCount != 0 && gm->ModeCount != 1)) co_return;
-  const bool free_mode = gm->ModeCount == 1;
+  if (!gm || !modes::has_fares(gm->ModeCount)) co_return;
+  const bool free_mode = gm->ModeCount == modes::free;
 
   co_await zr::wait_seconds(0.5);
   if (auto* zone = newother.get()) {
@@ -207,78 +211,84 @@ zr::Routine Taxi_Handler::fadeinout() {
 zr::Routine Taxi_Handler::dropfadinout() {
   auto* gm = manager();
   if (!gm) co_return;
-  if (gm->ModeCount == 0) {
-    co_await zr::wait_seconds(1.5);
-    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
-    reset_gauge();
-    const int32_t level = save::current_level();
-    const int dummy = level == 0 ? 0 : level == 2 ? 1 : -1;
-    if (dummy >= 0) {
-      if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
-      auto* th = instance();
-      zr::Object* seat = th ? th->SitPoint.get() : nullptr;
-      zr::Object* figure = seat ? seat->child(0) : nullptr;
-      if (figure)
-        if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
-    }
+  if (gm->ModeCount == modes::career)
+    co_await career_drop_off();
+  else if (gm->ModeCount == modes::free)
+    co_await free_drop_off();
+}
 
-    co_await zr::wait_seconds(1.0);
-    if (!(gm = manager())) co_return;
-    if (auto* passenger = current_passenger(*gm)) {
-      step_out(*passenger);
-      set_agent_enabled(*passenger, false);
-      if (auto* pc = passenger->get<FarePassenger>()) pc->set_enabled(false);
-    }
-
-    co_await zr::wait_seconds(5.0);
-    if (!(gm = manager())) co_return;
-    set_kinematic(false);
-    if (auto* passenger = current_passenger(*gm))
-      if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
-    set_reverse(false);
-    release_pedals();
-    gm->PassangerCount += 1;
-    const LevelHandler* record = gm->current_level();
-    const size_t fares = record ? record->Passangers.size() : 0;
-    if (static_cast<size_t>(gm->PassangerCount) == fares) {
-      if (auto* p = pannels()) p->Completed();
-    } else {
-      gm->NextPassanger();
-    }
-
-    co_await zr::wait_seconds(10.0);
-    if (!(gm = manager())) co_return;
-    // The fare just served: the counter has moved on by one since.
-    if (const LevelHandler* r = gm->current_level())
-      if (zr::Object* served = fare_passenger(*r, gm->PassangerCount - 1)) served->set_active(false);
-    co_return;
+zr::Routine Taxi_Handler::career_drop_off() {
+  auto* gm = manager();
+  co_await zr::wait_seconds(1.5);
+  if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+  reset_gauge();
+  const int32_t level = save::current_level();
+  const int dummy = level == 0 ? 0 : level == 2 ? 1 : -1;
+  if (dummy >= 0) {
+    if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
+    auto* th = instance();
+    zr::Object* seat = th ? th->SitPoint.get() : nullptr;
+    zr::Object* figure = seat ? seat->child(0) : nullptr;
+    if (figure)
+      if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
   }
 
-  if (gm->ModeCount == 1) {
-    co_await zr::wait_seconds(1.0);
-    if (auto* p = pannels()) set_active(p->FaidInPannel, false);
-    reset_gauge();
-    set_kinematic(false);
+  co_await zr::wait_seconds(1.0);
+  if (!(gm = manager())) co_return;
+  if (auto* passenger = current_passenger(*gm)) {
+    step_out(*passenger);
+    set_agent_enabled(*passenger, false);
+    if (auto* pc = passenger->get<FarePassenger>()) pc->set_enabled(false);
+  }
 
-    co_await zr::wait_seconds(1.0);
-    if (!(gm = manager())) co_return;
-    if (auto* passenger = current_passenger(*gm)) step_out(*passenger);
-
-    co_await zr::wait_seconds(10.0);
-    if (!(gm = manager())) co_return;
-    set_reverse(false);
-    release_pedals();
-    // Remember the record served: after the ring wraps, "the one before" is not index - 1.
-    const int32_t served = gm->FreeModeCount;
-    gm->FreeModeCount += 1;
-    if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
+  co_await zr::wait_seconds(5.0);
+  if (!(gm = manager())) co_return;
+  set_kinematic(false);
+  if (auto* passenger = current_passenger(*gm))
+    if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
+  set_reverse(false);
+  release_pedals();
+  gm->PassangerCount += 1;
+  const LevelHandler* record = gm->current_level();
+  const size_t fares = record ? record->Passangers.size() : 0;
+  if (static_cast<size_t>(gm->PassangerCount) == fares) {
+    if (auto* p = pannels()) p->Completed();
+  } else {
     gm->NextPassanger();
-
-    co_await zr::wait_seconds(3.0);
-    if (!(gm = manager())) co_return;
-    if (served >= 0 && static_cast<size_t>(served) < gm->_freeModeLevelHandlers.size())
-      set_active(gm->_freeModeLevelHandlers[static_cast<size_t>(served)].Passanger, false);
   }
+
+  co_await zr::wait_seconds(10.0);
+  if (!(gm = manager())) co_return;
+  // The fare just served: the counter has moved on by one since.
+  if (const LevelHandler* r = gm->current_level())
+    if (zr::Object* served = fare_passenger(*r, gm->PassangerCount - 1)) served->set_active(false);
+}
+
+zr::Routine Taxi_Handler::free_drop_off() {
+  auto* gm = manager();
+  co_await zr::wait_seconds(1.0);
+  if (auto* p = pannels()) set_active(p->FaidInPannel, false);
+  reset_gauge();
+  set_kinematic(false);
+
+  co_await zr::wait_seconds(1.0);
+  if (!(gm = manager())) co_return;
+  if (auto* passenger = current_passenger(*gm)) step_out(*passenger);
+
+  co_await zr::wait_seconds(10.0);
+  if (!(gm = manager())) co_return;
+  set_reverse(false);
+  release_pedals();
+  // Remember the record served: after the ring wraps, "the one before" is not index - 1.
+  const int32_t served = gm->FreeModeCount;
+  gm->FreeModeCount += 1;
+  if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
+  gm->NextPassanger();
+
+  co_await zr::wait_seconds(3.0);
+  if (!(gm = manager())) co_return;
+  if (served >= 0 && static_cast<size_t>(served) < gm->_freeModeLevelHandlers.size())
+    set_active(gm->_freeModeLevelHandlers[static_cast<size_t>(served)].Passanger, false);
 }
 
 // ---- tagged triggers -----------------------------------------------------------------
@@ -286,28 +296,28 @@ zr::Routine Taxi_Handler::dropfadinout() {
 void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
   zr::Object& hit = other.object();
   auto* gm = manager();
-  if (hit.compare_tag("Fuel")) {
+  if (hit.compare_tag(tags::Fuel)) {
     if (auto* pedal = Pedal::inst.get())
       if (auto* gauge = pedal->fuelimage.get()) gauge->set_fill_amount(1);
     if (gm) {
       set_active(gm->feulpanel, true);
       set_active(gm->lowfuel, false);
     }
-    invoke("Fueloff", 3);
-  } else if (hit.compare_tag("Finish")) {
+    invoke(ops::Fueloff, 3);
+  } else if (hit.compare_tag(tags::Finish)) {
     if (auto* c = hit.child(0)) c->set_active(true);
     if (auto* c = hit.child(1)) c->set_active(true);
     object().set_rotation(zr::Quat(1, 0, 0, 0));
     set_kinematic(true);
     set_active(Driver, false);
     set_active(Cut_Scene, true);
-    invoke("WinDelay", 7);
-  } else if (hit.compare_tag("level_failed")) {
+    invoke(ops::WinDelay, 7);
+  } else if (hit.compare_tag(tags::level_failed)) {
     if (auto* p = pannels()) p->GameFail();
-  } else if (hit.compare_tag("rampanim")) {
+  } else if (hit.compare_tag(tags::rampanim)) {
     if (auto* parent = hit.parent())
       if (auto* a = parent->get<zr::Animator>()) a->set_enabled(true);
-  } else if (hit.compare_tag("cube")) {
+  } else if (hit.compare_tag(tags::cube)) {
     if (auto* shown = object().child(1)) shown->set_active(false);
     if (auto* stunt = object().child(0)) {
       stunt->set_active(true);
@@ -317,11 +327,11 @@ void Taxi_Handler::on_trigger_enter(zr::Collider& other) {
     engine().set_time_scale(0.15f);
     start_routine(Stuntdelay());
     zr::log_line("anim " + float_text(engine().time_scale()));
-  } else if (hit.compare_tag("Magnet")) {
+  } else if (hit.compare_tag(tags::Magnet)) {
     Magnet_ = true;
     zr::log_line(std::string("Magnet ") + (Magnet_ ? "true" : "false"));
     hit.set_active(false);
-    invoke("bool_false", 6);
+    invoke(ops::bool_false, 6);
   }
 }
 
@@ -338,7 +348,7 @@ zr::Routine Taxi_Handler::Stuntdelay() {
 // ---- hurdles -------------------------------------------------------------------------
 
 void Taxi_Handler::on_collision_enter(const zr::Collision& collision) {
-  if (!collision.object || !collision.object->compare_tag("hurdle")) return;
+  if (!collision.object || !collision.object->compare_tag(tags::hurdle)) return;
   if (hit_counter == 0) {
     if (auto* p = pannels()) p->GameFail();
   } else {

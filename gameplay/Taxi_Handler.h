@@ -41,6 +41,8 @@ class Taxi_Handler : public zr::Component {
 
   zr::Routine fadeinout();
   zr::Routine dropfadinout();
+  zr::Routine career_drop_off();  // dropfadinout's part in each mode
+  zr::Routine free_drop_off();
   zr::Routine Stuntdelay();
 
   void start() override;

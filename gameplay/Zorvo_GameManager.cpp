@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "gameplay/Modes.h"
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
 #include "gameplay/roles.h"
@@ -27,6 +30,17 @@ auto* element(V& list, int32_t i) {
 zr::Object* object_at(const std::vector<zr::Handle<zr::Object>>& list, int32_t i) {
   const auto* h = element(list, i);
   return h ? h->get() : nullptr;
+}
+
+// The fare records of the mode being played: a career level's, or the free ride's; stunt
+// courses have none, and a counter naming no record runs neither.
+template <class Career, class Free>
+void with_fare_record(Zorvo_GameManager& m, Career career, Free free) {
+  if (m.ModeCount == modes::career) {
+    if (LevelHandler* r = m.current_level()) career(*r);
+  } else if (m.ModeCount == modes::free) {
+    if (FreeModeLevelHandler* r = m.current_free_fare()) free(*r);
+  }
 }
 
 // Position, then rotation, as the scene's places are copied onto movers.
@@ -99,18 +113,18 @@ void Zorvo_GameManager::describe(zr::ClassBuilder<Zorvo_GameManager>& c) {
       .op("ActiveControls", &M::ActiveControls)
       .op("StartTimer", &M::StartTimer)
       .op("StartTimer_2", &M::StartTimer_2)
-      .op("Cut_Scene_Off2", &M::Cut_Scene_Off2)
-      .op("Cut_Scene_Off3", &M::Cut_Scene_Off3)
-      .op("Cut_Scene_Off", &M::Cut_Scene_Off)
+      .op(ops::Cut_Scene_Off2, &M::Cut_Scene_Off2)
+      .op(ops::Cut_Scene_Off3, &M::Cut_Scene_Off3)
+      .op(ops::Cut_Scene_Off, &M::Cut_Scene_Off)
       .op("client1", &M::client1)
       .op("on", &M::on)
       .op("off", &M::off)
       .op("MUSIC", &M::MUSIC)
-      .op("phone", &M::phone)
-      .op("thumb", &M::thumb)
+      .op(ops::phone, &M::phone)
+      .op(ops::thumb, &M::thumb)
       .op("GamePlay", &M::GamePlay)
-      .op("pickPoint", &M::pickPoint)
-      .op("pickPoint2", &M::pickPoint2)
+      .op(ops::pickPoint, &M::pickPoint)
+      .op(ops::pickPoint2, &M::pickPoint2)
       .op("DropPassanger", &M::DropPassanger)
       .op("NextPassanger", &M::NextPassanger)
       .op("HelpPannel", &M::HelpPannel)
@@ -146,50 +160,62 @@ void Zorvo_GameManager::level_start() {
   }
 
   // Like the other saved numbers, a mode the game does not have plays record 0.
-  if (ModeCount < 0 || ModeCount > 2) {
+  if (!modes::valid(ModeCount)) {
     zr::log_line("Mode " + std::to_string(ModeCount) + " is not a game mode; mode 0 is used");
-    ModeCount = 0;
+    ModeCount = modes::career;
   }
 
-  if (ModeCount == 0) {
-    zr::log_line("0");
-    LevelCount = save::current_level();
-    if (!current_level()) {
-      zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
-      LevelCount = 0;
-    }
-    SkipScene();
-    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-    set_active(VehicleCamera, true);
-    set_active(distance, true);
-    career_weather(save::current_level());
-  } else if (ModeCount == 1) {
-    zr::log_line("1");
-    LevelCount1 = save::read(keys::CurrentLevel1);
-    if (!current_free_fare()) {
-      zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
-      FreeModeCount = 0;
-    }
-    SkipScene();
-    if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-    set_active(VehicleCamera, true);
-    set_active(distance, true);
-    set_sky(1);
-  } else if (ModeCount == 2) {
-    set_active(help, false);
-    set_active(DescriptionPannel, false);
-    set_active(time, false);
-    zr::log_line(std::to_string(ModeCount));
-    StuntLevelCount = save::current_level2();
-    if (!element(_stuntmode, StuntLevelCount)) {
-      zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) + " has no stunt record here; stunt level 0 is used");
-      StuntLevelCount = 0;
-    }
-    Player = engine().find_with_tag("Player");
-    set_active(VehicleCamera, true);
-    if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
-    stunt_intro(save::current_level2());
+  if (ModeCount == modes::career)
+    start_career();
+  else if (ModeCount == modes::free)
+    start_free();
+  else
+    start_stunt();
+}
+
+void Zorvo_GameManager::start_career() {
+  zr::log_line("0");
+  LevelCount = save::current_level();
+  if (!current_level()) {
+    zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
+    LevelCount = 0;
   }
+  SkipScene();
+  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+  set_active(VehicleCamera, true);
+  set_active(distance, true);
+  career_weather(save::current_level());
+}
+
+void Zorvo_GameManager::start_free() {
+  zr::log_line("1");
+  LevelCount1 = save::read(keys::CurrentLevel1);
+  if (!current_free_fare()) {
+    zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
+    FreeModeCount = 0;
+  }
+  SkipScene();
+  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
+  set_active(VehicleCamera, true);
+  set_active(distance, true);
+  set_sky(1);
+}
+
+void Zorvo_GameManager::start_stunt() {
+  set_active(help, false);
+  set_active(DescriptionPannel, false);
+  set_active(time, false);
+  zr::log_line(std::to_string(ModeCount));
+  StuntLevelCount = save::current_level2();
+  if (!element(_stuntmode, StuntLevelCount)) {
+    zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) +
+                 " has no stunt record here; stunt level 0 is used");
+    StuntLevelCount = 0;
+  }
+  Player = engine().find_with_tag(tags::Player);
+  set_active(VehicleCamera, true);
+  if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
+  stunt_intro(save::current_level2());
 }
 
 void Zorvo_GameManager::set_sky(size_t index) {
@@ -218,11 +244,11 @@ void Zorvo_GameManager::career_weather(int32_t level) {
 void Zorvo_GameManager::stunt_intro(int32_t level) {
   auto long_intro = [&] {
     if (zr::Object* o = object_at(cutscene_, 0)) o->set_active(true);
-    invoke("Cut_Scene_Off2", 11.5f);
+    invoke(ops::Cut_Scene_Off2, 11.5f);
   };
   auto short_intro = [&] {
     if (zr::Object* o = object_at(cutscene_, 1)) o->set_active(true);
-    invoke("Cut_Scene_Off3", 5.0f);
+    invoke(ops::Cut_Scene_Off3, 5.0f);
   };
   if (level == 0 || level == 5) {
     long_intro();
@@ -267,14 +293,14 @@ zr::Routine Zorvo_GameManager::StartScene(float newtime) {
 
 void Zorvo_GameManager::StartTimer() {
   if (zr::Button* b = StartButton1.get()) b->interactable = false;
-  invoke("phone", 5.0f);
-  invoke("thumb", 1.0f);
+  invoke(ops::phone, 5.0f);
+  invoke(ops::thumb, 1.0f);
 }
 
 void Zorvo_GameManager::StartTimer_2() {
   set_active(start_btn, false);
   set_active(startauto, true);
-  invoke("thumb", 1.0f);
+  invoke(ops::thumb, 1.0f);
 }
 
 void Zorvo_GameManager::thumb() {
@@ -304,7 +330,7 @@ void Zorvo_GameManager::end_stunt_intro(size_t intro) {
   set_active(cutscene, true);
   const stuntmode* level = element(_stuntmode, StuntLevelCount);
   spawn_vehicle(level ? level->VehicleSpawnPoint.get() : nullptr);
-  invoke("Cut_Scene_Off", 6.0f);
+  invoke(ops::Cut_Scene_Off, 6.0f);
 }
 
 void Zorvo_GameManager::Cut_Scene_Off2() {
@@ -364,34 +390,34 @@ void Zorvo_GameManager::GamePlay() {
   // Start-up already placed the level; a cut scene's hand-over runs this again, and placing
   // twice would bring a second vehicle, a second pick-up zone and a second boarding.
   if (placed_) return;
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) {
-      const int32_t f = PassangerCount;
-      spawn_vehicle(object_at(r->vehicleSpawnPoints, f));
-      if (zr::Object* p = object_at(r->Passangers, f)) {
-        p->set_active(true);
-        move_to(p, object_at(r->PassangersSpawnPoint, f));
-      }
-      invoke("pickPoint", 0);
-      placed_ = true;
-      Player = engine().find_with_tag("Player");
-      point_arrow(object_at(r->PickPoint, f));
-      describe_fare(element(r->LevelDescription, f));
-    }
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) {
-      spawn_vehicle(r->VehicleSpawnPoint.get());
-      move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
-      invoke("pickPoint2", 0);
-      placed_ = true;
-      describe_fare(&r->PickDescription);
-      Player = engine().find_with_tag("Player");
-      point_arrow(r->PickPoint.get());
-      set_active(r->Passanger, true);
-    }
-  }
+  with_fare_record(*this, [&](LevelHandler& r) { place_career(r); }, [&](FreeModeLevelHandler& r) { place_free(r); });
   start_routine(LevelDescription());
   set_active(DragValue, true);
+}
+
+void Zorvo_GameManager::place_career(LevelHandler& r) {
+  const int32_t f = PassangerCount;
+  spawn_vehicle(object_at(r.vehicleSpawnPoints, f));
+  if (zr::Object* p = object_at(r.Passangers, f)) {
+    p->set_active(true);
+    move_to(p, object_at(r.PassangersSpawnPoint, f));
+  }
+  invoke(ops::pickPoint, 0);
+  placed_ = true;
+  Player = engine().find_with_tag(tags::Player);
+  point_arrow(object_at(r.PickPoint, f));
+  describe_fare(element(r.LevelDescription, f));
+}
+
+void Zorvo_GameManager::place_free(FreeModeLevelHandler& r) {
+  spawn_vehicle(r.VehicleSpawnPoint.get());
+  move_to(r.Passanger.get(), r.PassangerSpawnPoint.get());
+  invoke(ops::pickPoint2, 0);
+  placed_ = true;
+  describe_fare(&r.PickDescription);
+  Player = engine().find_with_tag(tags::Player);
+  point_arrow(r.PickPoint.get());
+  set_active(r.Passanger, true);
 }
 
 void Zorvo_GameManager::pickPoint() {
@@ -403,57 +429,55 @@ void Zorvo_GameManager::pickPoint2() {
 }
 
 void Zorvo_GameManager::DropPassanger() {
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) {
-      const int32_t f = PassangerCount;
-      zr::Object* drop = object_at(r->DropPoint, f);
-      point_arrow(drop);
-      copy_at(DropCollider.get(), drop);
-      describe_fare(element(r->DropDescription, f));
-    }
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) {
-      copy_at(DropCollider.get(), r->DropPoint.get());
-      point_arrow(r->DropPoint.get());
-      describe_fare(&r->DropDescription);
-    }
-  }
+  with_fare_record(*this, [&](LevelHandler& r) { drop_career(r); }, [&](FreeModeLevelHandler& r) { drop_free(r); });
   start_routine(LevelDescription());
 }
 
+void Zorvo_GameManager::drop_career(LevelHandler& r) {
+  const int32_t f = PassangerCount;
+  zr::Object* drop = object_at(r.DropPoint, f);
+  point_arrow(drop);
+  copy_at(DropCollider.get(), drop);
+  describe_fare(element(r.DropDescription, f));
+}
+
+void Zorvo_GameManager::drop_free(FreeModeLevelHandler& r) {
+  copy_at(DropCollider.get(), r.DropPoint.get());
+  point_arrow(r.DropPoint.get());
+  describe_fare(&r.DropDescription);
+}
+
 void Zorvo_GameManager::NextPassanger() {
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) {
-      const int32_t f = PassangerCount;
-      if (zr::Object* p = object_at(r->Passangers, f)) {
-        move_to(p, object_at(r->PassangersSpawnPoint, f));
-        p->set_active(true);
-      }
-      describe_fare(element(r->LevelDescription, f));
-      zr::Object* pick = object_at(r->PickPoint, f);
-      point_arrow(pick);
-      copy_at(PickCollider.get(), pick);
-      if (pick) pick->set_active(true);
-    }
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) {
-      move_to(r->Passanger.get(), r->PassangerSpawnPoint.get());
-      copy_at(PickCollider.get(), r->PickPoint.get());
-      set_active(r->Passanger, true);
-      point_arrow(r->PickPoint.get());
-      describe_fare(&r->PickDescription);
-    }
-  }
+  with_fare_record(*this, [&](LevelHandler& r) { next_career(r); }, [&](FreeModeLevelHandler& r) { next_free(r); });
   start_routine(LevelDescription());
+}
+
+void Zorvo_GameManager::next_career(LevelHandler& r) {
+  const int32_t f = PassangerCount;
+  if (zr::Object* p = object_at(r.Passangers, f)) {
+    move_to(p, object_at(r.PassangersSpawnPoint, f));
+    p->set_active(true);
+  }
+  describe_fare(element(r.LevelDescription, f));
+  zr::Object* pick = object_at(r.PickPoint, f);
+  point_arrow(pick);
+  copy_at(PickCollider.get(), pick);
+  if (pick) pick->set_active(true);
+}
+
+void Zorvo_GameManager::next_free(FreeModeLevelHandler& r) {
+  move_to(r.Passanger.get(), r.PassangerSpawnPoint.get());
+  copy_at(PickCollider.get(), r.PickPoint.get());
+  set_active(r.Passanger, true);
+  point_arrow(r.PickPoint.get());
+  describe_fare(&r.PickDescription);
 }
 
 // The pick-up instruction, even while a passenger is aboard.
 void Zorvo_GameManager::HelpPannel() {
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) describe_fare(element(r->LevelDescription, PassangerCount));
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) describe_fare(&r->PickDescription);
-  }
+  with_fare_record(
+      *this, [&](LevelHandler& r) { describe_fare(element(r.LevelDescription, PassangerCount)); },
+      [&](FreeModeLevelHandler& r) { describe_fare(&r.PickDescription); });
   start_routine(LevelDescription());
 }
 
@@ -466,14 +490,12 @@ zr::Routine Zorvo_GameManager::LevelDescription() {
 }
 
 void Zorvo_GameManager::ResetPosition() {
-  zr::Object* found = engine().find_with_tag("Player");
+  zr::Object* found = engine().find_with_tag(tags::Player);
   zr::Rigidbody* body = found ? found->get<zr::Rigidbody>() : nullptr;
   if (body) body->set_kinematic(true);
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) move_to(Player.get(), object_at(r->vehicleSpawnPoints, PassangerCount));
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) move_to(Player.get(), r->VehicleSpawnPoint.get());
-  }
+  with_fare_record(
+      *this, [&](LevelHandler& r) { move_to(Player.get(), object_at(r.vehicleSpawnPoints, PassangerCount)); },
+      [&](FreeModeLevelHandler& r) { move_to(Player.get(), r.VehicleSpawnPoint.get()); });
   if (body) body->set_kinematic(false);
 }
 
@@ -485,11 +507,8 @@ void Zorvo_GameManager::CallPick() {
 
 void Zorvo_GameManager::update() {
   if (!TimeCount) return;
-  if (ModeCount == 0) {
-    if (LevelHandler* r = current_level()) run_timer(r->Timer);
-  } else if (ModeCount == 1) {
-    if (FreeModeLevelHandler* r = current_free_fare()) run_timer(r->Time);
-  }
+  with_fare_record(
+      *this, [&](LevelHandler& r) { run_timer(r.Timer); }, [&](FreeModeLevelHandler& r) { run_timer(r.Time); });
 }
 
 void Zorvo_GameManager::run_timer(float& seconds_left) {

@@ -130,6 +130,16 @@ class Zorvo_GameManager : public zr::Component {
 
  private:
   void level_start();
+  // One per mode, each doing that mode's part of an operation.
+  void start_career();
+  void start_free();
+  void start_stunt();
+  void place_career(LevelHandler& r);
+  void place_free(FreeModeLevelHandler& r);
+  void drop_career(LevelHandler& r);
+  void drop_free(FreeModeLevelHandler& r);
+  void next_career(LevelHandler& r);
+  void next_free(FreeModeLevelHandler& r);
   void career_weather(int32_t level);
   void stunt_intro(int32_t level);
   void set_sky(size_t index);

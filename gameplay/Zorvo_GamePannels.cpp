@@ -2,8 +2,9 @@
 
 #include <climits>
 
-#include "gameplay/LevelHandler.h"
 #include "gameplay/FreeModeLevelHandler.h"
+#include "gameplay/LevelHandler.h"
+#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Toast.h"
@@ -68,7 +69,7 @@ void Zorvo_GamePannels::Completed() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   if (!m) return;
   const int32_t mode = m->ModeCount;
-  if (mode != 0 && mode != 2) return;  // free mode has no completion
+  if (mode != modes::career && mode != modes::stunt) return;  // free mode has no completion
   // A failed attempt stays failed: a late finish report must not pay for it.
   if (failed_) return;
   set_active(Complete_Pannel, true);
@@ -83,7 +84,7 @@ void Zorvo_GamePannels::Completed() {
 
 void Zorvo_GamePannels::pay_for_level(int32_t mode) {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  const bool career = mode == 0;
+  const bool career = mode == modes::career;
   const std::string_view lock_key = career ? keys::LevelLock : keys::LevelLock2;
   const int32_t level = career ? m->LevelCount : m->StuntLevelCount;
   const int32_t number = career ? Levelcount : StuntLevelCount;
@@ -118,9 +119,9 @@ void Zorvo_GamePannels::show_empty_tank_fail() {
 const char* Zorvo_GamePannels::fail_reason() const {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   if (!m) return "";
-  if (m->ModeCount == 0)
+  if (m->ModeCount == modes::career)
     if (const LevelHandler* r = m->current_level(); r && r->Timer <= 0) return "Out of time";
-  if (m->ModeCount == 1)
+  if (m->ModeCount == modes::free)
     if (const FreeModeLevelHandler* r = m->current_free_fare(); r && r->Time <= 0) return "Out of time";
   if (zr::Object* player = m->Player.get())
     if (const Taxi_Handler* taxi = player->get<Taxi_Handler>(); taxi && taxi->hit_counter <= 0) return "Crashed too often";
@@ -148,9 +149,9 @@ void Zorvo_GamePannels::show_level_time() {
     return;
   }
   const float* left = nullptr;
-  if (m->ModeCount == 0)
+  if (m->ModeCount == modes::career)
     if (const LevelHandler* r = m->current_level()) left = &r->Timer;
-  if (m->ModeCount == 1)
+  if (m->ModeCount == modes::free)
     if (const FreeModeLevelHandler* r = m->current_free_fare()) left = &r->Time;
   if (left) label->text = whole_number_text(*left);
 }
@@ -211,8 +212,8 @@ void Zorvo_GamePannels::MainMenu() {
 void Zorvo_GamePannels::Next() {
   const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   const int32_t mode = m ? m->ModeCount : save::mode();
-  if (mode == 0 || mode == 2) {
-    const std::string_view key = mode == 0 ? keys::CurrentLevel : keys::CurrentLevel2;
+  if (mode == modes::career || mode == modes::stunt) {
+    const std::string_view key = mode == modes::career ? keys::CurrentLevel : keys::CurrentLevel2;
     save::write(key, plus(save::read(key), 1));
     if (save::read(key) >= kLevelsPerMode) save::write(key, 0);
   }

@@ -1,5 +1,7 @@
 #include "gameplay/fare_queries.h"
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
@@ -12,11 +14,11 @@ zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
 }
 
 zr::Object* current_passenger(const Zorvo_GameManager& m) {
-  if (m.ModeCount == 0) {
+  if (m.ModeCount == modes::career) {
     if (m.LevelCount < 0 || static_cast<size_t>(m.LevelCount) >= m._levelHandler.size()) return nullptr;
     return fare_passenger(m._levelHandler[static_cast<size_t>(m.LevelCount)], m.PassangerCount);
   }
-  if (m.ModeCount == 1) {
+  if (m.ModeCount == modes::free) {
     if (m.FreeModeCount < 0 || static_cast<size_t>(m.FreeModeCount) >= m._freeModeLevelHandlers.size()) return nullptr;
     return m._freeModeLevelHandlers[static_cast<size_t>(m.FreeModeCount)].Passanger.get();
   }
@@ -25,7 +27,7 @@ zr::Object* current_passenger(const Zorvo_GameManager& m) {
 
 void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
   if (zr::Object* controls = m.VehicleControls.get())
-    if (auto* a = controls->get<zr::Animator>()) a->set_bool("Reverse", on);
+    if (auto* a = controls->get<zr::Animator>()) a->set_bool(anim::Reverse, on);
 }
 
 void release_pedals(const Zorvo_GameManager& m) {

@@ -1,5 +1,6 @@
 #include "passengers/Drivercontroller.h"
 
+#include "gameplay/AnimParams.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/waypoint_mover.h"
@@ -13,11 +14,11 @@ void Drivercontroller::describe(zr::ClassBuilder<Drivercontroller>& c) {
 void Drivercontroller::start() { instance = this; }
 
 void Drivercontroller::Animwork(int32_t State) {
-  if (auto* a = find_animator(object())) a->set_integer("state", State);
+  if (auto* a = find_animator(object())) a->set_integer(anim::state, State);
 }
 
 void Drivercontroller::waitforcall() {
-  if (auto* a = find_animator(object())) a->set_integer("state", 5);
+  if (auto* a = find_animator(object())) a->set_integer(anim::state, 5);
   // The mover picks the route up again by itself after the same 10 s.
   if (auto* mover = object().get<zr::WaypointMover>()) mover->pause(10);
   start_routine(waiting());
@@ -25,7 +26,7 @@ void Drivercontroller::waitforcall() {
 
 zr::Routine Drivercontroller::waiting() {
   co_await zr::wait_seconds(10);
-  if (auto* a = find_animator(object())) a->set_integer("state", 1);
+  if (auto* a = find_animator(object())) a->set_integer(anim::state, 1);
 }
 
 }  // namespace zorvo

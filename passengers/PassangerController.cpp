@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
@@ -47,16 +49,16 @@ void PassangerController::update() {
   zr::Animator* a = anim.get();
   distance = glm::distance(seat->position(), object().position());
   if (distance <= lookradius) {
-    if (a) a->set_bool("HandCall", true);
+    if (a) a->set_bool(anim::HandCall, true);
     if (!sound) {
       if (auto* src = audiosource.get()) src->play_one_shot(Calltaxi);
       sound = true;
     }
     if (PickBool && distance <= Moveradius) {
       if (a) {
-        a->set_bool("HandCall", false);
-        a->set_float("Vertical", 0.2f);
-        a->set_bool("Mirror", Mirrorvalue);
+        a->set_bool(anim::HandCall, false);
+        a->set_float(anim::Vertical, 0.2f);
+        a->set_bool(anim::Mirror, Mirrorvalue);
       }
       zr::NavAgent* nav = agent.get();
       if (nav && nav->active_and_enabled()) nav->set_destination(seat->position());
@@ -64,12 +66,12 @@ void PassangerController::update() {
       if (nav && distance < nav->stopping_distance) {
         object().set_rotation(seat->rotation());
         if (zr::Object* c = canvas.get()) c->set_active(false);
-        if (a) a->set_bool("SitCar", true);
+        if (a) a->set_bool(anim::SitCar, true);
         PickBool = false;
       }
     }
   } else {
-    if (a) a->set_bool("HandCall", false);
+    if (a) a->set_bool(anim::HandCall, false);
     sound = false;  // hail again on the next approach
   }
 }
@@ -97,7 +99,7 @@ zr::Routine PassangerController::Waiting() {
   // key, so free mode keeps its real passenger.
   const int32_t level = zr::settings().read_int("CurrentLevel");
   const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  Taxi_Handler* taxi = m && m->ModeCount == 0 ? Taxi_Handler::instance() : nullptr;
+  Taxi_Handler* taxi = m && m->ModeCount == modes::career ? Taxi_Handler::instance() : nullptr;
   if (taxi) {
     if (level == 0) {
       show_dummy(*taxi, 0);

@@ -1,5 +1,6 @@
 #include "passengers/PassangerCutScene.h"
 
+#include "gameplay/AnimParams.h"
 #include "platform/anim/animator.h"
 #include "platform/nav/waypoint_mover.h"
 
@@ -14,15 +15,15 @@ void PassangerCutScene::describe(zr::ClassBuilder<PassangerCutScene>& c) {
 }
 
 void PassangerCutScene::HandCall(bool State) {
-  if (auto* a = object().get<zr::Animator>()) a->set_bool("HandCall", State);
+  if (auto* a = object().get<zr::Animator>()) a->set_bool(anim::HandCall, State);
 }
 
 void PassangerCutScene::Sitting(bool State) {
-  if (auto* a = object().get<zr::Animator>()) a->set_bool("SitCar", State);
+  if (auto* a = object().get<zr::Animator>()) a->set_bool(anim::SitCar, State);
 }
 
 void PassangerCutScene::Vertical(float State) {
-  if (auto* a = object().get<zr::Animator>()) a->set_float("Vertical", State);
+  if (auto* a = object().get<zr::Animator>()) a->set_float(anim::Vertical, State);
 }
 
 void PassangerCutScene::ActiveObject(zr::Object* Activeobject) {

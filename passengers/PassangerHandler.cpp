@@ -1,5 +1,8 @@
 #include "passengers/PassangerHandler.h"
 
+#include "gameplay/AnimParams.h"
+#include "gameplay/Modes.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
@@ -28,25 +31,25 @@ void PassangerHandler::awake() {
 }
 
 void PassangerHandler::on_trigger_enter(zr::Collider& other) {
-  if (other.object().compare_tag("Sit"))
-    if (auto* a = Anim.get()) a->set_bool("SitCar", true);
+  if (other.object().compare_tag(tags::Sit))
+    if (auto* a = Anim.get()) a->set_bool(anim::SitCar, true);
 }
 
 void PassangerHandler::SitPoint(int32_t state) {
-  if (auto* a = Anim.get()) a->set_integer("state", state);
+  if (auto* a = Anim.get()) a->set_integer(anim::state, state);
   start_routine(waiting());
 }
 
 void PassangerHandler::Move(int32_t state) {
-  if (auto* a = Anim.get()) a->set_integer("state", state);
+  if (auto* a = Anim.get()) a->set_integer(anim::state, state);
 }
 
 void PassangerHandler::Testingstates(float state) {
-  if (auto* a = Anim.get()) a->set_float("Vertical", state);
+  if (auto* a = Anim.get()) a->set_float(anim::Vertical, state);
 }
 
 void PassangerHandler::TestingBool(bool state) {
-  if (auto* a = Anim.get()) a->set_bool("SitCar", state);
+  if (auto* a = Anim.get()) a->set_bool(anim::SitCar, state);
 }
 
 void PassangerHandler::ChildPoint() {
@@ -59,8 +62,8 @@ void PassangerHandler::ChildPoint() {
 
 zr::Routine PassangerHandler::waiting() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  if (!m || (m->ModeCount != 0 && m->ModeCount != 1)) co_return;  // stunt levels: nothing to finish
-  const bool career = m->ModeCount == 0;
+  if (!m || (m->ModeCount != modes::career && m->ModeCount != modes::free)) co_return;  // stunt levels: nothing to finish
+  const bool career = m->ModeCount == modes::career;
   co_await zr::wait_seconds(2);
   m = Zorvo_GameManager::Instance();
   if (!m) co_return;

@@ -1,5 +1,6 @@
 #pragma once
 // The cut-scene camera rig's switch between its two shots ("twocameras" on its animator).
+#include "gameplay/AnimParams.h"
 #include "platform/anim/animator.h"
 #include "platform/core/component.h"
 
@@ -15,7 +16,7 @@ class cameraCutscene : public zr::Component {
   zr::Handle<zr::Animator> anim;
 
   void Boolvalue(bool value) {
-    if (zr::Animator* a = anim.get()) a->set_bool("twocameras", value);
+    if (zr::Animator* a = anim.get()) a->set_bool(anim::twocameras, value);
   }
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "gameplay/AnimParams.h"
 #include "gameplay/MovePosition.h"
+#include "gameplay/Operations.h"
+#include "gameplay/Tags.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -23,7 +26,7 @@ void startrun::describe(zr::ClassBuilder<startrun>& c) {
       .field("parkingtrigger", &startrun::parkingtrigger)
       .field("Passengerinfopanel", &startrun::Passengerinfopanel)
       .field("runaway", &startrun::runaway);
-  c.op("IdleSit", &startrun::IdleSit);
+  c.op(ops::IdleSit, &startrun::IdleSit);
 }
 
 zr::Animator* startrun::animator() {
@@ -48,7 +51,7 @@ void startrun::fixed_update() {
   if (!walking) return;
   // Played again every step, but a walk already playing strides on: restarting it each
   // step would freeze the figure in its first stride.
-  if (auto* a = animator(); a && !a->is_in_state("Walk")) a->play("Walk");
+  if (auto* a = animator(); a && !a->is_in_state(anim::Walk)) a->play(anim::Walk);
   zr::Object* walker = startpoint.get();
   if (!walker) return;
   if (zr::Object* t = target.get()) walker->look_at(t->position());
@@ -62,14 +65,14 @@ void startrun::fixed_update() {
 
 void startrun::on_trigger_enter(zr::Collider& other) {
   const char* state = nullptr;
-  if (other.object().compare_tag("LeftDoor")) state = "EnterRickshawL";
-  else if (other.object().compare_tag("RightDoor")) state = "EnterRickshawR";
+  if (other.object().compare_tag(tags::LeftDoor)) state = "EnterRickshawL";
+  else if (other.object().compare_tag(tags::RightDoor)) state = "EnterRickshawR";
   if (!state) return;
   walkrun = false;
   walking = false;
   if (auto* a = animator()) a->play(state);
   if (zr::Object* walker = startpoint.get(); walker && Rickshaw) walker->set_parent(Rickshaw.get(), true);
-  invoke("IdleSit", 0.5f);
+  invoke(ops::IdleSit, 0.5f);
 }
 
 void startrun::IdleSit() {

@@ -1,18 +1,19 @@
 #include "presentation/CameraRotateEffect.h"
 
+#include "gameplay/Operations.h"
 #include "platform/core/engine.h"
 
 namespace zorvo {
 
 void CameraRotateEffect::describe(zr::ClassBuilder<CameraRotateEffect>& c) {
   c.field("speed", &CameraRotateEffect::speed).field("target", &CameraRotateEffect::target).field("stop", &CameraRotateEffect::stop);
-  c.op("StopIt", &CameraRotateEffect::StopIt);
+  c.op(ops::StopIt, &CameraRotateEffect::StopIt);
 }
 
 void CameraRotateEffect::start() {
   target = object().parent();
   stop = false;
-  invoke("StopIt", 4.2f);
+  invoke(ops::StopIt, 4.2f);
 }
 
 void CameraRotateEffect::update() {

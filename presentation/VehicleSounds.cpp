@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -50,7 +51,7 @@ zr::VehicleController* VehicleSounds::vehicle() {
   const double now = engine().time().real_time;
   if (now < next_search_) return nullptr;
   next_search_ = now + 0.5;
-  zr::Object* player = engine().find_with_tag("Player");
+  zr::Object* player = engine().find_with_tag(tags::Player);
   zr::VehicleController* v = player ? player->get<zr::VehicleController>() : nullptr;
   vehicle_ = zr::Handle<zr::VehicleController>(v);
   if (v) {

@@ -1,5 +1,6 @@
 #include "traffic/AiVehicle.h"
 
+#include "gameplay/Tags.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
@@ -47,8 +48,8 @@ void AiVehicle::late_update() {
 void PlayerBump::describe(zr::ClassBuilder<PlayerBump>& c) { c.field("onHit", &PlayerBump::onHit); }
 
 void PlayerBump::on_collision_enter(const zr::Collision& collision) {
-  const bool player = (collision.object && collision.object->compare_tag("Player")) ||
-                      (collision.rigidbody && collision.rigidbody->object().compare_tag("Player"));
+  const bool player = (collision.object && collision.object->compare_tag(tags::Player)) ||
+                      (collision.rigidbody && collision.rigidbody->object().compare_tag(tags::Player));
   if (player) onHit.fire();
 }
 
@@ -62,7 +63,7 @@ void TrafficSleep::update() {
   wait_ -= engine().delta_time();
   if (wait_ > 0) return;
   wait_ = interval;
-  if (!player_) player_ = engine().find_with_tag("Player");
+  if (!player_) player_ = engine().find_with_tag(tags::Player);
   const zr::Object* p = player_.get();
   set_asleep(!p || glm::distance(p->position(), object().position()) > radius);
 }

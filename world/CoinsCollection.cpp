@@ -1,6 +1,8 @@
 #include "world/CoinsCollection.h"
 
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/audio/audio_source.h"
@@ -37,13 +39,13 @@ void CoinsCollection::describe(zr::ClassBuilder<CoinsCollection>& c) {
       .field("Player_", &CoinsCollection::Player_)
       .field("speed", &CoinsCollection::speed)
       .field("dist", &CoinsCollection::dist)
-      .op("Coin_Pl_call", &CoinsCollection::Coin_Pl_call);
+      .op(ops::Coin_Pl_call, &CoinsCollection::Coin_Pl_call);
 }
 
 void CoinsCollection::awake() { find_vehicle(); }
 
 void CoinsCollection::find_vehicle() {
-  zr::Object* vehicle = engine().find_with_tag("Player");
+  zr::Object* vehicle = engine().find_with_tag(tags::Player);
   if (!vehicle) return;
   Player_ = vehicle;
   // Only a vehicle found is handed to the manager: a coin made before the vehicle must
@@ -51,7 +53,7 @@ void CoinsCollection::find_vehicle() {
   if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->Player = vehicle;
 }
 
-void CoinsCollection::start() { invoke("Coin_Pl_call", kCollectorAfter); }
+void CoinsCollection::start() { invoke(ops::Coin_Pl_call, kCollectorAfter); }
 
 void CoinsCollection::Coin_Pl_call() {
   collector_asked_ = true;
@@ -81,7 +83,7 @@ void CoinsCollection::update() {
 }
 
 void CoinsCollection::on_trigger_enter(zr::Collider& other) {
-  if (!other.object().compare_tag("Coinss")) return;
+  if (!other.object().compare_tag(tags::Coinss)) return;
   collect();
 }
 
@@ -100,9 +102,9 @@ void CoinsCollection::collect() {
 
 // ---- Level_Coins -------------------------------------------------------------------------
 
-void Level_Coins::describe(zr::ClassBuilder<Level_Coins>& c) { c.op("Coins_On", &Level_Coins::Coins_On); }
+void Level_Coins::describe(zr::ClassBuilder<Level_Coins>& c) { c.op(ops::Coins_On, &Level_Coins::Coins_On); }
 
-void Level_Coins::start() { invoke("Coins_On", kShowAfter); }
+void Level_Coins::start() { invoke(ops::Coins_On, kShowAfter); }
 
 void Level_Coins::Coins_On() {
   if (zr::Object* later = object().child(1)) later->set_active(true);

@@ -1,5 +1,6 @@
 #include "world/DestinationPoint.h"
 
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
@@ -16,7 +17,7 @@ void DestinationPoint::describe(zr::ClassBuilder<DestinationPoint>& c) {
 }
 
 void DestinationPoint::on_trigger_enter(zr::Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
+  if (!other.object().compare_tag(tags::Player)) return;
   if (auto* gm = Zorvo_GameManager::Instance())
     if (zr::Object* cam = gm->VehicleCamera.get()) cam->set_active(false);
   // The controller hands the vehicle over to its handbrake at the end of its next frame.

@@ -1,5 +1,6 @@
 #include "world/ParkingTrigger.h"
 
+#include "gameplay/Tags.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -30,7 +31,7 @@ zr::Object* ParkingTrigger::followed_vehicle() const {
 }
 
 void ParkingTrigger::on_trigger_enter(zr::Collider& other) {
-  if (!other.object().compare_tag("Player")) return;
+  if (!other.object().compare_tag(tags::Player)) return;
   if (zr::Object* p = Passenger.get()) {
     if (auto* walker = p->get<DoorWalker>()) walker->set_enabled(true);
     if (auto* look = p->get<RickshawWatcher>()) look->set_enabled(false);

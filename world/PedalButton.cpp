@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
@@ -66,7 +67,7 @@ void PedalButton::burn(float dt) {
   if (!fuel) return;
   // Each rickshaw's tuning says how thirsty it is (1 = the standard burn).
   float use = 1.0f;
-  if (zr::Object* player = engine().find_with_tag("Player"))
+  if (zr::Object* player = engine().find_with_tag(tags::Player))
     if (auto* vc = player->get<zr::VehicleController>()) use = vc->tuning.fuel_use;
   if (zr::Image* gauge = fuelimage.get()) gauge->set_fill_amount(gauge->fill_amount() - dt * kBurnPerSecond * use);
 }
@@ -122,7 +123,7 @@ zr::VehicleSettings& PedalButton::rates() {
 }
 
 void PedalButton::set_player_drag(float drag) {
-  zr::Object* player = engine().find_with_tag("Player");
+  zr::Object* player = engine().find_with_tag(tags::Player);
   if (!player) return;
   if (auto* body = player->get<zr::Rigidbody>()) body->drag = drag;
 }

@@ -1,5 +1,6 @@
 #include "world/petrol_pump.h"
 
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -9,9 +10,9 @@ namespace zorvo {
 zr::Handle<petrol_pump> petrol_pump::inst;
 
 zr::Object* entering_player(zr::Collider& other) {
-  if (other.object().compare_tag("Player")) return &other.object();
+  if (other.object().compare_tag(tags::Player)) return &other.object();
   if (zr::Rigidbody* body = other.attached_rigidbody())
-    if (body->object().compare_tag("Player")) return &body->object();
+    if (body->object().compare_tag(tags::Player)) return &body->object();
   return nullptr;
 }
 

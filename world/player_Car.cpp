@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -49,11 +50,11 @@ void player_Car::on_enable() {
 void player_Car::on_trigger_enter(zr::Collider& other) {
   const zr::Object& zone = other.object();
   zr::Object& self = object();
-  if (zone.compare_tag("start_stunt")) start_stunt();
-  if (zone.compare_tag("End_stunt")) end_stunt();
-  if (zone.compare_tag("CarThoraAgy")) self.set_position(self.position() + zr::Vec3(0, 20, 0));
-  if (zone.compare_tag("CarThoraAgyNew")) self.set_position(self.position() + zr::Vec3(0, 180, 0));
-  if (zone.compare_tag("CarThorwOperAgy")) {
+  if (zone.compare_tag(tags::start_stunt)) start_stunt();
+  if (zone.compare_tag(tags::End_stunt)) end_stunt();
+  if (zone.compare_tag(tags::CarThoraAgy)) self.set_position(self.position() + zr::Vec3(0, 20, 0));
+  if (zone.compare_tag(tags::CarThoraAgyNew)) self.set_position(self.position() + zr::Vec3(0, 180, 0));
+  if (zone.compare_tag(tags::CarThorwOperAgy)) {
     self.set_position(self.position() + zr::Vec3(0, 60, 0));
     self.set_position(self.position() + zr::Vec3(5, 0, 0));
   }

@@ -1,6 +1,9 @@
 #include "world/service_station.h"
 
+#include "gameplay/Modes.h"
+#include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -38,13 +41,13 @@ void ServiceStop::release() {
     show(m->VehicleControls, true);
   }
   zr::Engine& e = engine();
-  if (zr::Object* vehicle = e.find_with_tag("Player"))
+  if (zr::Object* vehicle = e.find_with_tag(tags::Player))
     if (auto* body = vehicle->get<zr::Rigidbody>()) body->set_kinematic(false);
-  if (zr::Object* target = e.find_with_tag("Target"))
+  if (zr::Object* target = e.find_with_tag(tags::Target))
     if (auto* a = target->get<zr::Animator>()) a->set_enabled(false);
   show(cutscene, false);
-  if (save::mode() == 0 && save::current_level() == fare_level()) next_fare();
-  invoke("again", kClosedFor);
+  if (save::mode() == modes::career && save::current_level() == fare_level()) next_fare();
+  invoke(ops::again, kClosedFor);
 }
 
 // The next fare only when none is aboard (its drop-off zone is out), and never beside a
@@ -53,8 +56,8 @@ void ServiceStop::next_fare() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   if (!m) return;
   zr::Engine& e = engine();
-  if (e.find_with_tag("DropPoint")) return;
-  for (zr::Object* zone : e.find_all_with_tag("PickPoint")) e.destroy_immediate(zone);
+  if (e.find_with_tag(tags::DropPoint)) return;
+  for (zr::Object* zone : e.find_all_with_tag(tags::PickPoint)) e.destroy_immediate(zone);
   m->NextPassanger();
 }
 
@@ -65,17 +68,17 @@ void ServiceStop::again() {
 
 void OIL_CHANGE::describe(zr::ClassBuilder<OIL_CHANGE>& c) {
   describe_stop(c);
-  c.op("service", &OIL_CHANGE::service);
+  c.op(ops::service, &OIL_CHANGE::service);
 }
 
 void OIL_CHANGE::clean() { release(); }
 
 void service_station::describe(zr::ClassBuilder<service_station>& c) {
   describe_stop(c);
-  c.op("service", &service_station::service);
+  c.op(ops::service, &service_station::service);
 }
 
-void service_station::clean() { invoke("service", kServiceTime); }
+void service_station::clean() { invoke(ops::service, kServiceTime); }
 
 void service_station::service() { release(); }
 

@@ -7,6 +7,7 @@
 // the next fare, unless a passenger is aboard.
 #include <cstdint>
 
+#include "gameplay/Operations.h"
 #include "platform/core/component.h"
 
 namespace zorvo {
@@ -36,7 +37,7 @@ class ServiceStop : public zr::Component {
         .field("pos", &ServiceStop::pos)
         .field("col", &ServiceStop::col)
         .op("clean", &T::clean)
-        .op("again", &ServiceStop::again);
+        .op(ops::again, &ServiceStop::again);
   }
 
  private:

@@ -28,9 +28,6 @@ namespace zorvo::test {
 class FrontendTest : public zr::test::SceneDriver {
  protected:
   FrontendTest() {
-    zr::settings().open_in_memory();
-    zr::route_engine_log();
-    zr::log().clear();
     register_game_components();
     zr::install_systems(engine, false);
     input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
@@ -71,20 +68,8 @@ class FrontendTest : public zr::test::SceneDriver {
     input->key_up(name);
     frames(1);
   }
-  // Frames until the condition holds; false after max_seconds of real time.
-  bool run_until(const std::function<bool()>& done, double max_seconds) {
-    for (int i = 0; i < static_cast<int>(max_seconds * 60); ++i) {
-      if (done()) return true;
-      frames(1);
-    }
-    return done();
-  }
   bool run_until_scene(const std::string& scene, double max_seconds) {
     return run_until([&] { return engine.scene_name() == scene; }, max_seconds);
-  }
-  bool shown(const std::string& path) {
-    zr::Object* o = engine.find_path(path);
-    return o && o->active();
   }
   static int32_t key_value(const char* k) { return zr::settings().read_int(k); }
 

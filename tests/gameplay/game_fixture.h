@@ -24,9 +24,6 @@ namespace zorvo::test {
 class GameFixture : public zr::test::SceneDriver {
  protected:
   GameFixture() {
-    zr::settings().open_in_memory();
-    zr::route_engine_log();
-    zr::log().clear();
     zorvo::register_game_components();
     zr::install_systems(engine, false);
   }

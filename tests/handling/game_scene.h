@@ -42,10 +42,6 @@ class GameScene : public SceneDriver {
     input->key_up(key);
     frames(1);
   }
-  bool shown(const std::string& path) {
-    Object* o = engine.find_path(path);
-    return o && o->active();
-  }
   Object* player() { return engine.find_with_tag("Player"); }
 
   InputSystem* input = nullptr;

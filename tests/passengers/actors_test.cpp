@@ -4,7 +4,7 @@
 #include "passengers/callpannel.h"
 #include "passengers/cameraCutscene.h"
 #include "platform/nav/waypoint_mover.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -35,15 +35,15 @@ class Actors : public GameTest {
     load(kActorScene);
     engine.frame_seconds(kFrame);
   }
-  bool on(const char* path) { return obj(path)->active_self(); }
-  PassangerCutScene* walker() { return obj("Walker")->get<PassangerCutScene>(); }
-  zr::Animator* walker_anim() { return animator_of(obj("Walker")); }
+  bool on(const char* path) { return at(path)->active_self(); }
+  PassangerCutScene* walker() { return at("Walker")->get<PassangerCutScene>(); }
+  zr::Animator* walker_anim() { return animator_of(at("Walker")); }
 };
 
 TEST_F(Actors, CallPanelShowsItsLinesInTurnAndCloses) {
-  obj("Panel")->set_active(true);
+  at("Panel")->set_active(true);
   const double t0 = now();
-  obj("Panel")->get<callpannel>()->Calling();
+  at("Panel")->get<callpannel>()->Calling();
   EXPECT_TRUE(on("Panel/Line0"));
   EXPECT_FALSE(on("Panel/Line1"));
   run_to(t0 + 2.95);
@@ -59,33 +59,33 @@ TEST_F(Actors, CallPanelShowsItsLinesInTurnAndCloses) {
 }
 
 TEST_F(Actors, CallPanelWaitsStandStillWhileTheGameIsFrozen) {
-  obj("Panel")->set_active(true);
-  obj("Panel")->get<callpannel>()->Calling();
+  at("Panel")->set_active(true);
+  at("Panel")->get<callpannel>()->Calling();
   engine.set_time_scale(0);
-  run(20);
+  seconds(20);
   EXPECT_TRUE(on("Panel"));
   EXPECT_FALSE(on("Panel/Line1"));
 }
 
 TEST_F(Actors, SecondCallingClosesThePanelWithTheFirst) {
-  obj("Panel")->set_active(true);
+  at("Panel")->set_active(true);
   const double t0 = now();
-  auto* panel = obj("Panel")->get<callpannel>();
+  auto* panel = at("Panel")->get<callpannel>();
   panel->Calling();
   run_to(t0 + 4);
   panel->Calling();
   run_to(t0 + 10.05);
   EXPECT_FALSE(on("Panel"));
-  obj("Panel")->set_active(true);
-  run(10);
+  at("Panel")->set_active(true);
+  seconds(10);
   EXPECT_TRUE(on("Panel")) << "the second routine ended with the deactivation";
 }
 
 TEST_F(Actors, ActiveObjectTwiceWithinFiveSecondsActivatesOnlyTheLater) {
   const double t0 = now();
-  walker()->ActiveObject(obj("A"));
+  walker()->ActiveObject(at("A"));
   run_to(t0 + 2);
-  walker()->ActiveObject(obj("B"));
+  walker()->ActiveObject(at("B"));
   run_to(t0 + 4.95);
   EXPECT_FALSE(on("B"));
   run_to(t0 + 5.05);
@@ -103,7 +103,7 @@ struct HoldCase {
 class WaitAnim : public Actors, public ::testing::WithParamInterface<HoldCase> {};
 
 TEST_P(WaitAnim, HoldsTheWalkFiveSecondsAndTheAnimationForTime) {
-  auto* mover = obj("Walker")->get<zr::WaypointMover>();
+  auto* mover = at("Walker")->get<zr::WaypointMover>();
   mover->start_move();
   walker()->Vertical(0);
   const double t0 = now();
@@ -127,20 +127,20 @@ TEST_F(Actors, AnimatorEntriesAndTheCameraSwitch) {
   EXPECT_TRUE(walker_anim()->get_bool("HandCall"));
   EXPECT_TRUE(walker_anim()->get_bool("SitCar"));
   EXPECT_FLOAT_EQ(walker_anim()->get_float("Vertical"), 0.7f);
-  obj("Rig")->get<cameraCutscene>()->Boolvalue(true);
-  EXPECT_TRUE(animator_of(obj("Rig"))->get_bool("twocameras"));
-  obj("Rig")->get<cameraCutscene>()->Boolvalue(false);
-  EXPECT_FALSE(animator_of(obj("Rig"))->get_bool("twocameras"));
+  at("Rig")->get<cameraCutscene>()->Boolvalue(true);
+  EXPECT_TRUE(animator_of(at("Rig"))->get_bool("twocameras"));
+  at("Rig")->get<cameraCutscene>()->Boolvalue(false);
+  EXPECT_FALSE(animator_of(at("Rig"))->get_bool("twocameras"));
 }
 
 TEST_F(Actors, WaypointCuesFireOnArrival) {
-  auto* mover = obj("Walker")->get<zr::WaypointMover>();
+  auto* mover = at("Walker")->get<zr::WaypointMover>();
   mover->start_move();
   EXPECT_TRUE(run_until([&] { return walker_anim()->get_bool("HandCall"); }, 10)) << "cue of waypoint 0";
-  EXPECT_LT(glm::distance(obj("Walker")->position(), obj("W0")->position()), 1.0f);
+  EXPECT_LT(glm::distance(at("Walker")->position(), at("W0")->position()), 1.0f);
   EXPECT_FALSE(walker_anim()->get_bool("SitCar"));
   EXPECT_TRUE(run_until([&] { return walker_anim()->get_bool("SitCar"); }, 10)) << "cue of waypoint 1";
-  EXPECT_LT(glm::distance(obj("Walker")->position(), obj("W1")->position()), 1.0f);
+  EXPECT_LT(glm::distance(at("Walker")->position(), at("W1")->position()), 1.0f);
 }
 
 }  // namespace

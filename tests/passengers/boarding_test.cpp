@@ -12,7 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "presentation/ArrowDirection.h"
 #include "tests/passengers/fare_scene.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 #include "world/PedalButton.h"
 
 namespace zorvo::test {

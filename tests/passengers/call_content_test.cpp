@@ -8,7 +8,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "presentation/TypedCaption.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -48,14 +48,14 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
   if (n > 2) {
     // Levels 3 to 8 are not in the scene yet: skip level 1's call and open this one by hand,
     // as its level's first passenger will.
-    zr::ui::press(*obj("Canvas/CallHUD1/Skip"));
-    run(1.5);
-    obj(scene)->set_active(true);
-    obj(hud)->set_active(true);
-    obj("Canvas/StartButton")->set_active(false);
-    auto* cut = obj(scene)->get<CutSceneBase>();
+    zr::ui::press(*at("Canvas/CallHUD1/Skip"));
+    seconds(1.5);
+    at(scene)->set_active(true);
+    at(hud)->set_active(true);
+    at("Canvas/StartButton")->set_active(false);
+    auto* cut = at(scene)->get<CutSceneBase>();
     const zr::ClassInfo& cls = cut->class_info();
-    zr::call_operation(*obj(scene), cls, *cls.op(n == 8 ? "cutscene" : "StartAnim"), {});
+    zr::call_operation(*at(scene), cls, *cls.op(n == 8 ? "cutscene" : "StartAnim"), {});
   }
   ASSERT_TRUE(on(scene));
   EXPECT_EQ(top_camera()->path().rfind(scene, 0), 0u) << "a cut-scene camera is on top, not " << top_camera()->path();
@@ -64,7 +64,7 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
   int answers = 0, captions_seen = 0;
   bool caller_was_on = false, driver_was_on = false;
   auto check_caption = [&](const char* name, bool& was_on) {
-    zr::Object* o = obj(hud + "/" + name);
+    zr::Object* o = at(hud + "/" + name);
     const bool now_on = o->active();
     if (now_on && !was_on) ++captions_seen;
     if (now_on) {
@@ -85,7 +85,7 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
   };
   for (double t = 0; t < 150 && on(scene); t += kFrame) {
     if (on(hud + "/CallButton")) {
-      zr::ui::press(*obj(hud + "/CallButton"));
+      zr::ui::press(*at(hud + "/CallButton"));
       ++answers;
     }
     check_caption("PassangerText", caller_was_on);
@@ -98,7 +98,7 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
   for (const std::string& gone : {hud, "Canvas/CallFade" + std::to_string(n)}) EXPECT_FALSE(on(gone)) << gone;
   for (const char* back : {"Canvas/StartButton/StartButton1", "Canvas/PauseButton", "Canvas/Help", "Canvas/Time", "VehicleCamera"})
     EXPECT_TRUE(on(back)) << back;
-  EXPECT_EQ(top_camera(), obj("VehicleCamera"));
+  EXPECT_EQ(top_camera(), at("VehicleCamera"));
   EXPECT_EQ(engine.time_scale(), 1.0f);
   EXPECT_EQ(live("Player"), 1u);
   EXPECT_EQ(live("PickPoint"), 1u);
@@ -112,13 +112,13 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
 // call panel shows its two lines in turn and closes itself.
 TEST_F(StagedCall, CallPanelFollowsTheAnsweredLevelStartCall) {
   load_level(0);
-  zr::ui::press(*obj("Canvas/CallHUD1/Skip"));
-  run(1.5);
-  zr::ui::press(*obj("Canvas/StartButton/StartButton1"));
+  zr::ui::press(*at("Canvas/CallHUD1/Skip"));
+  seconds(1.5);
+  zr::ui::press(*at("Canvas/StartButton/StartButton1"));
   ASSERT_TRUE(run_until([&] { return on("Canvas/Phonebtn"); }, 8));
   EXPECT_EQ(engine.time_scale(), 0.0f);
-  zr::ui::press(*obj("Canvas/Phonebtn"));
-  run(3.2);
+  zr::ui::press(*at("Canvas/Phonebtn"));
+  seconds(3.2);
   EXPECT_FALSE(on("Canvas/CallPanel")) << "not while the game is frozen for the call";
   ASSERT_TRUE(run_until([&] { return on("Canvas/CallPanel"); }, 0.3));
   EXPECT_EQ(engine.time_scale(), 1.0f);

@@ -5,7 +5,7 @@
 #include "passengers/door_sound.h"
 #include "passengers/move_towards.h"
 #include "tests/passengers/fare_scene.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -23,14 +23,14 @@ const char* kSeatScene = R"json({"objects": [
 
 TEST_F(GameTest, HandlerSitsOnlyOnTouchingTheSitTrigger) {
   load(kSeatScene);
-  zr::Object* rider = obj("Rider");
+  zr::Object* rider = at("Rider");
   auto* anim = rider->get<zr::Animator>();
-  run(0.1);
+  seconds(0.1);
   rider->set_position(zr::Vec3(0, 0, -5));  // an untagged trigger
-  run(0.1);
+  seconds(0.1);
   EXPECT_FALSE(anim->get_bool("SitCar"));
   rider->set_position(zr::Vec3(0, 0, 5));
-  run(0.1);
+  seconds(0.1);
   EXPECT_TRUE(anim->get_bool("SitCar"));
 }
 
@@ -39,7 +39,7 @@ TEST_F(GameTest, HandlerChildPointSnapsOntoThePlayersSeat) {
   load(kFareScene);
   engine.frame_seconds(kFrame);
   zr::Object* seat = engine.find_with_tag("Player")->find("SitPoint");
-  zr::Handle<zr::Object> helper = obj("Helper");
+  zr::Handle<zr::Object> helper = at("Helper");
   helper->set_position(zr::Vec3(7, 0, 7));
   helper->get<PassangerHandler>()->ChildPoint();
   EXPECT_EQ(helper->parent(), seat);
@@ -50,11 +50,11 @@ TEST_F(GameTest, HandlerChildPointSnapsOntoThePlayersSeat) {
 TEST_F(GameTest, HandlerOperationsSetTheirParameters) {
   load(kSeatScene);
   engine.frame_seconds(kFrame);
-  auto* handler = obj("Rider")->get<PassangerHandler>();
+  auto* handler = at("Rider")->get<PassangerHandler>();
   handler->Move(2);
   handler->Testingstates(0.7f);
   handler->TestingBool(true);
-  auto* anim = obj("Rider")->get<zr::Animator>();
+  auto* anim = at("Rider")->get<zr::Animator>();
   EXPECT_EQ(anim->get_integer("state"), 2);
   EXPECT_FLOAT_EQ(anim->get_float("Vertical"), 0.7f);
   EXPECT_TRUE(anim->get_bool("SitCar"));
@@ -109,8 +109,8 @@ TEST_F(GameTest, ReactivatedPassengerBecomesTheCurrentOne) {
     {"name": "First", "components": [{"type": "PassangerController"}]},
     {"name": "Second", "active": false, "components": [{"type": "PassangerController"}]}]})json");
   engine.frame_seconds(kFrame);
-  zr::Object* first = obj("First");
-  zr::Object* second = obj("Second");
+  zr::Object* first = at("First");
+  zr::Object* second = at("Second");
   EXPECT_EQ(PassangerController::instance.get(), first->get<PassangerController>());
   first->set_active(false);
   second->set_active(true);

@@ -6,7 +6,7 @@
 #include "platform/core/events.h"
 #include "platform/nav/waypoint_mover.h"
 #include "tests/passengers/cutscene_scene.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -37,15 +37,15 @@ class CutSceneTest : public GameTest {
     load(cutscene_scene(n));
     engine.frame_seconds(kFrame);  // the manager places the level, the scene is staged
   }
-  CutSceneBase* scene() { return obj("Call")->get<CutSceneBase>(); }
+  CutSceneBase* scene() { return at("Call")->get<CutSceneBase>(); }
   void call(const char* op) {
     const zr::ClassInfo* cls = zr::Registry::global().find("CutScene" + std::to_string(n_));
     ASSERT_NE(cls, nullptr);
     ASSERT_NE(cls->op(op), nullptr) << op;
-    zr::call_operation(*obj("Call"), *cls, *cls->op(op), {});
+    zr::call_operation(*at("Call"), *cls, *cls->op(op), {});
   }
-  bool on(const char* path) { return obj(path)->active(); }
-  bool ringing() { return obj("Call/Ring")->get<zr::AudioSource>()->is_playing(); }
+  bool on(const char* path) { return at(path)->active(); }
+  bool ringing() { return at("Call/Ring")->get<zr::AudioSource>()->is_playing(); }
   size_t live(const char* tag) {
     size_t n = 0;
     for (zr::Object* o : engine.find_all_with_tag(tag)) n += o->active() ? 1 : 0;
@@ -81,7 +81,7 @@ TEST_P(Timetable, RingAnswerCaptionsAndHandOver) {
     }
     EXPECT_TRUE(on("Canvas/CallButton")) << "rings at " << c.ring;
     EXPECT_TRUE(ringing());
-    run(2);  // the scene waits for the player
+    seconds(2);  // the scene waits for the player
     EXPECT_TRUE(on("Canvas/CallButton"));
     t1 = now();
     call("OnAcceptCall");
@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, Timetable, ::testing::ValuesIn(kScenes),
 
 TEST_F(CutSceneTest, FirstSceneSetsItsActorsAsTheCallGoes) {
   stage(1);
-  zr::Animator* driver = animator_of(obj("Call/Driver"));
-  zr::Animator* caller = animator_of(obj("Call/Passanger"));
+  zr::Animator* driver = animator_of(at("Call/Driver"));
+  zr::Animator* caller = animator_of(at("Call/Passanger"));
   const double t0 = now();
   call("StartAnim");
   EXPECT_TRUE(on("Call/PassangerCamera"));
@@ -136,7 +136,7 @@ TEST_F(CutSceneTest, FirstSceneSetsItsActorsAsTheCallGoes) {
   EXPECT_FALSE(on("Call/PassangerCamera"));
   run_to(t1 + 24.05);
   EXPECT_EQ(driver->get_integer("state"), 1);
-  auto* mover = obj("Call/Driver")->get<zr::WaypointMover>();
+  auto* mover = at("Call/Driver")->get<zr::WaypointMover>();
   EXPECT_TRUE(mover->waiting()) << "sets off one second later";
   run_to(t1 + 25.1);
   EXPECT_FALSE(mover->waiting());
@@ -146,32 +146,32 @@ TEST_F(CutSceneTest, SecondSceneMovesItsCamerasAndRickshaw) {
   stage(2);
   const double t0 = now();
   call("StartAnim");
-  EXPECT_EQ(animator_of(obj("Call/Passanger"))->get_integer("Calling"), 1);
-  EXPECT_TRUE(animator_of(obj("Call/Riksha"))->get_bool("Stop"));
+  EXPECT_EQ(animator_of(at("Call/Passanger"))->get_integer("Calling"), 1);
+  EXPECT_TRUE(animator_of(at("Call/Riksha"))->get_bool("Stop"));
   run_to(t0 + 4.05);
   EXPECT_FALSE(on("Call/DefaultCamera"));
   EXPECT_TRUE(on("Call/PassangerCamera"));
   run_to(t0 + 6.05);
-  EXPECT_EQ(animator_of(obj("Call/Passanger"))->get_integer("Calling"), 2);
+  EXPECT_EQ(animator_of(at("Call/Passanger"))->get_integer("Calling"), 2);
   run_to(t0 + 11.05);
   EXPECT_TRUE(on("Call/DriverCamera"));
   run_to(t0 + 14.05);
   const double t1 = now();
   call("OnAcceptCall");
-  EXPECT_EQ(animator_of(obj("Call/Passanger"))->get_integer("Calling"), 3);
+  EXPECT_EQ(animator_of(at("Call/Passanger"))->get_integer("Calling"), 3);
   run_to(t1 + 26.05);
   EXPECT_TRUE(on("Call/DefaultCamera"));
   EXPECT_FALSE(on("Call/DriverCamera"));
-  EXPECT_TRUE(animator_of(obj("Call/DefaultCamera"))->get_bool("Call"));
-  EXPECT_FALSE(animator_of(obj("Call/Riksha"))->get_bool("Stop"));
-  EXPECT_TRUE(obj("Call/Riksha")->get<zr::WaypointMover>()->following());
+  EXPECT_TRUE(animator_of(at("Call/DefaultCamera"))->get_bool("Call"));
+  EXPECT_FALSE(animator_of(at("Call/Riksha"))->get_bool("Stop"));
+  EXPECT_TRUE(at("Call/Riksha")->get<zr::WaypointMover>()->following());
 
   call("PassangerCall");
-  EXPECT_TRUE(animator_of(obj("Call/Passanger"))->get_bool("HandCall"));
+  EXPECT_TRUE(animator_of(at("Call/Passanger"))->get_bool("HandCall"));
   call("DriverArrive");
   EXPECT_TRUE(on("Canvas/CallButton"));
-  EXPECT_TRUE(animator_of(obj("Call/Driver"))->get_bool("Stop"));
-  EXPECT_FALSE(animator_of(obj("Call/Passanger"))->get_bool("HandCall"));
+  EXPECT_TRUE(animator_of(at("Call/Driver"))->get_bool("Stop"));
+  EXPECT_FALSE(animator_of(at("Call/Passanger"))->get_bool("HandCall"));
 }
 
 TEST_F(CutSceneTest, AnswerBeforeTheRingTalksAtOnce) {
@@ -185,7 +185,7 @@ TEST_F(CutSceneTest, AnswerBeforeTheRingTalksAtOnce) {
 
 TEST_F(CutSceneTest, StagedSceneKeepsDoubleSpeedUntilOpened) {
   stage(3);
-  run(20);
+  seconds(20);
   EXPECT_EQ(engine.time_scale(), 2.0f);
   EXPECT_FALSE(on("Canvas/CallButton"));
 }
@@ -194,7 +194,7 @@ TEST_F(CutSceneTest, EighthSceneLeavesTheTimeScaleAlone) {
   stage(8);
   engine.set_time_scale(0.5f);
   call("cutscene");
-  run(1);
+  seconds(1);
   EXPECT_EQ(engine.time_scale(), 0.5f);
 }
 
@@ -240,7 +240,7 @@ TEST_P(Skip, JumpsToTheHandOverOnce) {
   EXPECT_EQ(scene()->running_routines(), 0u);
   run_to(now() + 1.1);
   expect_level_started();
-  run(60);
+  seconds(60);
   EXPECT_EQ(live("Player"), 1u) << "never a second placement";
   EXPECT_FALSE(on("Canvas/PassangerText")) << "nothing of the scene runs on";
 }

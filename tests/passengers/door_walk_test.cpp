@@ -7,7 +7,7 @@
 
 #include "passengers/startrun.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -70,9 +70,9 @@ class DoorWalk : public GameTest, public ::testing::WithParamInterface<DoorCase>
     zr::Registry::global().add<StateProbe>();
     load(door_scene(GetParam().walker_x));
     // Parked a little further on than where it was built: the doors ride along.
-    obj("Rickshaw")->set_position(zr::Vec3(0, 0, 1.5f));
-    a = obj("WalkerA");
-    b = obj("WalkerB");
+    at("Rickshaw")->set_position(zr::Vec3(0, 0, 1.5f));
+    a = at("WalkerA");
+    b = at("WalkerB");
   }
   zr::Handle<zr::Object> a, b;
 };
@@ -82,15 +82,15 @@ TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
   engine.frame_seconds(kFrame);
   EXPECT_TRUE(startrun::walking) << "a walker with walkrun raises the shared flag";
   auto* run_a = a->get<startrun>();
-  EXPECT_EQ(run_a->target.get(), obj("Rickshaw"));
-  EXPECT_EQ(run_a->Rickshaw.get(), obj("Rickshaw"));
+  EXPECT_EQ(run_a->target.get(), at("Rickshaw"));
+  EXPECT_EQ(run_a->Rickshaw.get(), at("Rickshaw"));
 
   const zr::Vec3 b0 = b->position();
-  run(0.2);
+  seconds(0.2);
   EXPECT_GT(glm::distance(b->position(), b0), 0.5f) << "walkrun false still walks while the flag is up";
   EXPECT_EQ(a->get<StateProbe>()->seen, "Walk") << "the walk is played on every step";
   // Each step covers the same share of what is left (speed 2 per second, 0.02 s steps).
-  const zr::Vec3 marker = obj("Rickshaw")->position();
+  const zr::Vec3 marker = at("Rickshaw")->position();
   const float left = glm::distance(b->position(), marker);
   engine.frame_seconds(kFrame);
   EXPECT_NEAR(glm::distance(b->position(), marker), left * (1 - 2 * 0.02f), 1e-3f);
@@ -100,21 +100,21 @@ TEST_P(DoorWalk, FirstDoorContactStopsEveryWalker) {
   const double contact = now();
   EXPECT_FALSE(startrun::walking);
   EXPECT_FALSE(run_a->walkrun);
-  EXPECT_EQ(a->parent(), obj("Rickshaw"));
+  EXPECT_EQ(a->parent(), at("Rickshaw"));
   const zr::Vec3 a_stop = a->position(), b_stop = b->position();
   EXPECT_GT(glm::distance(b_stop, marker), 1.5f) << "the second walker had not reached a door";
 
   run_to(contact + 0.45);
   EXPECT_EQ(a->position(), a_stop);
   EXPECT_EQ(b->position(), b_stop);
-  EXPECT_FALSE(obj("InfoPanel")->active_self());
+  EXPECT_FALSE(at("InfoPanel")->active_self());
   EXPECT_TRUE(a->active_self());
-  EXPECT_TRUE(obj("Rickshaw")->get<zr::Rigidbody>()->is_kinematic);
+  EXPECT_TRUE(at("Rickshaw")->get<zr::Rigidbody>()->is_kinematic);
 
   run_to(contact + 0.55);
-  EXPECT_TRUE(obj("InfoPanel")->active_self());
+  EXPECT_TRUE(at("InfoPanel")->active_self());
   EXPECT_FALSE(a->active_self()) << "the marker puts the walker away";
-  EXPECT_FALSE(obj("Rickshaw")->get<zr::Rigidbody>()->is_kinematic) << "the rickshaw is given back";
+  EXPECT_FALSE(at("Rickshaw")->get<zr::Rigidbody>()->is_kinematic) << "the rickshaw is given back";
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, DoorWalk,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Doors, DoorWalk,
 TEST_F(GameTest, WalkerStridesInTheWalkUntilTheDoor) {
   zr::Registry::global().add<StateProbe>();
   load(door_scene(-6));
-  zr::Object* walker = obj("WalkerA");
+  zr::Object* walker = at("WalkerA");
   zr::Animator* anim = animator_of(walker);
   ASSERT_TRUE(run_until([&] { return anim->current_state() == "Walk"; }, 0.1)) << "the first step starts the walk";
   float furthest = 0;
@@ -146,11 +146,11 @@ TEST_F(GameTest, WalkerStridesInTheWalkUntilTheDoor) {
 TEST_F(GameTest, WalkersStandStillWhileNoWalkerRaisesTheFlag) {
   zr::Registry::global().add<StateProbe>();
   load(door_scene(-6));
-  obj("WalkerA")->get<startrun>()->walkrun = false;
-  const zr::Vec3 a0 = obj("WalkerA")->position();
-  run(1);
+  at("WalkerA")->get<startrun>()->walkrun = false;
+  const zr::Vec3 a0 = at("WalkerA")->position();
+  seconds(1);
   EXPECT_FALSE(startrun::walking);
-  EXPECT_EQ(obj("WalkerA")->position(), a0);
+  EXPECT_EQ(at("WalkerA")->position(), a0);
 }
 
 }  // namespace

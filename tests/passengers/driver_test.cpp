@@ -1,7 +1,7 @@
 // The walking driver takes a call: on the phone and halted for 10 s, then walking on.
 #include "passengers/Drivercontroller.h"
 #include "platform/nav/waypoint_mover.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -22,8 +22,8 @@ class DriverCall : public GameTest, public ::testing::WithParamInterface<double>
 
 TEST_P(DriverCall, StateGoesBackToOneTenSecondsAfterTheCall) {
   load(kDriverScene);
-  run(1);
-  zr::Object* driver = obj("Driver");
+  seconds(1);
+  zr::Object* driver = at("Driver");
   ASSERT_EQ(Drivercontroller::instance.get(), driver->get<Drivercontroller>());
   auto* anim = driver->get<zr::Animator>();
   auto* mover = driver->get<zr::WaypointMover>();
@@ -43,7 +43,7 @@ TEST_P(DriverCall, StateGoesBackToOneTenSecondsAfterTheCall) {
   run_to(t0 + 10.05);
   EXPECT_EQ(anim->get_integer("state"), 1);
   if (GetParam() == 0) {
-    run(1);
+    seconds(1);
     EXPECT_GT(glm::distance(driver->position(), held), 0.5f) << "walks on";
   }
 }
@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, DriverCall, ::testing::Values(0.0, 4.0));
 TEST_F(GameTest, AnimworkSetsTheDriversState) {
   load(kDriverScene);
   engine.frame_seconds(kFrame);
-  obj("Driver")->get<Drivercontroller>()->Animwork(4);
-  EXPECT_EQ(obj("Driver")->get<zr::Animator>()->get_integer("state"), 4);
+  at("Driver")->get<Drivercontroller>()->Animwork(4);
+  EXPECT_EQ(at("Driver")->get<zr::Animator>()->get_integer("state"), 4);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // arrival test, on a baked navmesh.
 #include "passengers/PassangerController.h"
 #include "platform/nav/nav_agent.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -26,8 +26,8 @@ class PassengerTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     load(kPassengerScene);
-    seat = obj("Seat");
-    figure = obj("Passenger");
+    seat = at("Seat");
+    figure = at("Passenger");
     pc = figure->get<PassangerController>();
     anim = figure->get<zr::Animator>();
     audio = figure->get<zr::AudioSource>();
@@ -61,7 +61,7 @@ TEST_F(PassengerTest, HailsWithinTheRadiusAndPlaysTheSoundOncePerApproach) {
   EXPECT_FLOAT_EQ(pc->distance, 12);
 
   // Staying near: the hail is not repeated once it has finished.
-  run(audio->clip_length() + 3.0);
+  seconds(audio->clip_length() + 3.0);
   EXPECT_TRUE(hailing());
   EXPECT_EQ(audio->one_shots_playing(), 0u);
   seat_at(5);
@@ -81,7 +81,7 @@ TEST_F(PassengerTest, HailsWithinTheRadiusAndPlaysTheSoundOncePerApproach) {
 TEST_F(PassengerTest, PickedPassengerWaitsUntilTheSeatIsWithinMoveradius) {
   pc->PickBool = true;
   seat_at(11);  // near enough to hail, too far to walk
-  run(2);
+  seconds(2);
   EXPECT_TRUE(hailing());
   EXPECT_FLOAT_EQ(anim->get_float("Vertical"), 0);
   EXPECT_LT(glm::distance(figure->position(), home), 0.01f);
@@ -93,12 +93,12 @@ TEST_F(PassengerTest, PickedPassengerWaitsUntilTheSeatIsWithinMoveradius) {
   EXPECT_FALSE(pc->PickBool);
   EXPECT_LT(pc->distance, agent->stopping_distance);
   EXPECT_GT(glm::distance(figure->position(), home), 4.5f) << "walked on the navmesh";
-  EXPECT_FALSE(obj("Passenger/Canvas")->active_self());
+  EXPECT_FALSE(at("Passenger/Canvas")->active_self());
 
   // Seated: the walk no longer follows the seat point.
   const zr::Vec3 dest = agent->destination();
   seat->set_position(seat->position() + zr::Vec3(1, 0, 0));
-  run(0.5);
+  seconds(0.5);
   EXPECT_EQ(agent->destination(), dest);
 }
 

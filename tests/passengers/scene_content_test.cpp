@@ -10,7 +10,7 @@
 #include "presentation/LookAtRickshaw.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/passengers/game_fixture.h"
+#include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
   }
   ASSERT_GE(waits.size(), 10u + 8u);
   auto check = [&](const std::string& place, float reach) {
-    zr::Object* o = obj(place);
+    zr::Object* o = at(place);
     ASSERT_NE(o, nullptr) << place;
     const auto on_mesh = mesh->nearest_point(o->position(), zr::Vec3(1.5f, 2, 1.5f));
     ASSERT_TRUE(on_mesh.has_value()) << place;
@@ -91,14 +91,14 @@ TEST_F(GameScene, PavementNavmeshReachesEveryFarePlace) {
 TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
   load_game(0, 0);
   zr::Handle<zr::Object> vehicle = engine.find_with_tag("Player");
-  zr::Handle<zr::Object> passenger = obj("Passengers/L0_P0");
+  zr::Handle<zr::Object> passenger = at("Passengers/L0_P0");
   ASSERT_TRUE(vehicle && passenger);
   ASSERT_TRUE(passenger->active_self());
   auto* pc = passenger->get<PassangerController>();
   auto* anim = passenger->get<zr::Animator>();
-  auto* fade = obj("Canvas/FaidInPannel");
+  auto* fade = at("Canvas/FaidInPannel");
 
-  vehicle->set_position(obj("Places/L0/Pick0")->position() + zr::Vec3(0, 0.3f, 0));
+  vehicle->set_position(at("Places/L0/Pick0")->position() + zr::Vec3(0, 0.3f, 0));
   ASSERT_TRUE(run_until([&] { return fade->active_self(); }, 5.0)) << "never parked";
   const double t0 = now();
   ASSERT_TRUE(run_until([&] { return anim->get_bool("SitCar"); }, 3.4)) << "did not reach the seat";
@@ -118,10 +118,10 @@ TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
 // running to the rickshaw's near door; half a second after climbing in the rickshaw is free.
 TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
   load_game(0, 0);
-  obj("Trip")->set_active(true);  // as the stunt course that uses it wakes it
-  run(0.2);
+  at("Trip")->set_active(true);  // as the stunt course that uses it wakes it
+  seconds(0.2);
   zr::Handle<zr::Object> vehicle = engine.find_with_tag("Player");
-  zr::Handle<zr::Object> walker = obj("Trip/TripPassenger");
+  zr::Handle<zr::Object> walker = at("Trip/TripPassenger");
   ASSERT_TRUE(vehicle && walker);
   EXPECT_EQ(walker->get<LookAtRickshaw>()->target.get(), vehicle.get());
   EXPECT_LT(zr::angle_degrees(walker->forward(), vehicle->position() - walker->position()), 1.0f) << "watches the rickshaw";
@@ -150,9 +150,9 @@ TEST_F(GameScene, TripPassengerBoardsThroughTheNearDoor) {
   const double contact = now();
   run_to(contact + 0.55);
   EXPECT_FALSE(walker->active_self());
-  EXPECT_TRUE(obj("Canvas/PassengerInfo")->active_self());
+  EXPECT_TRUE(at("Canvas/PassengerInfo")->active_self());
   EXPECT_FALSE(vehicle->get<zr::Rigidbody>()->is_kinematic);
-  EXPECT_TRUE(obj("Trip/TripDestination")->active_self());
+  EXPECT_TRUE(at("Trip/TripDestination")->active_self());
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ inline const char* kDrivingScreen = R"({"objects": [
 class WorldFixture : public zr::test::SceneDriver {
  protected:
   WorldFixture() {
-    zr::settings().open_in_memory();
     zorvo::register_game_components();
     zr::install_systems(engine, false);
     saved_rates_ = zr::vehicle_settings();
@@ -58,10 +57,6 @@ class WorldFixture : public zr::test::SceneDriver {
     std::string error;
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
     frames(1);
-  }
-  bool shown(const std::string& path) {
-    zr::Object* o = engine.find_path(path);
-    return o && o->active();
   }
   void hold(const std::string& path) { zr::ui::press_down(*at(path)); }
   void release(const std::string& path) { zr::ui::press_up(*at(path)); }

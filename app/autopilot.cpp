@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/game_fields.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -355,7 +356,7 @@ void Autopilot::tick() {
     return;
   }
   const int32_t* mode = game_field<int32_t>(manager_.get(), "ModeCount");
-  if (mode && *mode == 2) {
+  if (mode && *mode == zorvo::modes::stunt) {
     bool park = false;
     if (Object* target = stunt_target(&park)) {
       (void)park;  // every end is driven into the same way: the speed plan creeps the last metres

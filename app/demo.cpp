@@ -6,6 +6,7 @@
 
 #include "app/game_fields.h"
 #include "app/options.h"
+#include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
@@ -170,7 +171,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
   Watch watch(engine, result, out, t0);
   watch.reset_level();
   watch.start_coins();
-  if (options.mode == 0) {
+  if (options.mode == zorvo::modes::career) {
     watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1LL));
   } else {
     watch.say("free mode");
@@ -182,7 +183,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
     pilot.tick();
     watch.poll(pilot);
     if (watch.failed()) break;
-    if (options.mode == 1 && options.fares > 0 && result.fares_dropped >= options.fares) {
+    if (options.mode == zorvo::modes::free && options.fares > 0 && result.fares_dropped >= options.fares) {
       result.exit_code = 0;
       break;
     }

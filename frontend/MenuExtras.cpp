@@ -4,6 +4,7 @@
 
 #include "frontend/Zorvo_mainmenu.h"
 #include "frontend/helpers.h"
+#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
 #include "platform/core/engine.h"
 
@@ -57,8 +58,8 @@ void MenuExtras::open_promotion(const std::string& opens) {
   fe::set_active(ratePanel, false);
   fe::set_active(promoPanel, false);
   if (it->mode >= 0) menu->ModeSelection(it->mode);
-  if (it->mode == 0) menu->LevelSelectionUnlock();
-  if (it->mode == 2) menu->LevelSelectionUnlock_Mode2();
+  if (it->mode == modes::career) menu->LevelSelectionUnlock();
+  if (it->mode == modes::stunt) menu->LevelSelectionUnlock_Mode2();
   menu->EnablePannel(it->panel.get());
   if (it->vehicle >= 0) {
     menu->VehilceSelection(it->vehicle);

@@ -173,6 +173,7 @@ Object* Engine::instantiate_in(const Object& original, Object* parent, ObjectPla
     }
   if (parent) {
     root->parent_ = parent;
+    Object::shift_followed(parent, root->followed_below_);
     root->set_place(parent->place_);
     parent->children_.push_back(std::move(owned));
   } else {

@@ -73,7 +73,9 @@ void Object::set_parent(Object* parent, bool keep_world) {
       break;
     }
   if (!self) return;
+  shift_followed(parent_, -followed_below_);
   parent_ = parent;
+  shift_followed(parent_, followed_below_);
   if (parent) {
     if (parent->place_ != place_) set_place(parent->place_);
     parent->children_.push_back(std::move(self));

@@ -91,6 +91,12 @@ class Object final : public Tracked {
   // Whether this object or anything below it changed after `stamp`: code that follows
   // many objects can skip whole branches of the tree that stood still.
   bool branch_changed_since(uint64_t stamp) const { return branch_changed_ > stamp; }
+  // A system that follows a few objects of a big tree (physics follows its colliders) marks
+  // them; moves are then also stamped on a second branch clock that only branches holding a
+  // marked object see, so spinning props elsewhere cost the follower nothing.
+  void add_followed(int delta) { shift_followed(this, delta); }
+  bool followed_below() const { return followed_below_ > 0; }
+  bool followed_branch_changed_since(uint64_t stamp) const { return followed_changed_ > stamp; }
 
   Vec3 position() const;
   Quat rotation() const;
@@ -158,10 +164,18 @@ class Object final : public Tracked {
   void touch() {
     changed_ = ++transform_clock_;
     for (Object* o = this; o; o = o->parent_) o->branch_changed_ = changed_;
+    if (followed_below_ > 0)
+      for (Object* o = this; o; o = o->parent_) o->followed_changed_ = changed_;
+  }
+  static void shift_followed(Object* from, int64_t n) {
+    if (n != 0)
+      for (Object* o = from; o; o = o->parent_) o->followed_below_ += n;
   }
   inline static uint64_t transform_clock_ = 0;
   uint64_t changed_ = ++transform_clock_;  // a new object counts as moved
   uint64_t branch_changed_ = changed_;     // the latest change of this object or below it
+  int64_t followed_below_ = 0;             // marked objects in this branch, this one included
+  uint64_t followed_changed_ = 0;          // the latest change in this branch that a follower sees
   // The world matrix as last computed, and the clock then (0: never). An object that does
   // not move is read many times a frame (colliders, renderers, children's poses).
   mutable Mat4 world_{1};

@@ -196,6 +196,7 @@ void PhysicsWorld::detach(Collider& c) {
     last->poll_index_ = c.poll_index_;
     polled_.pop_back();
     c.poll_index_ = SIZE_MAX;
+    c.object().add_followed(-1);
   }
   c.own_.reset();
   c.shape_.reset();
@@ -247,6 +248,7 @@ void PhysicsWorld::build(Collider& c) {
     c.own_->setInterpolationWorldTransform(c.own_->getWorldTransform());
     c.poll_index_ = polled_.size();
     polled_.push_back(&c);
+    c.object().add_followed(1);
   }
   bt_.add(c.own_.get(), c.group_);
   c.in_world_ = true;
@@ -302,8 +304,9 @@ void PhysicsWorld::place_carried(Rigidbody& b) {
 }
 
 void PhysicsWorld::collect_moved(const Object& o, bool parent_moved) {
+  if (!o.followed_below()) return;  // no polled collider in this branch
   const bool moved = parent_moved || o.own_transform_changed_since(synced_at_);
-  if (!moved && !o.branch_changed_since(synced_at_)) return;
+  if (!moved && !o.followed_branch_changed_since(synced_at_)) return;
   if (moved)
     for (const auto& comp : o.components())
       if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->poll_index_ < polled_.size() && polled_[c->poll_index_] == c)
@@ -330,8 +333,9 @@ void PhysicsWorld::sync() {
   dirty_bodies_.clear();
 
   // Follow objects moved by code, animation or navigation. Only branches of the tree where
-  // something moved since the last sync are walked, so a city that stands still costs
-  // nothing however big it is; the colliders found are taken in registration order.
+  // something that holds a polled collider moved since the last sync are walked, so a city
+  // that stands still (or only spins its props) costs nothing however big it is; the
+  // colliders found are taken in registration order.
   moved_.clear();
   for (const auto& root : engine_.roots()) collect_moved(*root, false);
   synced_at_ = Object::transform_clock();

@@ -274,3 +274,62 @@ TEST_F(PhysicsScene, NestedStaticCollidersFollowAMoveAtAnyDepth) {
 }
 
 }  // namespace zr::test
+
+namespace zr::test {
+
+// Only branches holding a collider are followed, so the physics world must keep knowing
+// which branches those are: a copy made under a parent, a collider switched off and on,
+// and a branch carried away from its old parent all still follow their parents' moves,
+// while a spinning prop with no collider moves nothing.
+TEST_F(PhysicsScene, CollidersFollowTheirParentsAfterTheTreeChanges) {
+  Object* street = make("Street", {0, 0, 0});
+  Object* shop = make("Shop", {0, 0, 0}, street);
+  Object* sign = make("Sign", {0, 3, 0}, shop);
+  Object* fan = make("Fan", {0, 4, 0}, shop);
+  Object* crate = make("Crate", {0, 0.5f, 0}, sign);
+  box(crate, {1, 1, 1});
+  Object* yard = make("Yard", {-100, 0, 0});
+  step();
+  auto hit_at = [&](float x, float z) {
+    RaycastHit hit;
+    return PhysicsWorld::of(engine).raycast({x, 10, z}, {0, -1, 0}, 20, &hit) ? hit.object : nullptr;
+  };
+  Object* copy = engine.instantiate(*crate, shop);
+  copy->set_local_position({20, 0.5f, 0});
+  step();
+  ASSERT_EQ(hit_at(20, 0), copy);
+  struct Change {
+    const char* what;
+    std::function<void()> act;
+    Object* expect;
+    Vec3 probe;
+  };
+  const Change changes[] = {
+      {"the fan spins", [&] { fan->rotate({0, 30, 0}); }, crate, {0, 0, 0}},
+      {"the copy's parent moves", [&] { shop->set_local_position({0, 0, 5}); }, copy, {20, 0, 5}},
+      {"the collider is switched off and on",
+       [&] {
+         crate->get<BoxCollider>()->set_enabled(false);
+         step();
+         crate->get<BoxCollider>()->set_enabled(true);
+         step();
+         street->set_position({1, 0, 0});
+       },
+       crate, {1, 0, 5}},
+      {"the sign is carried to the yard",
+       [&] {
+         sign->set_parent(yard, false);
+         step();
+         yard->set_position({-90, 0, 0});
+       },
+       crate, {-90, 0, 0}},
+      {"the shop moves without the sign", [&] { shop->set_local_position({0, 0, 30}); }, copy, {21, 0, 30}},
+  };
+  for (const Change& c : changes) {
+    c.act();
+    step();
+    EXPECT_EQ(hit_at(c.probe.x, c.probe.z), c.expect) << c.what;
+  }
+}
+
+}  // namespace zr::test

@@ -202,11 +202,12 @@ class SceneBuilder final : public SceneJob {
   // depth counts from 1 for a root; deeper trees are refused before they reach code that
   // walks them recursively.
   size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix,
-                      const std::string& parent_file, int depth = 1) {
+                      const std::string& parent_file, int depth = 1, const std::string* parent_path = nullptr) {
     const auto from_file = object_files_.find(&j);
     const std::string& file = from_file != object_files_.end() ? from_file->second : parent_file;
     ctx_->set_file(file);
-    const std::string where = (parent ? parent->path() + "/" : prefix) + (j.is_object() ? j.value("name", std::string("?")) : "?");
+    const std::string where = (parent ? (parent_path ? *parent_path : parent->path()) + "/" : prefix) +
+                              (j.is_object() ? j.value("name", std::string("?")) : "?");
     ctx_->set_object(where);
     ctx_->set_component("");
     if (!j.is_object()) ctx_->fail("an object entry must be a JSON object");
@@ -303,7 +304,9 @@ class SceneBuilder final : public SceneJob {
     }
     if (j.contains("children")) {
       if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
-      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file, depth + 1);
+      // The path is worked out once for all the children: it scans the object's siblings.
+      const std::string path = o->path();
+      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
       ctx_->set_file(file);
       ctx_->set_object(where);
     }

@@ -6,10 +6,13 @@ namespace zr {
 
 Quat euler_degrees(Vec3 d) {
   const Vec3 r = glm::radians(d);
-  const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-  const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-  const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-  return qy * qx * qz;
+  // A turn about one axis (a spinning prop, a steering wheel) is the common case: an axis
+  // with no angle contributes the identity, so it is left out rather than multiplied in.
+  Quat q(1, 0, 0, 0);
+  if (r.y != 0) q = glm::angleAxis(r.y, Vec3(0, 1, 0));
+  if (r.x != 0) q = q * glm::angleAxis(r.x, Vec3(1, 0, 0));
+  if (r.z != 0) q = q * glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return q;
 }
 
 Vec3 to_euler_degrees(Quat q) {

@@ -6,12 +6,13 @@
 namespace zr {
 
 const std::vector<RenderQuality>& quality_presets() {
-  // Default draws the scene at full scale: measured on llvmpipe (1280x720, 2 threads), the
-  // scaled target's blit up to the window cost more than the fragments it saved (a median
-  // of 20.5-22.1 ms at 0.75 against 18.8 ms at 1). --render-scale still lowers it.
+  // Default draws the scene at full scale: measured on llvmpipe (1280x720, 2 threads) the
+  // upscale to the window (a filtered blit, and since then a plain textured triangle) costs
+  // about what the fragments at 0.75 save. --render-scale and "auto" still lower it. Default
+  // reads textures from one mip level, which looks the same at street distances.
   static const std::vector<RenderQuality> presets = {
-      {"Default", false, 2048, 70, 1.0f},
-      {"High", true, 2048, 70, 1.0f},
+      {"Default", false, 2048, 70, 1.0f, false},
+      {"High", true, 2048, 70, 1.0f, true},
   };
   return presets;
 }

@@ -14,6 +14,7 @@ struct RenderQuality {
   int shadow_map_size = 2048;  // texels a side
   float shadow_box = 70;       // metres a side, around the player's vehicle
   float render_scale = 1;
+  bool fine_filtering = true;  // trilinear textures; off: one mip level read per pixel
 };
 
 const std::vector<RenderQuality>& quality_presets();

@@ -240,6 +240,7 @@ bool RenderSystem::restore_gpu(std::string* error) {
   if (!renderer_) return false;
   renderer_->set_shadow_map(quality_.shadow_map, quality_.shadow_map_size, quality_.shadow_box);
   renderer_->set_scene_scale(scale);
+  renderer_->set_fine_filtering(quality_.fine_filtering);
   renderer_->set_asset_root(root);
   // Ids cached by the components name the old renderer's meshes and models.
   for (MeshRenderer* mr : engine_.find_all<MeshRenderer>(true)) {
@@ -260,6 +261,7 @@ void RenderSystem::set_quality(const RenderQuality& q) {
   quality_ = q;
   renderer_->set_shadow_map(q.shadow_map, q.shadow_map_size, q.shadow_box);
   renderer_->set_scene_scale(q.render_scale);
+  renderer_->set_fine_filtering(q.fine_filtering);
 }
 
 void RenderSystem::set_auto_scale(bool on) {

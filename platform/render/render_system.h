@@ -87,7 +87,7 @@ class RenderSystem : public EngineSystem {
   std::string screenshot_path_, last_screenshot_;
   std::chrono::steady_clock::time_point last_frame_{};
   double frame_ms_ = 0;
-  RenderQuality quality_{"Default", false, 2048, 70, 1.0f};
+  RenderQuality quality_{"Default", false, 2048, 70, 1.0f, false};
   int checked_foreground_ = 0;
   int gpu_restores_ = 0;
   bool auto_on_ = false;

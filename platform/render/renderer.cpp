@@ -84,10 +84,12 @@ Renderer::~Renderer() {
   GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
   glDeleteVertexArrays(4, vaos);
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
+  if (scene_tex_) glDeleteTextures(1, &scene_tex_);
+  if (coarse_sampler_) glDeleteSamplers(1, &coarse_sampler_);
+  if (upscale_vao_) glDeleteVertexArrays(1, &upscale_vao_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
-  GLuint rbs[] = {scene_color_, scene_depth_};
-  glDeleteRenderbuffers(2, rbs);
+  if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
 }
 
 void Renderer::set_scene_scale(float scale) { scene_scale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f); }
@@ -97,17 +99,22 @@ bool Renderer::bind_scene_target() {
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * scene_scale_)));
   if (!scene_fbo_) {
     glGenFramebuffers(1, &scene_fbo_);
-    glGenRenderbuffers(1, &scene_color_);
+    glGenTextures(1, &scene_tex_);
     glGenRenderbuffers(1, &scene_depth_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
   if (w != scene_w_ || h != scene_h_) {
-    glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindTexture(GL_TEXTURE_2D, scene_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scene_tex_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
     scene_w_ = w;
     scene_h_ = h;
@@ -128,11 +135,25 @@ bool Renderer::bind_scene_target() {
 void Renderer::resolve_scene() {
   if (!in_scene_target_) return;
   in_scene_target_ = false;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, scene_w_, scene_h_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Up to the window by one plain textured triangle: a software renderer draws that on its
+  // fast path, where a filtered framebuffer blit cost more than the pixels the scale saved.
+  // The window's buffer is cleared first so its old contents are never read back.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+  upscale_prog_.use();
+  glUniform1i(upscale_prog_.uniform("u_scene"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_tex_);
+  glBindVertexArray(upscale_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 bool Renderer::init(std::string* error) {
@@ -156,7 +177,8 @@ bool Renderer::init(std::string* error) {
       !build(sky_prog_, shaders::kSkyVs, shaders::kSkyFs, "sky") ||
       !build(shadow_prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow") ||
       !build(particle_prog_, shaders::kParticleVs, shaders::kParticleFs, "particle") ||
-      !build(ui_prog_, shaders::kUiVs, shaders::kUiFs, "ui"))
+      !build(ui_prog_, shaders::kUiVs, shaders::kUiFs, "ui") ||
+      !build(upscale_prog_, shaders::kUpscaleVs, shaders::kUpscaleFs, "upscale"))
     return false;
   regular_ = Font::load(font_path(kFontRegular), &why);
   if (regular_) bold_ = Font::load(font_path(kFontBold), &why);
@@ -167,6 +189,7 @@ bool Renderer::init(std::string* error) {
   atlas_ = std::make_unique<GlyphAtlas>(1024);
 
   glGenBuffers(1, &instance_vbo_);
+  glGenVertexArrays(1, &upscale_vao_);  // no attributes: the triangle comes from gl_VertexID
   build_sky_dome();
 
   // A unit quad (-1..1) shared by shadows and particles.
@@ -573,6 +596,18 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   }
   progs[2].use();
   glUniform1i(progs[2].uniform("u_tex"), 0);
+  // Without fine texture filtering one mip level is read, not two blended: half the texel
+  // reads of every textured pixel on a software renderer.
+  if (!fine_filtering_) {
+    if (!coarse_sampler_) {
+      glGenSamplers(1, &coarse_sampler_);
+      glSamplerParameteri(coarse_sampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+      glSamplerParameteri(coarse_sampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glSamplerParameteri(coarse_sampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+      glSamplerParameteri(coarse_sampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    glBindSampler(0, coarse_sampler_);
+  }
   if (shadow_drawn_) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -602,6 +637,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   }
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glBindSampler(0, 0);
   if (shadow_drawn_) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -91,6 +91,10 @@ class Renderer {
   // The light's view-projection of the last frame's shadow map (tests check its texel snap).
   const Mat4& shadow_view_proj() const { return light_vp_; }
 
+  // Trilinear texture filtering (High); off, textures read from one mip level (Default).
+  void set_fine_filtering(bool on) { fine_filtering_ = on; }
+  bool fine_filtering() const { return fine_filtering_; }
+
   // Starts a frame on the default framebuffer of the given pixel size.
   void begin_frame(int width, int height);
   void draw_scene(const DrawList& list);
@@ -155,7 +159,8 @@ class Renderer {
 
   // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
   static constexpr int kPrograms = 3;
-  GlProgram mesh_prog_[kPrograms], mesh_shadow_prog_[kPrograms], depth_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_;
+  GlProgram mesh_prog_[kPrograms], mesh_shadow_prog_[kPrograms], depth_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_,
+      upscale_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
          sky_vao_ = 0, sky_vbo_ = 0, sky_ibo_ = 0, ui_vao_ = 0, ui_vbo_ = 0, ui_ibo_ = 0;
   GLsizei sky_index_count_ = 0;
@@ -179,7 +184,10 @@ class Renderer {
   FrameStats stats_;
   int width_ = 0, height_ = 0;
   float scene_scale_ = 1;
-  GLuint scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
+  GLuint scene_fbo_ = 0, scene_depth_ = 0;
+  GLuint scene_tex_ = 0, upscale_vao_ = 0;
+  bool fine_filtering_ = true;  // trilinear textures; off: one mip level per pixel
+  GLuint coarse_sampler_ = 0;  // the scaled scene's colour, drawn up to the window
   int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size
   bool in_scene_target_ = false;    // drawing into it right now
   bool shadow_on_ = false, shadow_drawn_ = false;

@@ -81,12 +81,35 @@ TEST_F(ShadowTest, TheMapsBoxMovesInWholeTexels) {
   EXPECT_NE(system->renderer().shadow_view_proj(), before);  // it follows the vehicle
 }
 
+TEST_F(ShadowTest, AScaledSceneIsDrawnUpToTheWholeWindowTheRightWayUp) {
+  system->set_quality(*find_quality_preset("Default"));
+  const RgbaImage full = frame();
+  system->set_render_scale(0.5f);
+  const RgbaImage half = frame();
+  keep(half, "scene_half_scale");
+  ASSERT_EQ(half.width, full.width);
+  ASSERT_EQ(half.height, full.height);
+  // Softer edges, the same picture: compared to full scale and to full scale upside down.
+  double same = 0, flipped = 0;
+  for (int y = 0; y < full.height; ++y)
+    for (int x = 0; x < full.width; ++x) {
+      const auto a = px(full, x, y), b = px(half, x, y), f = px(full, x, full.height - 1 - y);
+      same += std::abs(int(a.r) - int(b.r)) + std::abs(int(a.g) - int(b.g)) + std::abs(int(a.b) - int(b.b));
+      flipped += std::abs(int(f.r) - int(b.r)) + std::abs(int(f.g) - int(b.g)) + std::abs(int(f.b) - int(b.b));
+    }
+  const double pixels = double(full.width) * full.height * 3;
+  EXPECT_LT(same / pixels, 6.0);
+  EXPECT_GT(flipped / pixels, 3 * same / pixels);
+}
+
 TEST(QualityPresets, NamesAndValues) {
   const RenderQuality* d = find_quality_preset("Default");
   const RenderQuality* h = find_quality_preset("HIGH");
   ASSERT_TRUE(d && h);
   EXPECT_FALSE(d->shadow_map);
   EXPECT_TRUE(h->shadow_map);
+  EXPECT_FALSE(d->fine_filtering);
+  EXPECT_TRUE(h->fine_filtering);
   EXPECT_FLOAT_EQ(h->render_scale, 1.0f);
   EXPECT_GE(h->shadow_box, 60.0f);
   EXPECT_LE(h->shadow_box, 80.0f);

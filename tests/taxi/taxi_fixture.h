@@ -22,6 +22,7 @@
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "tests/support/scene_driver.h"
 
 namespace zorvo::test {
 
@@ -123,14 +124,11 @@ inline const char* kCareerLevel = R"({
   ]
 })";
 
-class TaxiScene : public ::testing::Test {
+class TaxiScene : public zr::test::SceneDriver {
  public:
+  TaxiScene() : SceneDriver(0.02) {}
   void SetUp() override {
     register_game_components();
-    zr::settings().open_in_memory();
-    zr::route_engine_log();
-    zr::log().clear();
-    zr::VehicleController::mydrift = false;
     zr::PhysicsWorld::of(engine);
   }
 
@@ -148,21 +146,13 @@ class TaxiScene : public ::testing::Test {
     frame();
   }
 
-  void frame(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.frame_seconds(0.02);
-  }
-  // Runs frames until the condition holds or the scaled time limit passes; returns the
-  // scaled seconds it took (or -1 when it never held).
+  void frame(int n = 1) { frames(n); }
+  // The scaled seconds until the condition held, or -1 when it did not within the limit.
   template <class F>
   double until(F&& cond, double limit_seconds) {
-    const double t0 = engine.time().time;
-    while (engine.time().time - t0 <= limit_seconds) {
-      if (cond()) return engine.time().time - t0;
-      frame();
-    }
-    return cond() ? engine.time().time - t0 : -1;
+    return seconds_until(cond, limit_seconds);
   }
-  double scaled_now() const { return engine.time().time; }
+  double scaled_now() const { return now(); }
 
   zr::Object* at(const char* path) const { return engine.find_path(path); }
   zr::Object* vehicle() const { return engine.find_with_tag("Player"); }
@@ -179,8 +169,6 @@ class TaxiScene : public ::testing::Test {
   }
   void put_vehicle_at(const char* path) { put_vehicle(at(path)->position()); }
   zr::Object* zone_with_tag(const char* tag) const { return engine.find_with_tag(tag); }
-
-  zr::Engine engine;
 };
 
 }  // namespace zorvo::test

@@ -11,6 +11,7 @@
 #include "platform/physics/register.h"
 #include "platform/scene/scene_file.h"
 #include "traffic/register.h"
+#include "tests/support/scene_driver.h"
 
 namespace zorvo::test {
 
@@ -21,9 +22,9 @@ struct Tally : zr::Component {
   static void describe(zr::ClassBuilder<Tally>& c) { c.op("Hit", &Tally::Hit); }
 };
 
-class EventKitTest : public ::testing::Test {
+class EventKitTest : public zr::test::SceneDriver {
  protected:
-  static constexpr double kFrame = 0.02;
+  EventKitTest() : SceneDriver(0.02) {}
   void SetUp() override {
     zr::register_physics_components();
     register_traffic_components();
@@ -34,17 +35,9 @@ class EventKitTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
   }
-  zr::Object* obj(const std::string& path) const {
-    zr::Object* o = engine.find_path(path);
-    EXPECT_NE(o, nullptr) << path;
-    return o;
-  }
+  zr::Object* obj(const std::string& path) { return at(path); }
   Tally& tally() { return *obj("Tally")->get<Tally>(); }
   int hits(int32_t which) { return tally().hits[which]; }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) engine.frame_seconds(kFrame);
-  }
-  zr::Engine engine;
 };
 
 // An event list entry that calls Tally.Hit(which).

@@ -48,9 +48,9 @@ def chord(root, scale, degree):
 
 
 class Track:
-    def __init__(self, spec):
-        self.s = spec
-        self.rnd = random.Random(spec["seed"])
+    def __init__(self, sheet):
+        self.s = sheet  # the track's line in TRACKS: file, tempo, key, seed...
+        self.rnd = random.Random(sheet["seed"])
         self.parts = {}
 
     def part(self, name, channel, program, volume=100, pan=64, reverb=40):
@@ -226,11 +226,10 @@ def main():
     args = ap.parse_args()
     if not os.path.exists(SOUND_FONT):
         raise SystemExit(f"{SOUND_FONT} is missing: install fluid-soundfont-gm (see tools/audio/README.md)")
-    for spec in TRACKS:
-        if args.only and spec["file"] not in args.only:
+    for sheet in TRACKS:
+        if args.only and sheet["file"] not in args.only:
             continue
-        spec = dict(spec, root=spec["root"], scale=spec["scale"])
-        Track(spec).render(spec["file"], args.keep_midi)
+        Track(sheet).render(sheet["file"], args.keep_midi)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 
 #include "app/demo.h"
 #include "app/setup.h"
+#include "bench/demo/demo_totals.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/services/engine_log.h"
@@ -18,8 +19,7 @@ void BM_WholeCareer(benchmark::State& state) {
   zr::route_engine_log();
   zr::log().set_echo_to_stderr(false);
   zorvo::register_game_components();
-  double simulated = 0, game = 0;
-  int64_t frames = 0;
+  zr::bench::DemoTotals totals;
   for (auto _ : state) {
     zr::settings().open_in_memory();
     zr::Engine engine;
@@ -36,14 +36,10 @@ void BM_WholeCareer(benchmark::State& state) {
         state.SkipWithError("the autopilot did not complete the career");
         return;
       }
-      simulated += r.real_seconds;
-      game += r.game_seconds;
-      frames += r.frames;
+      totals.add(r);
     }
   }
-  state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.counters["game_x"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  totals.report(state);
 }
 BENCHMARK(BM_WholeCareer)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 

@@ -6,6 +6,7 @@
 
 #include "app/demo.h"
 #include "app/setup.h"
+#include "bench/demo/demo_totals.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -17,8 +18,7 @@ void BM_DemoCareerLevels(benchmark::State& state) {
   zr::route_engine_log();
   zr::log().set_echo_to_stderr(false);
   zorvo::register_game_components();
-  double simulated = 0, game = 0;
-  int64_t frames = 0;
+  zr::bench::DemoTotals totals;
   for (auto _ : state) {
     zr::settings().open_in_memory();
     zr::Engine engine;
@@ -30,13 +30,9 @@ void BM_DemoCareerLevels(benchmark::State& state) {
       state.SkipWithError("the autopilot did not complete the levels");
       break;
     }
-    simulated += r.real_seconds;
-    game += r.game_seconds;
-    frames += r.frames;
+    totals.add(r);
   }
-  state.counters["sim_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
-  state.counters["game_x"] = benchmark::Counter(game, benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  totals.report(state);
 }
 BENCHMARK(BM_DemoCareerLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -28,8 +28,9 @@ std::string usage_text() {
          "  --no-vsync           pace frames by the frame cap instead of the display\n"
          "  --fps-cap N          frame cap without vsync (default 120; 0: none)\n"
          "  --render-scale F     draw the 3D scene at F (0.25..1) of the window's resolution; auto:\n"
-         "                       the frame rate picks it (the settings' quality overrides both)\n"
-         "  --quality NAME       Default (blob shadows) or High (the sun's shadow map)\n"
+         "                       the frame rate picks it (default: the quality preset's; the settings'\n"
+         "                       quality overrides all of these)\n"
+         "  --quality NAME       Default (blob shadows, half scale) or High (the sun's shadow map, full scale)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
          "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
          "  --help, --version\n";

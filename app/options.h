@@ -16,7 +16,7 @@ struct Options {
   int width = 1280, height = 720;
   bool vsync = true;                      // --no-vsync: the frame cap paces frames instead
   double frame_cap = 120;                 // frames per second when vsync is off or refused
-  float render_scale = 1;                 // 3D scene resolution against the window's (UI stays sharp)
+  float render_scale = 0;                 // 3D scene resolution against the window's (UI stays sharp); 0: the preset's
   bool auto_render_scale = false;         // --render-scale auto: the frame rate picks it
   std::string quality = "Default";        // a quality preset: "Default" or "High"
   std::optional<std::string> script;

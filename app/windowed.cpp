@@ -181,8 +181,9 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     window_.reset();
     return false;
   }
+  // The preset's render scale unless one is given.
   if (const RenderQuality* q = find_quality_preset(options.quality)) rs->set_quality(*q);
-  rs->set_render_scale(options.render_scale);
+  if (options.render_scale > 0) rs->set_render_scale(options.render_scale);
   rs->auto_scaler().set_target_fps(auto_scale_target_fps(*window_, options));
   if (options.auto_render_scale) rs->set_auto_scale(true);
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");

@@ -16,8 +16,8 @@ namespace sk = settings_keys;
 
 float quality_render_scale(Quality q) {
   switch (q) {
-    case Quality::Low: return 0.6f;
-    case Quality::Medium: return 0.8f;
+    case Quality::Low: return 0.5f;  // the Default preset's, what runs before a choice is saved
+    case Quality::Medium: return 0.75f;
     case Quality::Full: return 1.0f;
     case Quality::Auto: break;
   }
@@ -110,7 +110,7 @@ void SettingsPanel::show_values() {
   if (zr::Slider* s = music.get()) s->set_value(float(music_));
   if (zr::Slider* s = effects.get()) s->set_value(float(effects_));
   if (zr::Slider* s = steering.get()) s->set_value(float(steering_));
-  const auto q = Quality(current_or(sk::Quality, 0, kQualityCount - 1, int32_t(Quality::Full)));
+  const auto q = Quality(current_or(sk::Quality, 0, kQualityCount - 1, int32_t(Quality::Low)));
   set_label(quality_label.get(), std::string("Quality: ") + quality_name(q));
   set_label(particles_label.get(), current_or(sk::Particles, 0, 1, 1) ? "Particles: On" : "Particles: Off");
   set_label(shadows_label.get(), current_or(sk::Shadows, 0, 1, 0) ? "Shadows: On" : "Shadows: Off");
@@ -134,7 +134,7 @@ void SettingsPanel::Close() {
 }
 
 void SettingsPanel::CycleQuality() {
-  const int32_t q = current_or(sk::Quality, 0, kQualityCount - 1, int32_t(Quality::Full));
+  const int32_t q = current_or(sk::Quality, 0, kQualityCount - 1, int32_t(Quality::Low));
   save::write(sk::Quality, (q + 1) % kQualityCount);
   apply_saved_settings(engine());
   show_values();

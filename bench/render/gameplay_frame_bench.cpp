@@ -4,7 +4,7 @@
 // would wait for it), so the figures are what a player's frame rate would be.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_gameplay_frame_bench [--seconds S]
 // --seconds is the simulated play per preset (default 40); --scale F then overrides each
-// preset's render scale.
+// preset's render scale; --shot DIR writes frames 400, 1200 and 2000 of each preset there as PNG.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,6 +19,7 @@
 #include "app/setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
+#include "platform/render/image.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_system.h"
 #include "platform/services/engine_log.h"
@@ -32,6 +33,7 @@ using namespace zr;
 
 double g_seconds = 40;
 float g_scale = 0;
+std::string g_shot_dir;
 
 void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   WindowConfig cfg;
@@ -41,6 +43,8 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   cfg.vsync = false;
   std::string err;
   std::vector<double> ms;
+  std::vector<float> submit[4];  // meshes, sky, particles, UI
+  std::vector<float> scales;
   FrameStats stats;
   for (auto _ : state) {
     auto window = Window::open(cfg, &err);
@@ -69,6 +73,16 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
         ms.push_back(std::chrono::duration<double, std::milli>(now - last).count());
         last = now;
         stats = render->last_stats();
+        submit[0].push_back(stats.submit_meshes_ms);
+        submit[1].push_back(stats.submit_sky_ms);
+        submit[2].push_back(stats.submit_particles_ms);
+        submit[3].push_back(stats.submit_ui_ms);
+        scales.push_back(render->render_scale());
+        if (!g_shot_dir.empty() && (ms.size() == 400 || ms.size() == 1200 || ms.size() == 2000)) {
+          const std::string file = g_shot_dir + "/" + preset + "_" + std::to_string(ms.size()) + ".png";
+          write_png(file, render->renderer().capture());
+          last = std::chrono::steady_clock::now();  // the read-back is not the frame's
+        }
         return true;
       };
       run_demo(engine, demo, nullptr);
@@ -83,6 +97,16 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   state.counters["draw_calls"] = stats.draw_calls;
   state.counters["drawn"] = stats.instances_drawn;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["flushes"] = stats.flushes;
+  if (scales.size() > 30) scales.erase(scales.begin(), scales.begin() + 30);
+  std::sort(scales.begin(), scales.end());
+  state.counters["median_scale"] = scales.empty() ? 0 : scales[scales.size() / 2];
+  const char* pass[4] = {"submit_meshes_ms", "submit_sky_ms", "submit_particles_ms", "submit_ui_ms"};
+  for (int k = 0; k < 4; ++k) {
+    std::sort(submit[k].begin(), submit[k].end());
+    state.counters[pass[k]] = submit[k].empty() ? 0 : submit[k][submit[k].size() / 2];
+  }
 }
 
 }  // namespace
@@ -91,6 +115,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--seconds") g_seconds = std::atof(argv[i + 1]);
     else if (std::string(argv[i]) == "--scale") g_scale = std::strtof(argv[i + 1], nullptr);
+    else if (std::string(argv[i]) == "--shot") g_shot_dir = argv[i + 1];
   route_engine_log();
   log().set_echo_to_stderr(false);
   zorvo::register_game_components();

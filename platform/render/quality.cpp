@@ -6,12 +6,14 @@
 namespace zr {
 
 const std::vector<RenderQuality>& quality_presets() {
-  // Default draws the scene at full scale: measured on llvmpipe (1280x720, 2 threads) the
-  // upscale to the window (a filtered blit, and since then a plain textured triangle) costs
-  // about what the fragments at 0.75 save. --render-scale and "auto" still lower it. Default
-  // reads textures from one mip level, which looks the same at street distances.
+  // Default draws the scene at half the window's resolution. Measured on llvmpipe (1280x720,
+  // 2 threads, the career's first level): 0.5 holds 60 fps with the 95th percentile under
+  // 20 ms; 0.6 and 0.75 hold the median but not the slow scenes. The upscale costs about
+  // 3 ms of the frame at any scale below 1. "--render-scale auto" or the settings' quality
+  // "Auto" let the frame rate choose instead. Default reads textures from one mip level,
+  // which looks the same at street distances.
   static const std::vector<RenderQuality> presets = {
-      {"Default", false, 2048, 70, 1.0f, false},
+      {"Default", false, 2048, 70, 0.5f, false},
       {"High", true, 2048, 70, 1.0f, true},
   };
   return presets;

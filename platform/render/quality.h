@@ -1,7 +1,7 @@
 #pragma once
 // Quality presets: how much of the look a machine can afford. "Default" is for phones and
-// software renderers (blob shadows); "High" draws the sun's shadow map. Both draw the scene at
-// the window's full resolution (see quality.cpp for why).
+// software renderers (blob shadows, the scene at half the window's resolution, the UI sharp);
+// "High" draws the sun's shadow map at full resolution.
 #include <string>
 #include <string_view>
 #include <vector>

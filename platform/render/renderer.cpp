@@ -1,6 +1,8 @@
 #include "platform/render/renderer.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <filesystem>
@@ -137,10 +139,14 @@ void Renderer::resolve_scene() {
   in_scene_target_ = false;
   // Up to the window by one plain textured triangle: a software renderer draws that on its
   // fast path, where a filtered framebuffer blit cost more than the pixels the scale saved.
-  // The window's buffer is cleared first so its old contents are never read back.
+  // The scene's depth is not wanted any more, and the window's old contents are never read:
+  // said so rather than cleared, which a tiled GPU skips and a software renderer does not.
+  const GLenum scene_depth = GL_DEPTH_ATTACHMENT;
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &scene_depth);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const GLenum window_buffers[] = {GL_COLOR, GL_DEPTH, GL_STENCIL};
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 3, window_buffers);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -156,7 +162,17 @@ void Renderer::resolve_scene() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+bool is_software_renderer(std::string_view gl_renderer) {
+  std::string name(gl_renderer);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  for (const char* soft : {"llvmpipe", "softpipe", "swiftshader", "swrast"})
+    if (name.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 bool Renderer::init(std::string* error) {
+  if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER)); name && is_software_renderer(name))
+    flush_triangles_ = kSoftwareFlushTriangles;
   std::string why;
   auto build = [&](GlProgram& p, const char* vs, const char* fs, const char* name) {
     if (p.build(vs, fs, &why)) return true;
@@ -440,10 +456,19 @@ ModelId Renderer::add_model(std::string name, const ModelData& data) {
   return id;
 }
 
+void Renderer::handed_over(int triangles) {
+  since_flush_ += triangles;
+  if (flush_triangles_ <= 0 || since_flush_ < flush_triangles_) return;
+  glFlush();
+  since_flush_ = 0;
+  ++stats_.flushes;
+}
+
 void Renderer::begin_frame(int width, int height) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
   stats_ = FrameStats{};
+  since_flush_ = 0;
   in_scene_target_ = false;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);
@@ -463,12 +488,21 @@ void Renderer::draw_scene(const DrawList& list) {
   const float aspect = float(width_) / float(height_);
   const Mat4 view_proj = projection_matrix(list.camera, aspect) * view_matrix(list.camera);
   shadow_drawn_ = false;
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::duration d) { return std::chrono::duration<float, std::milli>(d).count(); };
+  const auto t0 = Clock::now();
   if (shadow_on_) draw_shadow_map(list);
   // Meshes first, then the sky where the depth buffer is still empty: no pixel is shaded twice.
   draw_meshes(list, view_proj);
+  const auto t1 = Clock::now();
   draw_sky(list, view_proj);
+  const auto t2 = Clock::now();
   if (!shadow_drawn_) draw_shadows(list, view_proj);
   draw_particles(list, view_proj);
+  const auto t3 = Clock::now();
+  stats_.submit_meshes_ms = ms(t1 - t0);
+  stats_.submit_sky_ms = ms(t2 - t1);
+  stats_.submit_particles_ms = ms(t3 - t2);
   resolve_scene();
 }
 
@@ -628,9 +662,18 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
       bound = program;
     }
     if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
-    bind_instances(g, first);
-    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    ++stats_.draw_calls;
+    // A batch of many times the flush interval goes in parts, so filling can start on its first.
+    const size_t tris = std::max<size_t>(g.index_count / 3, 1);
+    const size_t part = flush_triangles_ > 0 && count * tris > 2 * size_t(flush_triangles_)
+                            ? std::max<size_t>(1, size_t(flush_triangles_) / tris)
+                            : count;
+    for (size_t done = 0; done < count; done += part) {
+      const size_t n = std::min(part, count - done);
+      bind_instances(g, first + done);
+      glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
+      handed_over(static_cast<int>(n * tris));
+      ++stats_.draw_calls;
+    }
     stats_.instances_drawn += static_cast<int>(count);
     stats_.triangles += static_cast<int>(count) * g.index_count / 3;
     first += count;
@@ -742,6 +785,7 @@ void Renderer::draw_shadow_map(const DrawList& list) {
       const GpuMesh& g = meshes_[shadow_items_[a].first];
       bind_instances(g, a);
       glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b - a));
+      handed_over(static_cast<int>(b - a) * g.index_count / 3);
       ++stats_.draw_calls;
       a = b;
     }

@@ -2,6 +2,7 @@
 // The OpenGL ES 3.0 renderer. Draws a DrawList (sky, instanced meshes, blob shadows,
 // particles) and then the 2D UI batch with text. Needs a current GL context; everything
 // is batched: one instanced draw per mesh, one for shadows, one for particles, one for the UI.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,7 +25,14 @@ struct FrameStats {
   int instances_drawn = 0;
   int instances_culled = 0;
   int triangles = 0;
+  // Time the calling thread spent handing each pass to the driver (ms). A software renderer
+  // shades vertices and sets up triangles here; the pixels are filled later on its own threads.
+  float submit_meshes_ms = 0, submit_sky_ms = 0, submit_particles_ms = 0, submit_ui_ms = 0;
+  int flushes = 0;  // work handed to the driver's threads before the frame's end
 };
+
+// Whether a GL_RENDERER string names a renderer that draws on the CPU.
+bool is_software_renderer(std::string_view gl_renderer);
 
 struct TextStyle {
   float pixel_height = 24;
@@ -91,6 +99,15 @@ class Renderer {
   // The light's view-projection of the last frame's shadow map (tests check its texel snap).
   const Mat4& shadow_view_proj() const { return light_vp_; }
 
+  // A software renderer fills pixels on its own threads only once the work is flushed to
+  // them, and stalls the caller when too much waits: with an interval, the meshes are flushed
+  // every that many triangles so filling runs beside the setting up of the rest. 0 (the
+  // default on GPUs, where a flush inside a frame costs a tiled GPU a reload) never flushes.
+  // Set on software renderers when the renderer is made.
+  void set_flush_interval(int triangles) { flush_triangles_ = std::max(triangles, 0); }
+  int flush_interval() const { return flush_triangles_; }
+  static constexpr int kSoftwareFlushTriangles = 1500;
+
   // Trilinear texture filtering (High); off, textures read from one mip level (Default).
   void set_fine_filtering(bool on) { fine_filtering_ = on; }
   bool fine_filtering() const { return fine_filtering_; }
@@ -122,6 +139,8 @@ class Renderer {
   void draw_shadow_map(const DrawList& list);
   void draw_shadows(const DrawList& list, const Mat4& view_proj);
   void draw_particles(const DrawList& list, const Mat4& view_proj);
+  // Counts triangles handed to the driver and flushes at the interval.
+  void handed_over(int triangles);
   // The smaller scene framebuffer: made or resized for this frame's size.
   bool bind_scene_target();
   // Scales the scene up into the default framebuffer (once per frame).
@@ -187,6 +206,7 @@ class Renderer {
   GLuint scene_fbo_ = 0, scene_depth_ = 0;
   GLuint scene_tex_ = 0, upscale_vao_ = 0;
   bool fine_filtering_ = true;  // trilinear textures; off: one mip level per pixel
+  int flush_triangles_ = 0, since_flush_ = 0;
   GLuint coarse_sampler_ = 0;  // the scaled scene's colour, drawn up to the window
   int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size
   bool in_scene_target_ = false;    // drawing into it right now

@@ -1,4 +1,5 @@
 // The Renderer's 2D half: the UI batch and text.
+#include <chrono>
 #include <cmath>
 
 #include "platform/render/renderer.h"
@@ -37,6 +38,7 @@ Vec2 Renderer::measure_text(std::string_view utf8, float pixel_height, bool bold
 void Renderer::flush_ui() {
   resolve_scene();  // the UI goes on top of the scaled-up scene, at full resolution
   if (ui_.empty()) return;
+  const auto t0 = std::chrono::steady_clock::now();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
@@ -58,6 +60,7 @@ void Renderer::flush_ui() {
   ++stats_.draw_calls;
   glBindVertexArray(0);
   ui_.clear();
+  stats_.submit_ui_ms += std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void Renderer::end_frame() {

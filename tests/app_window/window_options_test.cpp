@@ -17,7 +17,8 @@ TEST(WindowOptions, ParsesPacingAndSceneResolution) {
   Options d;
   ASSERT_TRUE(parse_options({}, &d, &error));
   EXPECT_TRUE(d.vsync);
-  EXPECT_FLOAT_EQ(d.render_scale, 1.0f);
+  EXPECT_FLOAT_EQ(d.render_scale, 0.0f) << "no scale given: the quality preset's";
+  EXPECT_FALSE(d.auto_render_scale);
 }
 
 TEST(WindowOptions, RejectsBadValues) {

@@ -79,10 +79,10 @@ TEST_F(SettingsTest, ChangesApplyAtOnceAndSurviveARestart) {
     EXPECT_FLOAT_EQ(run.audio()->music_volume(), 0.4f) << "applied at once";
     EXPECT_FLOAT_EQ(run.audio()->effects_volume(), 0.75f);
     EXPECT_FLOAT_EQ(vehicle_settings().steer_sensitivity, 1.3f);
-    EXPECT_EQ(run.label("Quality"), "Quality: Full");
-    run.panel()->CycleQuality();  // Full -> Auto
+    EXPECT_EQ(run.label("Quality"), "Quality: Low") << "nothing saved: the Default preset's scale";
+    run.panel()->CycleQuality();  // Low -> Medium
     run.panel()->ToggleParticles();
-    EXPECT_EQ(run.label("Quality"), "Quality: Auto");
+    EXPECT_EQ(run.label("Quality"), "Quality: Medium");
     EXPECT_EQ(run.label("Particles"), "Particles: Off");
     EXPECT_FALSE(run.at("Tilt")->active()) << "no accelerometer here";
     run.panel()->ToggleTilt();
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, ChangesApplyAtOnceAndSurviveARestart) {
   again.panel()->Open();
   EXPECT_FLOAT_EQ(again.slider("Music")->value(), 40);
   EXPECT_FLOAT_EQ(again.slider("Steering")->value(), 130);
-  EXPECT_EQ(again.label("Quality"), "Quality: Auto");
+  EXPECT_EQ(again.label("Quality"), "Quality: Medium");
   EXPECT_EQ(again.label("Particles"), "Particles: Off");
 }
 

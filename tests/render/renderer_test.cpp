@@ -150,11 +150,46 @@ TEST_F(GlTest, ThousandsOfBoxesAreOneDrawPerMeshAndOffscreenOnesAreCulled) {
       if (z * 3.0f < -8) ++behind;
       list.instances.push_back(in);
     }
+  renderer->set_flush_interval(0);  // as on a GPU (a software renderer's batches go in parts)
   draw(*renderer, list, kW, kH);
   const FrameStats s = renderer->stats();
   EXPECT_EQ(s.draw_calls, 3);  // sky, boxes, cylinders
   EXPECT_GE(s.instances_culled, behind);
   EXPECT_EQ(s.instances_drawn + s.instances_culled, static_cast<int>(list.instances.size()));
+}
+
+// On a software renderer the meshes are handed to its threads in parts as they are set up;
+// the picture must be the same as when everything goes at the frame's end.
+TEST_F(GlTest, FlushingMeshesInPartsDrawsTheSamePicture) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances.clear();
+  const MeshId box = renderer->mesh("box"), sphere = renderer->mesh("sphere");
+  for (int x = -6; x <= 6; ++x)
+    for (int z = 0; z < 12; ++z) {
+      DrawInstance in;
+      in.mesh = (x + z) % 3 == 0 ? sphere : box;
+      in.model = glm::translate(Mat4(1), Vec3(x * 1.5f, 0.5f + 0.1f * float(z % 4), z * 1.5f));
+      in.color = {0.2f + 0.05f * float(z), 0.5f, 0.9f - 0.06f * float(x + 6), 1};
+      list.instances.push_back(in);
+    }
+  renderer->set_flush_interval(0);
+  const RgbaImage whole = draw(*renderer, list, kW, kH);
+  EXPECT_EQ(renderer->stats().flushes, 0);
+  renderer->set_flush_interval(100);
+  const RgbaImage parts = draw(*renderer, list, kW, kH);
+  EXPECT_GT(renderer->stats().flushes, 10) << "a big batch goes in parts";
+  ASSERT_EQ(whole.rgba.size(), parts.rgba.size());
+  EXPECT_TRUE(whole.rgba == parts.rgba);
+}
+
+TEST(SoftwareRenderer, KnownByItsName) {
+  const std::pair<const char*, bool> cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+                                                {"softpipe", true},
+                                                {"Google SwiftShader", true},
+                                                {"Mesa Intel(R) UHD Graphics 620", false},
+                                                {"Adreno (TM) 640", false},
+                                                {"", false}};
+  for (const auto& [name, soft] : cases) EXPECT_EQ(is_software_renderer(name), soft) << name;
 }
 
 // Street furniture far down the street is left out; a building as far away is drawn.

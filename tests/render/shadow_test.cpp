@@ -111,6 +111,8 @@ TEST(QualityPresets, NamesAndValues) {
   EXPECT_FALSE(d->fine_filtering);
   EXPECT_TRUE(h->fine_filtering);
   EXPECT_FLOAT_EQ(h->render_scale, 1.0f);
+  EXPECT_LT(d->render_scale, 1.0f) << "Default saves fill on software renderers";
+  EXPECT_GE(d->render_scale, 0.5f);
   EXPECT_GE(h->shadow_box, 60.0f);
   EXPECT_LE(h->shadow_box, 80.0f);
   EXPECT_FALSE(find_quality_preset("Ultra"));

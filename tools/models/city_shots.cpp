@@ -7,6 +7,7 @@
 // percentile frame time, the draw calls, and the process's peak memory after it all.
 #include <epoxy/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,13 @@ double rss_mb() {
   for (std::string line; std::getline(f, line);)
     if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
   return 0;
+}
+
+// CPU time of every thread of the process so far.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 long peak_kb() {
@@ -220,6 +228,7 @@ int main(int argc, char** argv) {
   boarding->set_active(false);
   settings_obj->set_sky(*find_sky_preset("clear_day"));
   std::vector<double> ms;
+  double cpu_ms = 0;  // all threads: the driver's rasteriser threads too
   int max_draws = 0;
   long drawn = 0, triangles = 0;
   for (int i = 0; i < frames; ++i) {
@@ -229,9 +238,11 @@ int main(int argc, char** argv) {
     rickshaw->set_position({1.75f, 0.02f, z});
     rickshaw->set_rotation(Quat(1, 0, 0, 0));
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = process_cpu_ms();
     engine.frame_seconds(1.0 / 60);
     glFinish();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    cpu_ms += process_cpu_ms() - c0;
     max_draws = std::max(max_draws, render->last_stats().draw_calls);
     drawn += render->last_stats().instances_drawn;
     triangles += render->last_stats().triangles;
@@ -239,8 +250,8 @@ int main(int argc, char** argv) {
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2], p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
   std::printf("drive %s %dx%d: median %.2f ms (%.0f fps), p95 %.2f ms (%.0f fps), up to %d draws, "
-              "%ld objects and %ld triangles a frame, peak %.0f MB\n",
+              "%ld objects and %ld triangles a frame, %.2f ms of CPU a frame, peak %.0f MB\n",
               q->name.c_str(), width, height, median, 1000 / median, p95, 1000 / p95, max_draws, drawn / frames,
-              triangles / frames, double(peak_kb()) / 1024.0);
+              triangles / frames, cpu_ms / frames, double(peak_kb()) / 1024.0);
   return 0;
 }

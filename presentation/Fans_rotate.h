@@ -1,5 +1,6 @@
 #pragma once
-// Spins its object about its own up (y) axis, Speed degrees per scaled second.
+// Spins its object about its own up (y) axis, Speed degrees per scaled second, while a
+// renderer draws the scene (headless, the blades stand still).
 #include "platform/core/component.h"
 
 namespace zorvo {

@@ -5,11 +5,8 @@
 
 namespace zorvo {
 
-// The blades are only ever looked at (they carry no collider and nothing reads their pose),
-// so with no renderer (headless runs) they stand still and cost one check a frame.
-void Fans_rotate::update() {
-  if (!engine().system<zr::RenderSystem>()) return;
-  object().spin(zr::Vec3(0, 1, 0), glm::radians(Speed * engine().delta_time()));
-}
+bool Fans_rotate::viewed(const zr::Engine& engine) { return engine.system<zr::RenderSystem>() != nullptr; }
+
+void Fans_rotate::update() { object().spin(zr::Vec3(0, 1, 0), glm::radians(Speed * engine().delta_time())); }
 
 }  // namespace zorvo

@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/json_limits.h"
+#include "platform/core/json_read.h"
 #include "platform/core/text.h"
 #include "platform/scene/assets.h"
 
@@ -108,7 +109,7 @@ class Assembler {
     json doc;
     if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
     try {
-      doc = json::parse(*text);
+      doc = parse_json(*text);
     } catch (const json::parse_error& e) {
       fail(norm + ": " + syntax_error_text(*text, e));
     } catch (const json::exception& e) {  // a number too large for a double
@@ -298,7 +299,7 @@ SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
   json doc;
   if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
   try {
-    doc = json::parse(text);
+    doc = parse_json(text);
   } catch (const json::parse_error& e) {
     fail(file + ": " + syntax_error_text(text, e));
   } catch (const json::exception& e) {

@@ -119,9 +119,56 @@ const std::vector<std::string>& object_keys() {
   return keys;
 }
 
+// A scene put together from its files, with the file each entry came from. Nothing changes
+// it once made, so every load of the scene shares it while its files stay as they were.
+struct AssembledScene {
+  json doc;
+  std::map<const json*, std::string> object_files;
+  std::map<const json*, RecordSources> record_sources;
+  std::vector<FileStamp> files;  // the scene file, then each include
+};
+
+// The scenes loaded last (Restart and Next load the same one again), each reused only while
+// every one of its files has the size and modification time it had when it was read.
+class SceneCache {
+ public:
+  std::shared_ptr<const AssembledScene> find(const std::string& file, const std::filesystem::path& path) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first != file) continue;
+      const auto& files = it->second->files;
+      bool fresh = !files.empty() && files.front().path == path;
+      for (size_t i = 0; fresh && i < files.size(); ++i) fresh = stamp_file(files[i].path) == files[i];
+      if (!fresh) {
+        entries_.erase(it);
+        return nullptr;
+      }
+      auto hit = it->second;
+      entries_.erase(it);
+      entries_.emplace_back(file, hit);
+      return hit;
+    }
+    return nullptr;
+  }
+  void keep(const std::string& file, std::shared_ptr<const AssembledScene> scene) {
+    std::erase_if(entries_, [&](const auto& e) { return e.first == file; });
+    entries_.emplace_back(file, std::move(scene));
+    if (entries_.size() > kKept) entries_.erase(entries_.begin());
+  }
+
+ private:
+  static constexpr size_t kKept = 2;  // the level and the menu
+  std::vector<std::pair<std::string, std::shared_ptr<const AssembledScene>>> entries_;  // latest last
+};
+
 class SceneBuilder final : public SceneJob {
  public:
-  SceneBuilder(std::string file, std::optional<std::string> text) : file_(std::move(file)), text_(std::move(text)) {}
+  // From text; a cache given keeps what is made, for loads while the files stay the same.
+  SceneBuilder(std::string file, std::optional<std::string> text, std::shared_ptr<SceneCache> cache = nullptr,
+               std::optional<FileStamp> stamp = std::nullopt)
+      : file_(std::move(file)), text_(std::move(text)), cache_(std::move(cache)), stamp_(std::move(stamp)) {}
+  // From a scene already put together.
+  SceneBuilder(std::string file, std::shared_ptr<const AssembledScene> scene)
+      : file_(std::move(file)), scene_(std::move(scene)) {}
 
   bool step(Engine& engine) override {
     if (failed_) return true;
@@ -134,7 +181,7 @@ class SceneBuilder final : public SceneJob {
       }
       // Build a slice of root objects per step so a background load spreads over frames.
       size_t built = 0;
-      const auto& objects = doc_["objects"];
+      const auto& objects = scene_->doc.at("objects");
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
         built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
         ++next_root_;
@@ -153,8 +200,8 @@ class SceneBuilder final : public SceneJob {
 
   float progress() const override {
     if (done_) return 1;
-    if (!ctx_ || !doc_.contains("objects") || doc_["objects"].empty()) return 0.1f;
-    return 0.1f + 0.85f * static_cast<float>(next_root_) / static_cast<float>(doc_["objects"].size());
+    if (!ctx_ || !scene_ || scene_->doc.at("objects").empty()) return 0.1f;
+    return 0.1f + 0.85f * static_cast<float>(next_root_) / static_cast<float>(scene_->doc.at("objects").size());
   }
   bool failed() const override { return failed_; }
   const std::string& error() const override { return error_; }
@@ -178,14 +225,25 @@ class SceneBuilder final : public SceneJob {
   }
 
   void parse(Engine& engine) {
-    if (!text_) throw SceneError(file_ + ": cannot read the file");
-    SceneAssembly scene = assemble_scene(file_, *text_);
-    doc_ = std::move(scene.doc);
-    // Errors name the file that wrote the entry, so map entries to files once they sit still.
-    for (const auto& [at, file] : scene.object_files) object_files_[&doc_.at(at)] = file;
-    for (const auto& r : scene.record_sources)
-      record_sources_[&doc_.at(r.component)].push_back({r.field, "[" + std::to_string(r.index) + "]", r.file});
-    build_templates(engine, doc_["templates"]);
+    if (!scene_) {
+      if (!text_) throw SceneError(file_ + ": cannot read the file");
+      auto made = std::make_shared<AssembledScene>();
+      SceneAssembly scene = assemble_scene(file_, *text_);
+      text_.reset();
+      made->doc = std::move(scene.doc);
+      // Errors name the file that wrote the entry, so map entries to files once they sit still.
+      for (const auto& [at, file] : scene.object_files) made->object_files[&made->doc.at(at)] = file;
+      for (const auto& r : scene.record_sources)
+        made->record_sources[&made->doc.at(r.component)].push_back(
+            {r.field, "[" + std::to_string(r.index) + "]", r.file});
+      if (cache_ && stamp_ && scene.all_stamped) {
+        made->files.push_back(*stamp_);
+        made->files.insert(made->files.end(), scene.includes.begin(), scene.includes.end());
+        cache_->keep(file_, made);
+      }
+      scene_ = std::move(made);
+    }
+    build_templates(engine, scene_->doc.at("templates"));
     // Templates are complete before anything copies them.
     ctx_->run_deferred();
   }
@@ -203,8 +261,8 @@ class SceneBuilder final : public SceneJob {
   // walks them recursively.
   size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix,
                       const std::string& parent_file, int depth = 1, const std::string* parent_path = nullptr) {
-    const auto from_file = object_files_.find(&j);
-    const std::string& file = from_file != object_files_.end() ? from_file->second : parent_file;
+    const auto from_file = scene_->object_files.find(&j);
+    const std::string& file = from_file != scene_->object_files.end() ? from_file->second : parent_file;
     ctx_->set_file(file);
     const std::string where = (parent ? (parent_path ? *parent_path : parent->path()) + "/" : prefix) +
                               (j.is_object() ? j.value("name", std::string("?")) : "?");
@@ -277,8 +335,8 @@ class SceneBuilder final : public SceneJob {
       size_t index = 0;
       for (const auto& c : j["components"]) {
         ctx_->set_object(where);
-        const auto records = record_sources_.find(&c);
-        ctx_->set_records(records != record_sources_.end() ? &records->second : nullptr);
+        const auto records = scene_->record_sources.find(&c);
+        ctx_->set_records(records != scene_->record_sources.end() ? &records->second : nullptr);
         ctx_->set_component("component " + std::to_string(index++));
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
           ctx_->fail("a component entry needs a \"type\"");
@@ -322,7 +380,9 @@ class SceneBuilder final : public SceneJob {
 
   std::string file_;
   std::optional<std::string> text_;
-  json doc_;
+  std::shared_ptr<SceneCache> cache_;
+  std::optional<FileStamp> stamp_;  // of the scene file, taken before it was read
+  std::shared_ptr<const AssembledScene> scene_;
   std::unique_ptr<LoadContext> ctx_;
   size_t next_root_ = 0;
   bool failed_ = false, done_ = false;
@@ -331,8 +391,6 @@ class SceneBuilder final : public SceneJob {
   std::vector<Handle<Object>> made_templates_;
   std::vector<Handle<Component>> made_components_;
   std::vector<Object*> keep_;
-  std::map<const json*, std::string> object_files_;
-  std::map<const json*, RecordSources> record_sources_;
 };
 
 }  // namespace
@@ -380,13 +438,16 @@ std::unique_ptr<SceneJob> scene_from_text(std::string file, std::string text) {
 }
 
 SceneSource scene_files() {
-  return [](Engine&, const std::string& name) -> std::unique_ptr<SceneJob> {
+  auto cache = std::make_shared<SceneCache>();
+  return [cache](Engine&, const std::string& name) -> std::unique_ptr<SceneJob> {
     const std::string rel = "scenes/" + name + ".json";
     const auto path = asset_path(rel);
-    std::optional<std::string> text;
-    if (path) text = read_text_file(*path);
+    if (!path) return std::make_unique<SceneBuilder>(rel, std::nullopt);
+    if (auto again = cache->find(rel, *path)) return std::make_unique<SceneBuilder>(rel, std::move(again));
+    auto stamp = stamp_file(*path);
+    auto text = read_text_file(*path);
     if (!text) return std::make_unique<SceneBuilder>(rel, std::nullopt);
-    return std::make_unique<SceneBuilder>(rel, std::move(text));
+    return std::make_unique<SceneBuilder>(rel, std::move(text), cache, std::move(stamp));
   };
 }
 

@@ -104,7 +104,12 @@ class Assembler {
     const std::string norm = normal_name(name);
     for (const auto& f : chain_)
       if (f == norm) fail(chain_.front() + ": include cycle: " + chain_text() + " -> " + norm);
-    const auto text = read_text_file(*asset_path(norm));
+    const auto path = *asset_path(norm);
+    if (auto stamp = stamp_file(path))
+      out_.includes.push_back(std::move(*stamp));
+    else
+      out_.all_stamped = false;
+    const auto text = read_text_file(path);
     if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
     json doc;
     if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
@@ -278,6 +283,17 @@ class Assembler {
 };
 
 }  // namespace
+
+std::optional<FileStamp> stamp_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  FileStamp s;
+  s.path = path;
+  s.size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  s.modified = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return s;
+}
 
 std::string syntax_error_text(const std::string& text, const nlohmann::json::parse_error& e) {
   const size_t byte = e.byte > 0 ? e.byte - 1 : 0;

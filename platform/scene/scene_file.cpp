@@ -113,10 +113,27 @@ class LoadContext final : public SerialContext {
   size_t template_mark_ = 0;  // templates before this index belong to the running scene
 };
 
-const std::vector<std::string>& object_keys() {
-  static const std::vector<std::string> keys = {"name",  "tag",        "active",   "keep", "position", "rotation",
-                                                "scale", "components", "children", "from", "comment"};
-  return keys;
+// The members an object entry may have, found in one pass over it.
+struct ObjectEntry {
+  const json *name = nullptr, *tag = nullptr, *active = nullptr, *keep = nullptr, *position = nullptr,
+             *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr, *from = nullptr;
+};
+
+// Points the member named `key` at its value; false for a key objects do not have.
+bool take_member(ObjectEntry& e, std::string_view key, const json& value) {
+  static constexpr std::pair<std::string_view, const json* ObjectEntry::*> kKeys[] = {
+      {"name", &ObjectEntry::name},         {"tag", &ObjectEntry::tag},
+      {"active", &ObjectEntry::active},     {"keep", &ObjectEntry::keep},
+      {"position", &ObjectEntry::position}, {"rotation", &ObjectEntry::rotation},
+      {"scale", &ObjectEntry::scale},       {"components", &ObjectEntry::components},
+      {"children", &ObjectEntry::children}, {"from", &ObjectEntry::from},
+      {"comment", nullptr}};
+  for (const auto& [k, member] : kKeys)
+    if (k == key) {
+      if (member) e.*member = &value;
+      return true;
+    }
+  return false;
 }
 
 // A scene put together from its files, with the file each entry came from. Nothing changes
@@ -264,25 +281,29 @@ class SceneBuilder final : public SceneJob {
     const auto from_file = scene_->object_files.find(&j);
     const std::string& file = from_file != scene_->object_files.end() ? from_file->second : parent_file;
     ctx_->set_file(file);
+    // One pass over the entry finds every member (a city has tens of thousands of entries).
+    ObjectEntry e;
+    const std::string* unknown = nullptr;
+    if (j.is_object())
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (!take_member(e, it.key(), *it) && !unknown) unknown = &it.key();
+    const bool named = e.name && e.name->is_string() && !e.name->get_ref<const std::string&>().empty();
     const std::string where = (parent ? (parent_path ? *parent_path : parent->path()) + "/" : prefix) +
-                              (j.is_object() ? j.value("name", std::string("?")) : "?");
+                              (named ? e.name->get_ref<const std::string&>() : std::string("?"));
     ctx_->set_object(where);
     ctx_->set_component("");
     if (!j.is_object()) ctx_->fail("an object entry must be a JSON object");
     if (depth > kMaxObjectDepth) ctx_->fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(object_keys().begin(), object_keys().end(), it.key()) == object_keys().end())
-        ctx_->fail("unknown key '" + short_text(it.key()) + "'");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-      ctx_->fail("every object needs a \"name\"");
-    const std::string name = j["name"].get<std::string>();
+    if (unknown) ctx_->fail("unknown key '" + short_text(*unknown) + "'");
+    if (!named) ctx_->fail("every object needs a \"name\"");
+    const std::string& name = e.name->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) ctx_->fail("names cannot contain '/'");
 
     Object* o = nullptr;
     size_t made = 1;
-    if (j.contains("from")) {
-      if (!j["from"].is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
-      const std::string from = j["from"].get<std::string>();
+    if (e.from) {
+      if (!e.from->is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
+      const std::string& from = e.from->get_ref<const std::string&>();
       Object* tpl = ctx_->find_object(from);
       if (!tpl || !tpl->is_template()) ctx_->fail("no template '" + short_text(from) + "'");
       o = engine.instantiate_in(*tpl, parent, place);
@@ -293,78 +314,91 @@ class SceneBuilder final : public SceneJob {
     if (!parent && place != ObjectPlace::Template) made_roots_.push_back(o);
 
     bool active = true;
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) ctx_->fail("\"active\" must be true or false");
-      active = j["active"].get<bool>();
+    if (e.active) {
+      if (!e.active->is_boolean()) ctx_->fail("\"active\" must be true or false");
+      active = e.active->get<bool>();
     }
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) ctx_->fail("\"tag\" must be a string");
-      o->set_tag(j["tag"].get<std::string>());
+    if (e.tag) {
+      if (!e.tag->is_string()) ctx_->fail("\"tag\" must be a string");
+      o->set_tag(e.tag->get<std::string>());
     }
-    if (j.contains("keep")) {
-      if (!j["keep"].is_boolean()) ctx_->fail("\"keep\" must be true or false");
-      if (j["keep"].get<bool>()) {
+    if (e.keep) {
+      if (!e.keep->is_boolean()) ctx_->fail("\"keep\" must be true or false");
+      if (e.keep->get<bool>()) {
         if (parent) ctx_->fail("only root objects can be kept across scene loads");
         keep_.push_back(o);
       }
     }
-    ctx_->push_field("position");
-    if (j.contains("position")) {
+    if (e.position) {
+      ctx_->push_field("position");
       Vec3 p;
-      CodecFor<Vec3>::get()->read(&p, j["position"], *ctx_);
+      CodecFor<Vec3>::get()->read(&p, *e.position, *ctx_);
       o->set_local_position(p);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
-    ctx_->push_field("rotation");
-    if (j.contains("rotation")) {
+    if (e.rotation) {
+      ctx_->push_field("rotation");
       Quat q;
-      CodecFor<Quat>::get()->read(&q, j["rotation"], *ctx_);
+      CodecFor<Quat>::get()->read(&q, *e.rotation, *ctx_);
       o->set_local_rotation(q);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
-    ctx_->push_field("scale");
-    if (j.contains("scale")) {
+    if (e.scale) {
+      ctx_->push_field("scale");
       Vec3 s;
-      CodecFor<Vec3>::get()->read(&s, j["scale"], *ctx_);
+      CodecFor<Vec3>::get()->read(&s, *e.scale, *ctx_);
       o->set_local_scale(s);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
 
-    if (j.contains("components")) {
-      if (!j["components"].is_array()) ctx_->fail("\"components\" must be an array");
+    if (e.components) {
+      if (!e.components->is_array()) ctx_->fail("\"components\" must be an array");
       size_t index = 0;
-      for (const auto& c : j["components"]) {
-        ctx_->set_object(where);
+      for (const auto& c : *e.components) {
         const auto records = scene_->record_sources.find(&c);
         ctx_->set_records(records != scene_->record_sources.end() ? &records->second : nullptr);
-        ctx_->set_component("component " + std::to_string(index++));
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+        const json *type_j = nullptr, *enabled = nullptr, *fields = nullptr;
+        const std::string* unknown_key = nullptr;
+        if (c.is_object())
+          for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "type")
+              type_j = &*it;
+            else if (k == "enabled")
+              enabled = &*it;
+            else if (k == "fields")
+              fields = &*it;
+            else if (k != "comment" && !unknown_key)
+              unknown_key = &k;
+          }
+        if (!type_j || !type_j->is_string()) {
+          ctx_->set_component("component " + std::to_string(index));
           ctx_->fail("a component entry needs a \"type\"");
-        const std::string type = c["type"].get<std::string>();
+        }
+        ++index;
+        const std::string& type = type_j->get_ref<const std::string&>();
         ctx_->set_component(type);
-        for (auto it = c.begin(); it != c.end(); ++it)
-          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "comment")
-            ctx_->fail("unknown key '" + short_text(it.key()) + "'");
+        if (unknown_key) ctx_->fail("unknown key '" + short_text(*unknown_key) + "'");
         const ClassInfo* cls = Registry::global().find(type);
         if (!cls || !cls->create) ctx_->fail("unknown component '" + short_text(type) + "'");
         // Objects made from a template can set fields of the component they already have.
-        Component* comp = j.contains("from") ? o->get_component(*cls) : nullptr;
+        Component* comp = e.from ? o->get_component(*cls) : nullptr;
         if (!comp) comp = o->add_component(*cls);
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) ctx_->fail("\"enabled\" must be true or false");
-          comp->set_enabled(c["enabled"].get<bool>());
+        if (enabled) {
+          if (!enabled->is_boolean()) ctx_->fail("\"enabled\" must be true or false");
+          comp->set_enabled(enabled->get<bool>());
         }
-        if (c.contains("fields")) detail::read_fields(cls->fields, static_cast<Component*>(comp), c["fields"], *ctx_, type);
+        if (fields) detail::read_fields(cls->fields, static_cast<Component*>(comp), *fields, *ctx_, type);
         made_components_.emplace_back(comp);
       }
       ctx_->set_records(nullptr);
       ctx_->set_component("");
     }
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
+    if (e.children) {
+      if (!e.children->is_array()) ctx_->fail("\"children\" must be an array");
       // The path is worked out once for all the children: it scans the object's siblings.
       const std::string path = o->path();
-      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
+      for (const auto& ch : *e.children) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
       ctx_->set_file(file);
       ctx_->set_object(where);
     }

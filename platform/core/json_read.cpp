@@ -208,9 +208,14 @@ class Reader {
 
 }  // namespace
 
-json parse_json(std::string_view text) {
+std::optional<json> read_plain_json(std::string_view text) {
   json out;
-  if (Reader(text).document(out)) return out;
+  if (!Reader(text).document(out)) return std::nullopt;
+  return out;
+}
+
+json parse_json(std::string_view text) {
+  if (auto plain = read_plain_json(text)) return std::move(*plain);
   return json::parse(text.begin(), text.end());
 }
 

@@ -5,6 +5,7 @@
 // with the short escapes, numbers, literals) itself and hands anything else (other escapes,
 // bytes above 127, any mistake) to the library, so the value, or the error thrown, is
 // exactly the library's.
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -13,5 +14,8 @@ namespace zr {
 
 // Same result as nlohmann::json::parse(text), same exceptions.
 nlohmann::json parse_json(std::string_view text);
+// The value of a plain document no deeper than 512 levels, else nullopt (the library's
+// parser must then read it, and say what is wrong with it if anything is).
+std::optional<nlohmann::json> read_plain_json(std::string_view text);
 
 }  // namespace zr

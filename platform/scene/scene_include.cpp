@@ -112,9 +112,13 @@ class Assembler {
     const auto text = read_text_file(path);
     if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
     json doc;
+    if (auto plain = read_plain_json(*text)) {  // shallow enough and well formed
+      gather(norm, std::move(*plain));
+      return;
+    }
     if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
     try {
-      doc = parse_json(*text);
+      doc = json::parse(*text);
     } catch (const json::parse_error& e) {
       fail(norm + ": " + syntax_error_text(*text, e));
     } catch (const json::exception& e) {  // a number too large for a double
@@ -313,13 +317,17 @@ std::string syntax_error_text(const std::string& text, const nlohmann::json::par
 
 SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
   json doc;
-  if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
-  try {
-    doc = parse_json(text);
-  } catch (const json::parse_error& e) {
-    fail(file + ": " + syntax_error_text(text, e));
-  } catch (const json::exception& e) {
-    fail(file + ": " + e.what());
+  if (auto plain = read_plain_json(text)) {
+    doc = std::move(*plain);
+  } else {
+    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      fail(file + ": " + syntax_error_text(text, e));
+    } catch (const json::exception& e) {
+      fail(file + ": " + e.what());
+    }
   }
   Assembler a;
   a.start();

@@ -74,8 +74,9 @@ class LoadContext final : public SerialContext {
 
   void set_file(const std::string& file) { file_ = file; }
   void set_records(const RecordSources* r) { records_ = r; }
-  void set_object(std::string path) { object_ = std::move(path); }
-  void set_component(std::string c) { component_ = std::move(c); }
+  // Assigned, not moved in: the strings keep their buffers from object to object.
+  void set_object(const std::string& path) { object_ = path; }
+  void set_component(const std::string& c) { component_ = c; }
   void run_deferred() {
     for (size_t i = 0; i < deferred_.size(); ++i) {  // a fixup may defer more
       auto d = std::move(deferred_[i]);

@@ -119,7 +119,7 @@ BtWorld::BtWorld()
   world_->setGravity(btVector3(0, -9.81f, 0));
   // Each time a mover stands still for two steps, the broadphase moves it into its tree of
   // standing objects and then re-balances a hundredth of that whole tree every step for a
-  // hundred steps: in a city of thousands of statics that is most of the broadphase's work.
+  // hundred steps: in a city of thousands of statics that was most of the work of finding pairs.
   // One re-balancing pass a step keeps the tree in shape at a constant cost.
   broadphase_->m_fupdates = 0;
   // Static objects only move when we say so; their boxes are refreshed then.

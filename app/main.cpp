@@ -1,6 +1,7 @@
 // zorvo: the game. Headless runs (tests, scripts, the demo) use a fixed frame time and no
 // devices; otherwise the game opens a window.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/console.h"
@@ -17,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
+#include "platform/store/settings.h"
 
 namespace {
 
@@ -27,6 +29,18 @@ int run_headless(zr::Engine& engine, const zr::Options& opt) {
   const long frames = opt.frames >= 0 ? opt.frames : 60 * 60;
   for (long i = 0; i < frames && !zr::quit_requested(); ++i) engine.frame_seconds(opt.frame_seconds);
   return 0;
+}
+
+// A headless demo's world is thrown away whole: tearing down a city of objects one by one,
+// and the physics world under it, costs more than the rest of the exit. What outlives the
+// process is settled first: the settings are committed and closed, the log file and the
+// output flushed.
+[[noreturn]] void leave_without_teardown(int code) {
+  zr::settings().close();
+  zr::log().close_file();
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(code);
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ int main(int argc, char** argv) {
   }
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.bake_nav) return zr::bake_nav_command(engine, opt.scene.value_or("Zorvo_Lastscene"));
-  if (opt.demo && !windowed) return zr::run_demo_command(engine, opt);
+  if (opt.demo && !windowed) leave_without_teardown(zr::run_demo_command(engine, opt));
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
   // A game run shows our own offline promotions; scripts keep the recording service.

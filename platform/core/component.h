@@ -136,6 +136,12 @@ class ClassBuilder {
     return *this;
   }
 
+  // Per-frame calls only while `when` holds (see HookFlags::update_if).
+  ClassBuilder& update_only_if(bool (*when)(const Engine&)) {
+    info_.hooks.update_if = when;
+    return *this;
+  }
+
   // Named operation: a member function with no argument or one int/float/bool/string/object.
   template <class R, class B>
     requires std::is_base_of_v<B, T>

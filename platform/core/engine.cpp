@@ -368,7 +368,7 @@ void Engine::component_live(Component& c, bool live) {
   if (live) {
     c.live_ = true;
     const auto& h = c.class_->hooks;
-    if (h.update) hook_lists_[kUpdate].add(&c);
+    if (wants_update(c)) hook_lists_[kUpdate].add(&c);
     if (h.late_update) hook_lists_[kLateUpdate].add(&c);
     if (h.fixed_update) hook_lists_[kFixedUpdate].add(&c);
     if (!c.started_ && !c.start_queued_) {
@@ -380,6 +380,27 @@ void Engine::component_live(Component& c, bool live) {
     c.live_ = false;
     for (auto& list : hook_lists_) list.remove(&c);
     c.on_disable();
+  }
+}
+
+bool Engine::wants_update(const Component& c) const {
+  const auto& h = c.class_->hooks;
+  return h.update && (!h.update_if || h.update_if(*this));
+}
+
+void Engine::recheck_update_conditions() {
+  for (auto& list : types_) {
+    const Component* first = nullptr;
+    for (Component* c : list.items)
+      if ((first = c)) break;
+    if (!first || !first->class_->hooks.update_if) continue;
+    for (Component* c : list.items) {
+      if (!c || !c->live_) continue;
+      if (wants_update(*c))
+        hook_lists_[kUpdate].add(c);
+      else
+        hook_lists_[kUpdate].remove(c);
+    }
   }
 }
 

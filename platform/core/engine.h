@@ -120,6 +120,7 @@ class Engine {
     S* raw = s.get();
     systems_.push_back(std::move(s));
     system_cache_.clear();  // a new system may answer for a type that had none
+    recheck_update_conditions();
     return raw;
   }
   // The first added system that is an S; remembered per type until the next add.
@@ -198,6 +199,9 @@ class Engine {
   void index_component(Component& c);
   void unindex_component(Component& c);
   void remember_system(size_t slot, void* system) const;
+  // Whether a live component gets per-frame calls (its class may make them conditional).
+  bool wants_update(const Component& c) const;
+  void recheck_update_conditions();
   void copy_tree(const Object& src, Object* dst_parent, ObjectPlace place, CopyMap& map,
                  std::vector<std::pair<const Object*, Object*>>& pairs);
 

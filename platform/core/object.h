@@ -117,6 +117,12 @@ class Object final : public Tracked {
   // Rotates about an axis through a point (degrees), moving and turning the object.
   void rotate_around(Vec3 point, Vec3 axis, float degrees);
   void rotate(Vec3 euler_deg, bool world_space = false);
+  // Turns about one of its own axes (unit length) by an angle in radians: the cheap path
+  // for props that spin every frame (no Euler angles, one quaternion product).
+  void spin(Vec3 unit_axis, float radians) {
+    local_rotation_ = glm::normalize(local_rotation_ * glm::angleAxis(radians, unit_axis));
+    touch();
+  }
   void translate(Vec3 delta, bool world_space = true);
   Vec3 transform_point(Vec3 local) const;
   Vec3 inverse_transform_point(Vec3 world) const;

@@ -15,6 +15,7 @@
 namespace zr {
 
 class Component;
+class Engine;
 class Object;
 struct ClassInfo;
 
@@ -35,6 +36,9 @@ struct HookFlags {
   bool late_update = false;
   bool fixed_update = false;
   bool pointer = false;  // handles pointer or press notifications (UI controls)
+  // Per-frame calls only while this holds for the engine (props that only a renderer shows):
+  // asked when a component goes live and again whenever a system is added.
+  bool (*update_if)(const Engine&) = nullptr;
 };
 
 struct ClassInfo {

@@ -117,6 +117,11 @@ BtWorld::BtWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<MoversWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get())) {
   world_->setGravity(btVector3(0, -9.81f, 0));
+  // Each time a mover stands still for two steps, the broadphase moves it into its tree of
+  // standing objects and then re-balances a hundredth of that whole tree every step for a
+  // hundred steps: in a city of thousands of statics that was most of the work of finding pairs.
+  // One re-balancing pass a step keeps the tree in shape at a constant cost.
+  broadphase_->m_fupdates = 0;
   // Static objects only move when we say so; their boxes are refreshed then.
   world_->setForceUpdateAllAabbs(false);
   // Same inputs, same results: no solver randomisation, no warm-start surprises.

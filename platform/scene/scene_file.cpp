@@ -74,8 +74,9 @@ class LoadContext final : public SerialContext {
 
   void set_file(const std::string& file) { file_ = file; }
   void set_records(const RecordSources* r) { records_ = r; }
-  void set_object(std::string path) { object_ = std::move(path); }
-  void set_component(std::string c) { component_ = std::move(c); }
+  // Assigned, not moved in: the strings keep their buffers from object to object.
+  void set_object(const std::string& path) { object_ = path; }
+  void set_component(const std::string& c) { component_ = c; }
   void run_deferred() {
     for (size_t i = 0; i < deferred_.size(); ++i) {  // a fixup may defer more
       auto d = std::move(deferred_[i]);
@@ -113,15 +114,79 @@ class LoadContext final : public SerialContext {
   size_t template_mark_ = 0;  // templates before this index belong to the running scene
 };
 
-const std::vector<std::string>& object_keys() {
-  static const std::vector<std::string> keys = {"name",  "tag",        "active",   "keep", "position", "rotation",
-                                                "scale", "components", "children", "from", "comment"};
-  return keys;
+// The members an object entry may have, found in one pass over it.
+struct ObjectEntry {
+  const json *name = nullptr, *tag = nullptr, *active = nullptr, *keep = nullptr, *position = nullptr,
+             *rotation = nullptr, *scale = nullptr, *components = nullptr, *children = nullptr, *from = nullptr;
+};
+
+// Points the member named `key` at its value; false for a key objects do not have.
+bool take_member(ObjectEntry& e, std::string_view key, const json& value) {
+  static constexpr std::pair<std::string_view, const json* ObjectEntry::*> kKeys[] = {
+      {"name", &ObjectEntry::name},         {"tag", &ObjectEntry::tag},
+      {"active", &ObjectEntry::active},     {"keep", &ObjectEntry::keep},
+      {"position", &ObjectEntry::position}, {"rotation", &ObjectEntry::rotation},
+      {"scale", &ObjectEntry::scale},       {"components", &ObjectEntry::components},
+      {"children", &ObjectEntry::children}, {"from", &ObjectEntry::from},
+      {"comment", nullptr}};
+  for (const auto& [k, member] : kKeys)
+    if (k == key) {
+      if (member) e.*member = &value;
+      return true;
+    }
+  return false;
 }
+
+// A scene put together from its files, with the file each entry came from. Nothing changes
+// it once made, so every load of the scene shares it while its files stay as they were.
+struct AssembledScene {
+  json doc;
+  std::map<const json*, std::string> object_files;
+  std::map<const json*, RecordSources> record_sources;
+  std::vector<FileStamp> files;  // the scene file, then each include
+};
+
+// The scenes loaded last (Restart and Next load the same one again), each reused only while
+// every one of its files has the size and modification time it had when it was read.
+class SceneCache {
+ public:
+  std::shared_ptr<const AssembledScene> find(const std::string& file, const std::filesystem::path& path) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->first != file) continue;
+      const auto& files = it->second->files;
+      bool fresh = !files.empty() && files.front().path == path;
+      for (size_t i = 0; fresh && i < files.size(); ++i) fresh = stamp_file(files[i].path) == files[i];
+      if (!fresh) {
+        entries_.erase(it);
+        return nullptr;
+      }
+      auto hit = it->second;
+      entries_.erase(it);
+      entries_.emplace_back(file, hit);
+      return hit;
+    }
+    return nullptr;
+  }
+  void keep(const std::string& file, std::shared_ptr<const AssembledScene> scene) {
+    std::erase_if(entries_, [&](const auto& e) { return e.first == file; });
+    entries_.emplace_back(file, std::move(scene));
+    if (entries_.size() > kKept) entries_.erase(entries_.begin());
+  }
+
+ private:
+  static constexpr size_t kKept = 2;  // the level and the menu
+  std::vector<std::pair<std::string, std::shared_ptr<const AssembledScene>>> entries_;  // latest last
+};
 
 class SceneBuilder final : public SceneJob {
  public:
-  SceneBuilder(std::string file, std::optional<std::string> text) : file_(std::move(file)), text_(std::move(text)) {}
+  // From text; a cache given keeps what is made, for loads while the files stay the same.
+  SceneBuilder(std::string file, std::optional<std::string> text, std::shared_ptr<SceneCache> cache = nullptr,
+               std::optional<FileStamp> stamp = std::nullopt)
+      : file_(std::move(file)), text_(std::move(text)), cache_(std::move(cache)), stamp_(std::move(stamp)) {}
+  // From a scene already put together.
+  SceneBuilder(std::string file, std::shared_ptr<const AssembledScene> scene)
+      : file_(std::move(file)), scene_(std::move(scene)) {}
 
   bool step(Engine& engine) override {
     if (failed_) return true;
@@ -134,7 +199,7 @@ class SceneBuilder final : public SceneJob {
       }
       // Build a slice of root objects per step so a background load spreads over frames.
       size_t built = 0;
-      const auto& objects = doc_["objects"];
+      const auto& objects = scene_->doc.at("objects");
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
         built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
         ++next_root_;
@@ -153,8 +218,8 @@ class SceneBuilder final : public SceneJob {
 
   float progress() const override {
     if (done_) return 1;
-    if (!ctx_ || !doc_.contains("objects") || doc_["objects"].empty()) return 0.1f;
-    return 0.1f + 0.85f * static_cast<float>(next_root_) / static_cast<float>(doc_["objects"].size());
+    if (!ctx_ || !scene_ || scene_->doc.at("objects").empty()) return 0.1f;
+    return 0.1f + 0.85f * static_cast<float>(next_root_) / static_cast<float>(scene_->doc.at("objects").size());
   }
   bool failed() const override { return failed_; }
   const std::string& error() const override { return error_; }
@@ -178,14 +243,25 @@ class SceneBuilder final : public SceneJob {
   }
 
   void parse(Engine& engine) {
-    if (!text_) throw SceneError(file_ + ": cannot read the file");
-    SceneAssembly scene = assemble_scene(file_, *text_);
-    doc_ = std::move(scene.doc);
-    // Errors name the file that wrote the entry, so map entries to files once they sit still.
-    for (const auto& [at, file] : scene.object_files) object_files_[&doc_.at(at)] = file;
-    for (const auto& r : scene.record_sources)
-      record_sources_[&doc_.at(r.component)].push_back({r.field, "[" + std::to_string(r.index) + "]", r.file});
-    build_templates(engine, doc_["templates"]);
+    if (!scene_) {
+      if (!text_) throw SceneError(file_ + ": cannot read the file");
+      auto made = std::make_shared<AssembledScene>();
+      SceneAssembly scene = assemble_scene(file_, *text_);
+      text_.reset();
+      made->doc = std::move(scene.doc);
+      // Errors name the file that wrote the entry, so map entries to files once they sit still.
+      for (const auto& [at, file] : scene.object_files) made->object_files[&made->doc.at(at)] = file;
+      for (const auto& r : scene.record_sources)
+        made->record_sources[&made->doc.at(r.component)].push_back(
+            {r.field, "[" + std::to_string(r.index) + "]", r.file});
+      if (cache_ && stamp_ && scene.all_stamped) {
+        made->files.push_back(*stamp_);
+        made->files.insert(made->files.end(), scene.includes.begin(), scene.includes.end());
+        cache_->keep(file_, made);
+      }
+      scene_ = std::move(made);
+    }
+    build_templates(engine, scene_->doc.at("templates"));
     // Templates are complete before anything copies them.
     ctx_->run_deferred();
   }
@@ -203,28 +279,32 @@ class SceneBuilder final : public SceneJob {
   // walks them recursively.
   size_t build_object(Engine& engine, const json& j, Object* parent, ObjectPlace place, const std::string& prefix,
                       const std::string& parent_file, int depth = 1, const std::string* parent_path = nullptr) {
-    const auto from_file = object_files_.find(&j);
-    const std::string& file = from_file != object_files_.end() ? from_file->second : parent_file;
+    const auto from_file = scene_->object_files.find(&j);
+    const std::string& file = from_file != scene_->object_files.end() ? from_file->second : parent_file;
     ctx_->set_file(file);
+    // One pass over the entry finds every member (a city has tens of thousands of entries).
+    ObjectEntry e;
+    const std::string* unknown = nullptr;
+    if (j.is_object())
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (!take_member(e, it.key(), *it) && !unknown) unknown = &it.key();
+    const bool named = e.name && e.name->is_string() && !e.name->get_ref<const std::string&>().empty();
     const std::string where = (parent ? (parent_path ? *parent_path : parent->path()) + "/" : prefix) +
-                              (j.is_object() ? j.value("name", std::string("?")) : "?");
+                              (named ? e.name->get_ref<const std::string&>() : std::string("?"));
     ctx_->set_object(where);
     ctx_->set_component("");
     if (!j.is_object()) ctx_->fail("an object entry must be a JSON object");
     if (depth > kMaxObjectDepth) ctx_->fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (std::find(object_keys().begin(), object_keys().end(), it.key()) == object_keys().end())
-        ctx_->fail("unknown key '" + short_text(it.key()) + "'");
-    if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-      ctx_->fail("every object needs a \"name\"");
-    const std::string name = j["name"].get<std::string>();
+    if (unknown) ctx_->fail("unknown key '" + short_text(*unknown) + "'");
+    if (!named) ctx_->fail("every object needs a \"name\"");
+    const std::string& name = e.name->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) ctx_->fail("names cannot contain '/'");
 
     Object* o = nullptr;
     size_t made = 1;
-    if (j.contains("from")) {
-      if (!j["from"].is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
-      const std::string from = j["from"].get<std::string>();
+    if (e.from) {
+      if (!e.from->is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
+      const std::string& from = e.from->get_ref<const std::string&>();
       Object* tpl = ctx_->find_object(from);
       if (!tpl || !tpl->is_template()) ctx_->fail("no template '" + short_text(from) + "'");
       o = engine.instantiate_in(*tpl, parent, place);
@@ -235,78 +315,91 @@ class SceneBuilder final : public SceneJob {
     if (!parent && place != ObjectPlace::Template) made_roots_.push_back(o);
 
     bool active = true;
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) ctx_->fail("\"active\" must be true or false");
-      active = j["active"].get<bool>();
+    if (e.active) {
+      if (!e.active->is_boolean()) ctx_->fail("\"active\" must be true or false");
+      active = e.active->get<bool>();
     }
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) ctx_->fail("\"tag\" must be a string");
-      o->set_tag(j["tag"].get<std::string>());
+    if (e.tag) {
+      if (!e.tag->is_string()) ctx_->fail("\"tag\" must be a string");
+      o->set_tag(e.tag->get<std::string>());
     }
-    if (j.contains("keep")) {
-      if (!j["keep"].is_boolean()) ctx_->fail("\"keep\" must be true or false");
-      if (j["keep"].get<bool>()) {
+    if (e.keep) {
+      if (!e.keep->is_boolean()) ctx_->fail("\"keep\" must be true or false");
+      if (e.keep->get<bool>()) {
         if (parent) ctx_->fail("only root objects can be kept across scene loads");
         keep_.push_back(o);
       }
     }
-    ctx_->push_field("position");
-    if (j.contains("position")) {
+    if (e.position) {
+      ctx_->push_field("position");
       Vec3 p;
-      CodecFor<Vec3>::get()->read(&p, j["position"], *ctx_);
+      CodecFor<Vec3>::get()->read(&p, *e.position, *ctx_);
       o->set_local_position(p);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
-    ctx_->push_field("rotation");
-    if (j.contains("rotation")) {
+    if (e.rotation) {
+      ctx_->push_field("rotation");
       Quat q;
-      CodecFor<Quat>::get()->read(&q, j["rotation"], *ctx_);
+      CodecFor<Quat>::get()->read(&q, *e.rotation, *ctx_);
       o->set_local_rotation(q);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
-    ctx_->push_field("scale");
-    if (j.contains("scale")) {
+    if (e.scale) {
+      ctx_->push_field("scale");
       Vec3 s;
-      CodecFor<Vec3>::get()->read(&s, j["scale"], *ctx_);
+      CodecFor<Vec3>::get()->read(&s, *e.scale, *ctx_);
       o->set_local_scale(s);
+      ctx_->pop_field();
     }
-    ctx_->pop_field();
 
-    if (j.contains("components")) {
-      if (!j["components"].is_array()) ctx_->fail("\"components\" must be an array");
+    if (e.components) {
+      if (!e.components->is_array()) ctx_->fail("\"components\" must be an array");
       size_t index = 0;
-      for (const auto& c : j["components"]) {
-        ctx_->set_object(where);
-        const auto records = record_sources_.find(&c);
-        ctx_->set_records(records != record_sources_.end() ? &records->second : nullptr);
-        ctx_->set_component("component " + std::to_string(index++));
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+      for (const auto& c : *e.components) {
+        const auto records = scene_->record_sources.find(&c);
+        ctx_->set_records(records != scene_->record_sources.end() ? &records->second : nullptr);
+        const json *type_j = nullptr, *enabled = nullptr, *fields = nullptr;
+        const std::string* unknown_key = nullptr;
+        if (c.is_object())
+          for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& k = it.key();
+            if (k == "type")
+              type_j = &*it;
+            else if (k == "enabled")
+              enabled = &*it;
+            else if (k == "fields")
+              fields = &*it;
+            else if (k != "comment" && !unknown_key)
+              unknown_key = &k;
+          }
+        if (!type_j || !type_j->is_string()) {
+          ctx_->set_component("component " + std::to_string(index));
           ctx_->fail("a component entry needs a \"type\"");
-        const std::string type = c["type"].get<std::string>();
+        }
+        ++index;
+        const std::string& type = type_j->get_ref<const std::string&>();
         ctx_->set_component(type);
-        for (auto it = c.begin(); it != c.end(); ++it)
-          if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields" && it.key() != "comment")
-            ctx_->fail("unknown key '" + short_text(it.key()) + "'");
+        if (unknown_key) ctx_->fail("unknown key '" + short_text(*unknown_key) + "'");
         const ClassInfo* cls = Registry::global().find(type);
         if (!cls || !cls->create) ctx_->fail("unknown component '" + short_text(type) + "'");
         // Objects made from a template can set fields of the component they already have.
-        Component* comp = j.contains("from") ? o->get_component(*cls) : nullptr;
+        Component* comp = e.from ? o->get_component(*cls) : nullptr;
         if (!comp) comp = o->add_component(*cls);
-        if (c.contains("enabled")) {
-          if (!c["enabled"].is_boolean()) ctx_->fail("\"enabled\" must be true or false");
-          comp->set_enabled(c["enabled"].get<bool>());
+        if (enabled) {
+          if (!enabled->is_boolean()) ctx_->fail("\"enabled\" must be true or false");
+          comp->set_enabled(enabled->get<bool>());
         }
-        if (c.contains("fields")) detail::read_fields(cls->fields, static_cast<Component*>(comp), c["fields"], *ctx_, type);
+        if (fields) detail::read_fields(cls->fields, static_cast<Component*>(comp), *fields, *ctx_, type);
         made_components_.emplace_back(comp);
       }
       ctx_->set_records(nullptr);
       ctx_->set_component("");
     }
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) ctx_->fail("\"children\" must be an array");
+    if (e.children) {
+      if (!e.children->is_array()) ctx_->fail("\"children\" must be an array");
       // The path is worked out once for all the children: it scans the object's siblings.
       const std::string path = o->path();
-      for (const auto& ch : j["children"]) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
+      for (const auto& ch : *e.children) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
       ctx_->set_file(file);
       ctx_->set_object(where);
     }
@@ -322,7 +415,9 @@ class SceneBuilder final : public SceneJob {
 
   std::string file_;
   std::optional<std::string> text_;
-  json doc_;
+  std::shared_ptr<SceneCache> cache_;
+  std::optional<FileStamp> stamp_;  // of the scene file, taken before it was read
+  std::shared_ptr<const AssembledScene> scene_;
   std::unique_ptr<LoadContext> ctx_;
   size_t next_root_ = 0;
   bool failed_ = false, done_ = false;
@@ -331,8 +426,6 @@ class SceneBuilder final : public SceneJob {
   std::vector<Handle<Object>> made_templates_;
   std::vector<Handle<Component>> made_components_;
   std::vector<Object*> keep_;
-  std::map<const json*, std::string> object_files_;
-  std::map<const json*, RecordSources> record_sources_;
 };
 
 }  // namespace
@@ -380,13 +473,16 @@ std::unique_ptr<SceneJob> scene_from_text(std::string file, std::string text) {
 }
 
 SceneSource scene_files() {
-  return [](Engine&, const std::string& name) -> std::unique_ptr<SceneJob> {
+  auto cache = std::make_shared<SceneCache>();
+  return [cache](Engine&, const std::string& name) -> std::unique_ptr<SceneJob> {
     const std::string rel = "scenes/" + name + ".json";
     const auto path = asset_path(rel);
-    std::optional<std::string> text;
-    if (path) text = read_text_file(*path);
+    if (!path) return std::make_unique<SceneBuilder>(rel, std::nullopt);
+    if (auto again = cache->find(rel, *path)) return std::make_unique<SceneBuilder>(rel, std::move(again));
+    auto stamp = stamp_file(*path);
+    auto text = read_text_file(*path);
     if (!text) return std::make_unique<SceneBuilder>(rel, std::nullopt);
-    return std::make_unique<SceneBuilder>(rel, std::move(text));
+    return std::make_unique<SceneBuilder>(rel, std::move(text), cache, std::move(stamp));
   };
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/core/json_limits.h"
+#include "platform/core/json_read.h"
 #include "platform/core/text.h"
 #include "platform/scene/assets.h"
 
@@ -103,9 +104,18 @@ class Assembler {
     const std::string norm = normal_name(name);
     for (const auto& f : chain_)
       if (f == norm) fail(chain_.front() + ": include cycle: " + chain_text() + " -> " + norm);
-    const auto text = read_text_file(*asset_path(norm));
+    const auto path = *asset_path(norm);
+    if (auto stamp = stamp_file(path))
+      out_.includes.push_back(std::move(*stamp));
+    else
+      out_.all_stamped = false;
+    const auto text = read_text_file(path);
     if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
     json doc;
+    if (auto plain = read_plain_json(*text)) {  // shallow enough and well formed
+      gather(norm, std::move(*plain));
+      return;
+    }
     if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
     try {
       doc = json::parse(*text);
@@ -278,6 +288,17 @@ class Assembler {
 
 }  // namespace
 
+std::optional<FileStamp> stamp_file(const std::filesystem::path& path) {
+  std::error_code ec;
+  FileStamp s;
+  s.path = path;
+  s.size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  s.modified = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return s;
+}
+
 std::string syntax_error_text(const std::string& text, const nlohmann::json::parse_error& e) {
   const size_t byte = e.byte > 0 ? e.byte - 1 : 0;
   size_t line = 1, col = 1;
@@ -296,13 +317,17 @@ std::string syntax_error_text(const std::string& text, const nlohmann::json::par
 
 SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
   json doc;
-  if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    fail(file + ": " + syntax_error_text(text, e));
-  } catch (const json::exception& e) {
-    fail(file + ": " + e.what());
+  if (auto plain = read_plain_json(text)) {
+    doc = std::move(*plain);
+  } else {
+    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      fail(file + ": " + syntax_error_text(text, e));
+    } catch (const json::exception& e) {
+      fail(file + ": " + e.what());
+    }
   }
   Assembler a;
   a.start();

@@ -16,6 +16,9 @@
 // "index" when given (an index taken twice, or one that leaves an earlier place empty, is an
 // error), else after the last element so far. References inside values are object paths
 // resolved when the whole scene is built, so they may point into any file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -30,6 +33,17 @@ struct SceneFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A file as it was when read: a later load may reuse what was made from it while its size
+// and modification time stay the same.
+struct FileStamp {
+  std::filesystem::path path;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified{};
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of a file now, or nullopt when it cannot be had.
+std::optional<FileStamp> stamp_file(const std::filesystem::path& path);
+
 struct SceneAssembly {
   // {"templates": [...], "objects": [...]}: the whole scene as one file would say it.
   nlohmann::json doc;
@@ -43,6 +57,9 @@ struct SceneAssembly {
     std::string file;
   };
   std::vector<RecordSource> record_sources;
+  // Every included file, stamped just before it was read (all_stamped: none was missed).
+  std::vector<FileStamp> includes;
+  bool all_stamped = true;
 };
 
 // Parses `text` (the contents of `file`), reads its includes and puts the scene together.

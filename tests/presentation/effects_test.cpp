@@ -12,6 +12,7 @@
 #include "presentation/rotate.h"
 #include "presentation/srcollTexture.h"
 #include "tests/presentation/presentation_fixture.h"
+#include "tests/render/gl_fixture.h"
 
 namespace zorvo::test {
 namespace {
@@ -40,11 +41,33 @@ TEST_F(Effects, ScrollFollowsTheGameClockFromWheneverItStarts) {
 struct SpinCase {
   const char* name;
   bool fan;
+  float degrees_per_second;  // what the test sees turn
   zr::Vec3 axis;
 };
 
+// The turn of a spinner over one scaled second, with the game paused for the next.
+void expect_spin(zr::Engine& engine, zr::Object* o, float frame, const SpinCase& c) {
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.frame_seconds(frame);
+  };
+  frames(1);  // start
+  const zr::Quat before = o->rotation();
+  frames(static_cast<int>(1 / frame + 0.5f));
+  const zr::Quat turn = o->rotation() * glm::inverse(before);
+  EXPECT_NEAR(glm::degrees(glm::angle(turn)), c.degrees_per_second, 0.1f);
+  if (c.degrees_per_second > 0) {
+    EXPECT_NEAR(std::abs(glm::dot(glm::axis(turn), c.axis)), 1.0f, 1e-3f);
+  }
+  engine.set_time_scale(0);
+  const zr::Quat paused = o->rotation();
+  frames(50);
+  EXPECT_NEAR(glm::angle(o->rotation() * glm::inverse(paused)), 0.0f, 1e-5f) << "still while paused";
+}
+
 class Spinner : public Effects, public ::testing::WithParamInterface<SpinCase> {};
 
+// Headless: the game's own spinner turns; the fan's blades, which only a renderer would
+// show, stand still.
 TEST_P(Spinner, TurnsAboutItsOwnAxisByScaledTime) {
   zr::Object* o = make("Spinner");
   o->set_euler_angles(zr::Vec3(0, 0, 0));
@@ -52,22 +75,25 @@ TEST_P(Spinner, TurnsAboutItsOwnAxisByScaledTime) {
     o->add<Fans_rotate>()->Speed = 45;
   else
     o->add<rotate>()->Speed = 45;
-  frames(1);  // start
-  const zr::Quat before = o->rotation();
-  frames(50);  // 1 s
-  const zr::Quat turn = o->rotation() * glm::inverse(before);
-  EXPECT_NEAR(glm::degrees(glm::angle(turn)), 45.0f, 0.1f);
-  EXPECT_NEAR(std::abs(glm::dot(glm::axis(turn), GetParam().axis)), 1.0f, 1e-3f);
-  engine.set_time_scale(0);
-  const zr::Quat paused = o->rotation();
-  frames(50);
-  EXPECT_NEAR(glm::angle(o->rotation() * glm::inverse(paused)), 0.0f, 1e-5f) << "still while paused";
+  expect_spin(engine, o, kFrame, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, Spinner,
-                         ::testing::Values(SpinCase{"rotate_about_z", false, zr::Vec3(0, 0, 1)},
-                                           SpinCase{"fan_about_y", true, zr::Vec3(0, 1, 0)}),
+                         ::testing::Values(SpinCase{"rotate_about_z", false, 45, zr::Vec3(0, 0, 1)},
+                                           SpinCase{"fan_still_headless", true, 0, zr::Vec3(0, 1, 0)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using FanSeen = zr::test::RenderSystemTest;
+
+// With a renderer the blades turn about their own up axis, under a tilted parent too.
+TEST_F(FanSeen, SpinsAboutItsOwnUpAxisWhenDrawn) {
+  zr::Object* post = engine->create_object("Fan");
+  post->set_euler_angles(zr::Vec3(30, 0, 0));
+  zr::Object* blades = engine->create_object("Blades", post);
+  blades->set_local_euler_angles(zr::Vec3(0, 10, 0));
+  blades->add<Fans_rotate>()->Speed = 45;
+  expect_spin(*engine, blades, 1.0f / 60, SpinCase{"fan_seen", true, 45, post->up()});
+}
 
 TEST_F(Effects, SelfDestroyRemovesTheObjectThreeSecondsAfterItStarts) {
   frames(10);

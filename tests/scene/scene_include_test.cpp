@@ -2,6 +2,7 @@
 // objects, records added to another file's lists, and the errors when they go wrong.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -83,6 +84,48 @@ TEST_F(SceneIncludes, IncludedObjectsComeDepthFirstInListOrderBeforeTheFilesOwn)
       << "creation follows the assembled order";
   EXPECT_NE(engine.find_path("@Zone"), nullptr) << "a nested include's templates serve the whole scene";
   EXPECT_EQ(engine.find_path("Own")->tag(), "PickPoint");
+}
+
+// Loading a scene again (Restart, Next) reuses what was read while every one of its files
+// keeps its size and modification time; a change to any of them reads the scene afresh.
+TEST_F(SceneIncludes, ALoadAgainReusesTheFilesReadUntilOneChanges) {
+  namespace fs = std::filesystem;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    const auto path = root_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path;
+  };
+  const auto keep_time = [&](const fs::path& path, const std::string& text) {
+    const auto t = fs::last_write_time(path);
+    std::ofstream(path) << text;
+    fs::last_write_time(path, t);
+  };
+  const auto main = write("scenes/main.json", R"({"include": ["scenes/part.json"], "objects": [{"name": "Own"}]})");
+  const auto part = write("scenes/part.json", R"({"objects": [{"name": "AAAA"}]})");
+  engine.set_scene_source(scene_files());
+  std::string error;
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(root_names(), (std::vector<std::string>{"AAAA", "Own"}));
+
+  keep_time(part, R"({"objects": [{"name": "BBBB"}]})");  // same size, same time
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(root_names(), (std::vector<std::string>{"AAAA", "Own"})) << "read once, built again";
+
+  fs::last_write_time(part, fs::last_write_time(part) + std::chrono::seconds(2));
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(root_names(), (std::vector<std::string>{"BBBB", "Own"})) << "an include touched";
+
+  keep_time(main, R"({"include": ["scenes/part.json"], "objects": [{"name": "Own2"}]})");  // longer
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(root_names(), (std::vector<std::string>{"BBBB", "Own2"})) << "the scene file grew";
+
+  keep_time(part, R"({"objects": [{"name": "CCCC"}]]})");  // a mistake, same time, one longer
+  EXPECT_FALSE(engine.load_scene_now("main", &error));
+  EXPECT_NE(error.find("scenes/part.json"), std::string::npos) << error;
+  keep_time(part, R"({"objects": [{"name": "DDDD"}]})");  // mended: back to the first size
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(root_names(), (std::vector<std::string>{"DDDD", "Own2"})) << "what the changed files made is not kept";
 }
 
 TEST_F(SceneIncludes, ReferencesReachObjectsOfAnyFile) {

@@ -1,0 +1,21 @@
+#pragma once
+// Reading JSON text into nlohmann::json quickly. The library's own parser reads a character
+// at a time through an adapter and converts numbers with strtod; a city of thousands of
+// objects spends most of its load there. parse_json reads plain documents (ASCII strings
+// with the short escapes, numbers, literals) itself and hands anything else (other escapes,
+// bytes above 127, any mistake) to the library, so the value, or the error thrown, is
+// exactly the library's.
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace zr {
+
+// Same result as nlohmann::json::parse(text), same exceptions.
+nlohmann::json parse_json(std::string_view text);
+// The value of a plain document no deeper than 512 levels, else nullopt (the library's
+// parser must then read it, and say what is wrong with it if anything is).
+std::optional<nlohmann::json> read_plain_json(std::string_view text);
+
+}  // namespace zr

@@ -662,18 +662,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
       bound = program;
     }
     if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
-    // A batch of many times the flush interval goes in parts, so filling can start on its first.
-    const size_t tris = std::max<size_t>(g.index_count / 3, 1);
-    const size_t part = flush_triangles_ > 0 && count * tris > 2 * size_t(flush_triangles_)
-                            ? std::max<size_t>(1, size_t(flush_triangles_) / tris)
-                            : count;
-    for (size_t done = 0; done < count; done += part) {
-      const size_t n = std::min(part, count - done);
-      bind_instances(g, first + done);
-      glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(n));
-      handed_over(static_cast<int>(n * tris));
-      ++stats_.draw_calls;
-    }
+    bind_instances(g, first);
+    glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    handed_over(static_cast<int>(count) * g.index_count / 3);
+    ++stats_.draw_calls;
     stats_.instances_drawn += static_cast<int>(count);
     stats_.triangles += static_cast<int>(count) * g.index_count / 3;
     first += count;

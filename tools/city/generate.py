@@ -892,6 +892,19 @@ def _strip(o):
     return o if o.get("components") or o.get("children") else None
 
 
+def has_own_model(o):
+    """A landmark part drawn by a model of its own rather than baked into the landmark's:
+    its trees, and the buses parked at the bus stand."""
+    name = o["name"]
+    return name.startswith("Tree") or (name.startswith("Bus") and name[3:].isdigit())
+
+
+def parked_bus(o):
+    """The traffic bus model standing where a bus box stands, on the ground under it."""
+    x, y, z = o["position"]
+    return obj(o["name"] + "Model", (x, round(y - o["scale"][1] / 2, 3), z), comps=[model("bus", shadow=True)])
+
+
 def dress(scene):
     """The city as the game loads it: the streets one model, each landmark one model, their
     colliders and walkable areas left as they were."""
@@ -904,9 +917,10 @@ def dress(scene):
     for o, name in landmarks_of(scene):
         origin = landmark_origin(o)
         trees = [c for c in o["children"] if c["name"].startswith("Tree")]  # already models
+        buses = [parked_bus(c) for c in o["children"] if has_own_model(c) and c not in trees]
         rest = [c for c in o["children"] if not c["name"].startswith("Tree")]
         rest = [c for c in (_strip(c) for c in rest) if c is not None]
-        o["children"] = rest + trees + [obj("Model", origin, comps=[model(name)])]
+        o["children"] = rest + trees + buses + [obj("Model", origin, comps=[model(name)])]
     city = scene["objects"][0]
     # Emptied marking objects go; the zebras keep their walkable areas.
     city["children"] = [c for c in (_prune(c) for c in city["children"]) if c is not None]

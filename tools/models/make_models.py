@@ -456,8 +456,9 @@ def main():
         n = root.add(Node("Landmark"))
         m = buildings.AtlasMesh()
         n.textured.append((m, textures.building_atlas().png()))
-        trees = {c["name"] for c in o["children"] if c["name"].startswith("Tree")}
-        bake.bake(m, o["children"], city_plan.landmark_origin(o), skip={"Pavement"} | trees)
+        # Trees and parked buses are models of their own (see the city's dressing).
+        own = {c["name"] for c in o["children"] if city_plan.has_own_model(c)}
+        bake.bake(m, o["children"], city_plan.landmark_origin(o), skip={"Pavement"} | own)
         emit(name, root, "prop", "landmark")
     emit("city_streets", streets.streets_model(city_plan.street_parts(plan)), "prop", "streets")
     textures.write_all(os.path.join(ROOT, "assets", "textures"))

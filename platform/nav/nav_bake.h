@@ -36,6 +36,7 @@ struct NavBakeStats {
   int polygons = 0;
   double seconds = 0;    // wall time of the bake
   bool from_file = false;  // loaded from the scene's navmesh file, not baked
+  bool kept = false;       // the previous scene's, whose walkable geometry was the same
 };
 
 struct NavBakeResult {

@@ -29,7 +29,12 @@ Navigation::~Navigation() {
 }
 
 void Navigation::scene_loaded() { rebuild(); }
-void Navigation::scene_unloading() { clear(); }
+void Navigation::scene_unloading() {
+  kept_ = std::move(mesh_);
+  kept_key_ = key_;
+  kept_stats_ = stats_;
+  clear();
+}
 
 void Navigation::clear() {
   crowd_.reset();
@@ -63,8 +68,14 @@ bool Navigation::rebuild() {
     return false;
   }
   const std::string file = baked_file();
-  if (!file.empty()) {
-    key_ = nav_bake_key(geo, settings_);
+  key_ = nav_bake_key(geo, settings_);
+  if (kept_ && kept_key_ == key_) {
+    mesh_ = std::move(kept_);
+    stats_ = kept_stats_;
+    stats_.kept = true;
+  }
+  kept_.reset();
+  if (!mesh_ && !file.empty()) {
     const auto path = asset_path(file);
     NavMeshFile loaded = path ? load_nav_mesh(path->string()) : NavMeshFile{nullptr, 0, file + ": not below the assets folder"};
     if (loaded.mesh && loaded.key == key_) {

@@ -64,6 +64,11 @@ class Navigation : public EngineSystem {
   NavigationOptions options_;
   std::unique_ptr<NavMesh> mesh_;    // declared before the crowd: the crowd goes first
   std::unique_ptr<NavCrowd> crowd_;
+  // The last scene's mesh, kept over a scene change: the next scene takes it when its
+  // walkable geometry and bake settings hash the same (a level restarted or the next one).
+  std::unique_ptr<NavMesh> kept_;
+  uint64_t kept_key_ = 0;
+  NavBakeStats kept_stats_;
   std::vector<Handle<NavAgent>> agents_;
   NavBakeStats stats_;
   uint64_t key_ = 0;

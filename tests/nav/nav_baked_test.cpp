@@ -67,6 +67,32 @@ TEST_F(NavBakedTest, WrittenAheadLoadedWhileFreshBakedAtLoadWhenStale) {
   EXPECT_GT(round.length(), 20) << "round the new wall";
 }
 
+// A level restarted or the next one on the same streets: the mesh of the scene before is
+// taken as it is while the walkable geometry is the same, never once it changed.
+TEST_F(NavBakedTest, TheNextSceneKeepsTheMeshWhileItsGeometryIsTheSame) {
+  bake();
+  EXPECT_FALSE(nav->last_bake().kept);
+  const NavMesh* first = nav->nav_mesh();
+  nav->scene_unloading();
+  EXPECT_EQ(nav->nav_mesh(), nullptr);
+  nav->scene_loaded();
+  EXPECT_TRUE(nav->last_bake().kept);
+  EXPECT_EQ(nav->nav_mesh(), first);
+  NavAgent* a = add_agent(Vec3(-10, 0, -10));
+  run(0.1);
+  ASSERT_TRUE(a->set_destination(Vec3(10, 0, 10)));
+  run_until([&] { return a->arrived(); }, 15);
+  EXPECT_TRUE(a->arrived()) << "agents walk the kept mesh";
+
+  nav->scene_unloading();
+  add_wall();
+  nav->scene_loaded();
+  EXPECT_FALSE(nav->last_bake().kept);
+  const NavPath round = nav->nav_mesh()->find_path(Vec3(-5, 0, -5), Vec3(5, 0, -5));
+  ASSERT_TRUE(round.complete);
+  EXPECT_GT(round.length(), 20) << "baked afresh with the new wall";
+}
+
 TEST_F(NavBakedTest, WritingNeedsAFileNameBelowTheAssets) {
   std::string error;
   EXPECT_FALSE(nav->write_baked(&error));

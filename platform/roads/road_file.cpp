@@ -271,6 +271,9 @@ RoadLoadResult parse_road_graph(std::string_view text, const std::string& file) 
   } catch (const json::parse_error& e) {
     r.error = file + ": not valid JSON (" + e.what() + ")";
     return r;
+  } catch (const json::exception& e) {  // well formed, but a number too large for a double
+    r.error = file + ": not valid JSON (" + e.what() + ")";
+    return r;
   }
   try {
     r.graph = build(doc);

@@ -59,6 +59,7 @@ TEST(RoadFile, BrokenFilesNameTheFileTheElementAndTheFault) {
       {"position of two numbers", R"({"nodes": [{"id": "A", "position": [0, 0]}]})", {"node \"A\"", "position"}},
       {"nodes not a list", R"({"nodes": {"id": "A"}})", {"\"nodes\"", "array"}},
       {"not JSON", R"({"nodes": [)", {"not valid JSON"}},
+      {"number too large for a double", R"({"nodes": [{"id": "A", "position": [3e8913, 0, 0]}]})", {"not valid JSON"}},
       {"not an object", "[1, 2]", {"JSON object"}},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/key_bindings.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -16,7 +17,10 @@ namespace sk = settings_keys;
 
 float quality_render_scale(Quality q) {
   switch (q) {
-    case Quality::Low: return 0.5f;  // the Default preset's, what runs before a choice is saved
+    case Quality::Low: {  // the Default preset's, what runs before a choice is saved
+      const zr::RenderQuality* preset = zr::find_quality_preset("Default");
+      return preset ? preset->render_scale : 0.5f;
+    }
     case Quality::Medium: return 0.75f;
     case Quality::Full: return 1.0f;
     case Quality::Auto: break;

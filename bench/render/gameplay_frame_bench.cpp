@@ -43,8 +43,8 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   cfg.vsync = false;
   std::string err;
   std::vector<double> ms;
-  std::vector<float> submit[4];  // meshes, sky, particles, UI
-  std::vector<float> scales;
+  std::vector<double> submit[4];  // meshes, sky, particles, UI
+  std::vector<double> scales;
   FrameStats stats;
   for (auto _ : state) {
     auto window = Window::open(cfg, &err);
@@ -88,25 +88,26 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
       run_demo(engine, demo, nullptr);
     }
   }
-  if (ms.size() > 30) ms.erase(ms.begin(), ms.begin() + 30);  // the scene load and warm-up
-  std::sort(ms.begin(), ms.end());
-  const double median = ms.empty() ? 0 : ms[ms.size() / 2];
+  // Every series without the scene load and warm-up; then a percentile of what is left.
+  const auto settled = [](std::vector<double> v) {
+    v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 30)));
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  const auto at = [](const std::vector<double>& v, size_t pct) { return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * pct / 100)]; };
+  ms = settled(std::move(ms));
+  const double median = at(ms, 50);
   state.counters["frames"] = static_cast<double>(ms.size());
   state.counters["median_ms"] = median;
   state.counters["median_fps"] = median > 0 ? 1000.0 / median : 0;
-  state.counters["p95_ms"] = ms.empty() ? 0 : ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+  state.counters["p95_ms"] = at(ms, 95);
   state.counters["draw_calls"] = stats.draw_calls;
   state.counters["drawn"] = stats.instances_drawn;
   state.counters["triangles"] = stats.triangles;
   state.counters["flushes"] = stats.flushes;
-  if (scales.size() > 30) scales.erase(scales.begin(), scales.begin() + 30);
-  std::sort(scales.begin(), scales.end());
-  state.counters["median_scale"] = scales.empty() ? 0 : scales[scales.size() / 2];
+  state.counters["median_scale"] = at(settled(scales), 50);
   const char* pass[4] = {"submit_meshes_ms", "submit_sky_ms", "submit_particles_ms", "submit_ui_ms"};
-  for (int k = 0; k < 4; ++k) {
-    std::sort(submit[k].begin(), submit[k].end());
-    state.counters[pass[k]] = submit[k].empty() ? 0 : submit[k][submit[k].size() / 2];
-  }
+  for (int k = 0; k < 4; ++k) state.counters[pass[k]] = at(settled(submit[k]), 50);
 }
 
 }  // namespace

@@ -31,17 +31,24 @@ void setup_once() {
   (void)done;
 }
 
+// Loads the gameplay scene and runs its first frame, which wakes everything; false (and the
+// benchmark skipped with the reason) when it cannot be loaded.
+bool load_gameplay(zr::Engine& engine, benchmark::State& state) {
+  std::string error;
+  if (!engine.load_scene_now("Zorvo_Lastscene", &error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  engine.frame_seconds(1.0 / 60);
+  return true;
+}
+
 void BM_GameplaySceneLoadFresh(benchmark::State& state) {
   setup_once();
   for (auto _ : state) {
     zr::Engine engine;
     zr::install_systems(engine, false);
-    std::string error;
-    if (!engine.load_scene_now("Zorvo_Lastscene", &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    engine.frame_seconds(1.0 / 60);  // the first frame wakes everything
+    if (!load_gameplay(engine, state)) return;
   }
 }
 BENCHMARK(BM_GameplaySceneLoadFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -50,19 +57,9 @@ void BM_GameplaySceneLoadAgain(benchmark::State& state) {
   setup_once();
   zr::Engine engine;
   zr::install_systems(engine, false);
-  std::string error;
-  if (!engine.load_scene_now("Zorvo_Lastscene", &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  engine.frame_seconds(1.0 / 60);
-  for (auto _ : state) {
-    if (!engine.load_scene_now("Zorvo_Lastscene", &error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    engine.frame_seconds(1.0 / 60);
-  }
+  if (!load_gameplay(engine, state)) return;
+  for (auto _ : state)
+    if (!load_gameplay(engine, state)) return;
 }
 BENCHMARK(BM_GameplaySceneLoadAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

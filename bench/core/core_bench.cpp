@@ -1,6 +1,9 @@
-// Engine core costs: per-frame overhead, indexed finding, template copies, scene loading.
+// Engine core costs: per-frame overhead, indexed finding, template copies, scene loading,
+// reading the city's scene file ($ZORVO_ASSETS picks another city, a denser one say).
 #include <benchmark/benchmark.h>
 
+#include "platform/core/json_read.h"
+#include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
 
 namespace zr {
@@ -100,6 +103,25 @@ void BM_LoadScene5000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadScene5000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCityFile(benchmark::State& state) {
+  const auto path = asset_path("city/city.json");
+  const auto text = path ? read_text_file(*path) : std::nullopt;
+  if (!text) {
+    state.SkipWithError("city/city.json not found under the assets");
+    return;
+  }
+  for (auto _ : state) {
+    auto doc = read_plain_json(*text);
+    if (!doc) state.SkipWithError("city/city.json is not plain JSON");
+    benchmark::DoNotOptimize(doc);
+    state.PauseTiming();  // the game keeps the parsed scene: freeing it is not part of reading
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text->size()));
+}
+BENCHMARK(BM_ReadCityFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zr

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace zr {
@@ -97,12 +98,16 @@ class Reader {
     if (depth > kMaxDepth) return false;
     ++p_;
     out = json::array();
-    auto& items = out.get_ref<json::array_t&>();
     skip_space();
     if (p_ < end_ && *p_ == ']') {
       ++p_;
       return true;
     }
+    // Elements gather in this depth's scratch list and move into the array at its end, so
+    // an array is allocated once at its size instead of growing element by element.
+    while (scratch_.size() <= static_cast<size_t>(depth)) scratch_.emplace_back();
+    auto& items = scratch_[depth];
+    const size_t first = items.size();
     while (true) {
       skip_space();
       items.emplace_back();
@@ -115,6 +120,10 @@ class Reader {
       }
       if (*p_ != ']') return false;
       ++p_;
+      auto& into = out.get_ref<json::array_t&>();
+      into.reserve(items.size() - first);
+      for (size_t i = first; i < items.size(); ++i) into.push_back(std::move(items[i]));
+      items.resize(first);
       return true;
     }
   }
@@ -204,6 +213,7 @@ class Reader {
 
   const char* p_;
   const char* end_;
+  std::deque<std::vector<json>> scratch_;  // by depth; a deque keeps each list in place as it grows
 };
 
 }  // namespace

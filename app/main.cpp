@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/core/log.h"
+#include "platform/services/heap.h"
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
@@ -41,6 +42,17 @@ int run_headless(zr::Engine& engine, const zr::Options& opt) {
   std::cout.flush();
   std::fflush(nullptr);
   std::_Exit(code);
+}
+
+// Headless runs load whole scenes as fast as they can: their heap grows in huge pages. A
+// window keeps small pages, which hold its memory budget.
+void use_huge_pages() {
+  constexpr std::size_t kSpan = 256u << 20;
+  const auto heap = zr::reserve_huge_page_heap(kSpan);
+  if (heap.bytes())
+    zr::log().log("heap: " + std::to_string(heap.bytes() >> 20) + " MB marked for huge pages");
+  else
+    zr::log().log("heap: small pages (" + heap.note + ")");
 }
 
 }  // namespace
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
     }
     if (!windowed) std::fprintf(stderr, "zorvo: no window (%s); running headless\n", error.c_str());
   }
+  if (!windowed) use_huge_pages();
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.bake_nav) return zr::bake_nav_command(engine, opt.scene.value_or("Zorvo_Lastscene"));
   if (opt.demo && !windowed) leave_without_teardown(zr::run_demo_command(engine, opt));

@@ -46,6 +46,8 @@ TEST(JsonRead, ReadsWhatTheLibraryReads) {
       R"({"u":"\u00e9 \ud83d\ude00","raw":"caf\u00e9"})",     // \u escapes: the library's
       "{\"utf8\":\"caf\xc3\xa9 \xe2\x82\xb9\"}",             // bytes above 127: the library's
       R"("just a string")", "42", "-7", "true", "null", "[[[[[]]]]]",
+      // arrays beside and inside arrays, of other lengths, as their elements are gathered
+      R"([[1,2,3],[4],[[5,6],7,[8,[9,10]]],[],{"k":[11,[12]],"l":[]},[13,14]])",
   };
   for (const char* d : docs) {
     SCOPED_TRACE(d);

@@ -34,12 +34,14 @@ target_include_directories(zr_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
 add_library(zr_sdl INTERFACE)
 target_link_libraries(zr_sdl INTERFACE SDL2::SDL2)
+# SDL_mixer's headers only: the audio back end opens the library with the device
+# (platform/audio/mixer_backend.cpp), so runs without sound never load it and its decoders.
 add_library(zr_mixer INTERFACE)
 if(TARGET SDL2_mixer::SDL2_mixer)
-  target_link_libraries(zr_mixer INTERFACE SDL2_mixer::SDL2_mixer zr_sdl)
-else()
-  target_link_libraries(zr_mixer INTERFACE SDL2_mixer zr_sdl)
+  target_include_directories(zr_mixer SYSTEM INTERFACE
+                             $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
 endif()
+target_link_libraries(zr_mixer INTERFACE zr_sdl)
 add_library(zr_gl INTERFACE)
 target_link_libraries(zr_gl INTERFACE PkgConfig::EPOXY)
 

@@ -2,7 +2,11 @@
 // effect writes our own resampler's output over it: that gives each voice a pitch, lets
 // music be decoded chunk by chunk while it plays, and keeps SDL_mixer's per-channel volume,
 // pause and mixing. Effects are decoded once into a chunk in the device's format.
+//
+// SDL_mixer and the decoders under it (some sixty libraries) are opened with the device, not
+// at start-up: a headless run never loads them.
 #include <SDL.h>
+#include <SDL_loadso.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -20,23 +24,65 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The SDL_mixer calls we make, without their "Mix_".
+#define ZR_MIXER_CALLS(X)                                                                               \
+  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(QuerySpec) X(QuickLoad_RAW) X(LoadWAV_RW) \
+  X(FreeChunk) X(PlayChannel) X(HaltChannel) X(Pause) X(Resume) X(Volume) X(Playing) X(RegisterEffect)
+
+// SDL_mixer's calls, found in the library once it is opened.
+struct MixerCalls {
+#define ZR_MIXER_POINTER(name) decltype(&::Mix_##name) name = nullptr;
+  ZR_MIXER_CALLS(ZR_MIXER_POINTER)
+#undef ZR_MIXER_POINTER
+};
+
+// The library's calls, or nullptr (and why) when it cannot be opened. Opened once per
+// process and never closed: its decoders keep threads and state of their own.
+const MixerCalls* mixer_calls(std::string* error) {
+  static std::string why;
+  static const MixerCalls* calls = []() -> const MixerCalls* {
+    void* lib = nullptr;
+    for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
+      if ((lib = SDL_LoadObject(name))) break;
+    if (!lib) {
+      why = std::string("no SDL_mixer library: ") + SDL_GetError();
+      return nullptr;
+    }
+    static MixerCalls found;
+#define ZR_MIXER_FIND(name)                                                                    \
+  found.name = reinterpret_cast<decltype(&::Mix_##name)>(SDL_LoadFunction(lib, "Mix_" #name)); \
+  if (!found.name) {                                                                           \
+    why = "SDL_mixer has no Mix_" #name;                                                       \
+    return nullptr;                                                                            \
+  }
+    ZR_MIXER_CALLS(ZR_MIXER_FIND)
+#undef ZR_MIXER_FIND
+    return &found;
+  }();
+  if (!calls && error) *error = why;
+  return calls;
+}
+
+// Only called once open_mixer_backend found the library.
+const MixerCalls& mix() { return *mixer_calls(nullptr); }
+
 class MixerBackend final : public AudioBackend {
  public:
   MixerBackend() : owner_(kChannels) {
     Uint16 format = 0;
-    Mix_QuerySpec(&rate_, &format, &out_channels_);
+    mix().QuerySpec(&rate_, &format, &out_channels_);
     silence_.assign(static_cast<size_t>(1024) * out_channels_, 0);
-    silent_chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
+    silent_chunk_ = mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
                                       static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
   }
   ~MixerBackend() override {
-    Mix_HaltChannel(-1);
+    mix().HaltChannel(-1);
     owner_.clear();
-    if (silent_chunk_) Mix_FreeChunk(silent_chunk_);
+    if (silent_chunk_) mix().FreeChunk(silent_chunk_);
     for (auto& [clip, entry] : chunks_)
-      if (entry.chunk) Mix_FreeChunk(entry.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+      if (entry.chunk) mix().FreeChunk(entry.chunk);
+    mix().CloseAudio();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
@@ -72,15 +118,15 @@ class MixerBackend final : public AudioBackend {
     voice->gen = std::make_unique<Resampler>(std::move(source), rate_, out_channels_);
     voice->gen->set_pitch(p.pitch);
     // Paused until its effect is in place, so the first buffer is never the bare silence.
-    int ch = Mix_PlayChannel(-1, silent_chunk_, -1);
+    int ch = mix().PlayChannel(-1, silent_chunk_, -1);
     if (ch < 0 || ch >= kChannels) return 0;
-    Mix_Pause(ch);
-    Mix_Volume(ch, to_mix(p.volume));
-    if (!Mix_RegisterEffect(ch, &MixerBackend::render, nullptr, voice.get())) {
-      Mix_HaltChannel(ch);
+    mix().Pause(ch);
+    mix().Volume(ch, to_mix(p.volume));
+    if (!mix().RegisterEffect(ch, &MixerBackend::render, nullptr, voice.get())) {
+      mix().HaltChannel(ch);
       return 0;
     }
-    Mix_Resume(ch);
+    mix().Resume(ch);
     VoiceId id = voice->id;
     owner_[static_cast<size_t>(ch)] = std::move(voice);
     return id;
@@ -89,17 +135,17 @@ class MixerBackend final : public AudioBackend {
   void stop(VoiceId v) override {
     int ch = channel(v);
     if (ch < 0) return;
-    Mix_HaltChannel(ch);  // removes the effect under the mixer's lock: the voice is ours again
+    mix().HaltChannel(ch);  // removes the effect under the mixer's lock: the voice is ours again
     owner_[static_cast<size_t>(ch)].reset();
   }
   void pause(VoiceId v) override {
-    if (int ch = channel(v); ch >= 0) Mix_Pause(ch);
+    if (int ch = channel(v); ch >= 0) mix().Pause(ch);
   }
   void resume(VoiceId v) override {
-    if (int ch = channel(v); ch >= 0) Mix_Resume(ch);
+    if (int ch = channel(v); ch >= 0) mix().Resume(ch);
   }
   void set_volume(VoiceId v, float volume) override {
-    if (int ch = channel(v); ch >= 0) Mix_Volume(ch, to_mix(volume));
+    if (int ch = channel(v); ch >= 0) mix().Volume(ch, to_mix(volume));
   }
   // A started voice keeps its loop; the source stops it when its pass ends.
   void set_loop(VoiceId, bool) override {}
@@ -110,7 +156,7 @@ class MixerBackend final : public AudioBackend {
   size_t voice_count() const override {
     size_t n = 0;
     for (size_t ch = 0; ch < owner_.size(); ++ch)
-      if (owner_[ch] && Mix_Playing(static_cast<int>(ch))) ++n;
+      if (owner_[ch] && mix().Playing(static_cast<int>(ch))) ++n;
     return n;
   }
 
@@ -154,7 +200,7 @@ class MixerBackend final : public AudioBackend {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
     SDL_RWops* rw = SDL_RWFromConstMem(clip->data.data(), static_cast<int>(clip->data.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) log_line("audio: cannot decode " + clip->name + " (" + Mix_GetError() + "); it plays silently");
     chunks_[clip.get()] = {clip, chunk};  // a failure is remembered too
     return chunk;
@@ -176,36 +222,38 @@ std::unique_ptr<AudioBackend> open_mixer_backend(std::string* error) {
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  if (!mixer_calls(error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return fail("no audio subsystem");
   // WAV needs no decoder library; OGG does, and without it those clips stay silent.
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+  if ((mix().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log_line(std::string("audio: SDL_mixer has no OGG decoder (") + Mix_GetError() + "); OGG clips will be silent");
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
+  if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
     std::string why = std::string("no audio device: ") + Mix_GetError();
-    Mix_Quit();
+    mix().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (error) *error = why;
     return nullptr;
   }
-  Mix_AllocateChannels(kChannels);
+  mix().AllocateChannels(kChannels);
   return std::make_unique<MixerBackend>();
 }
 
 // Decodes a clip with SDL_mixer and reports the decoded length, for checking the header
 // arithmetic against the real decoder. Needs an open device (the dummy driver will do).
 double mixer_decoded_seconds(const AudioClip& clip, std::string* error) {
+  if (!mixer_calls(error)) return -1;
   SDL_RWops* rw = SDL_RWFromConstMem(clip.data.data(), static_cast<int>(clip.data.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
     if (error) *error = Mix_GetError();
     return -1;
   }
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix().QuerySpec(&freq, &format, &channels);
   double bytes_per_frame = (SDL_AUDIO_BITSIZE(format) / 8.0) * channels;
   double seconds = chunk->alen / bytes_per_frame / freq;
-  Mix_FreeChunk(chunk);
+  mix().FreeChunk(chunk);
   return seconds;
 }
 

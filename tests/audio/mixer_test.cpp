@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/audio/backend.h"
 #include "platform/audio/clip_library.h"
@@ -11,6 +13,27 @@
 
 namespace zr::audio {
 namespace {
+
+bool mixer_library_mapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libSDL2_mixer") != std::string::npos) return true;
+  return false;
+}
+
+// SDL_mixer and its decoders are loaded with the device: a run without sound never maps them.
+// Each test runs in a process of its own (as ctest runs them), so nothing opened it before.
+TEST(MixerLibrary, IsLoadedWhenTheDeviceOpensAndNotBefore) {
+  ASSERT_FALSE(mixer_library_mapped());
+  ClipLibrary lib;
+  std::string err;
+  ASSERT_TRUE(lib.get("audio/phone_ring.ogg", &err)) << err;  // reading clips needs no mixer
+  EXPECT_FALSE(mixer_library_mapped());
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto backend = open_mixer_backend(&err);
+  ASSERT_TRUE(backend) << err;
+  EXPECT_TRUE(mixer_library_mapped());
+}
 
 class MixerBackendTest : public ::testing::Test {
  protected:

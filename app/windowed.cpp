@@ -12,6 +12,7 @@
 
 #include "app/console.h"
 #include "app/options.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -53,8 +54,8 @@ double auto_scale_target_fps(Window& window, const Options& options) {
   double fps = options.frame_cap > 0 ? options.frame_cap : 60;
   if (window.vsync()) {
     SDL_DisplayMode mode{};
-    const int display = SDL_GetWindowDisplayIndex(window.sdl_window());
-    fps = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    const int display = sdl().GetWindowDisplayIndex(window.sdl_window());
+    fps = display >= 0 && sdl().GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
   }
   return std::min(fps, 60.0);
 }

@@ -32,8 +32,13 @@ target_link_libraries(zr_recast INTERFACE ${DETOUR_CROWD_LIB} ${DETOUR_LIB} ${RE
 add_library(zr_stb INTERFACE)
 target_include_directories(zr_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 
+# SDL's headers only: the engine opens the library when a device first needs it
+# (platform/sdl/sdl_library.h). zr_sdl_linked is for tests that call SDL themselves.
 add_library(zr_sdl INTERFACE)
-target_link_libraries(zr_sdl INTERFACE SDL2::SDL2)
+target_include_directories(zr_sdl SYSTEM INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_definitions(zr_sdl INTERFACE $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_COMPILE_DEFINITIONS>)
+add_library(zr_sdl_linked INTERFACE)
+target_link_libraries(zr_sdl_linked INTERFACE SDL2::SDL2)
 # SDL_mixer's headers only: the audio back end opens the library with the device
 # (platform/audio/mixer_backend.cpp), so runs without sound never load it and its decoders.
 add_library(zr_mixer INTERFACE)

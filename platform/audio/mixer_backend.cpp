@@ -17,6 +17,7 @@
 #include "platform/audio/backend.h"
 #include "platform/audio/stream.h"
 #include "platform/core/log.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace zr::audio {
 
@@ -43,14 +44,14 @@ const MixerCalls* mixer_calls(std::string* error) {
   static const MixerCalls* calls = []() -> const MixerCalls* {
     void* lib = nullptr;
     for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-      if ((lib = SDL_LoadObject(name))) break;
+      if ((lib = sdl().LoadObject(name))) break;
     if (!lib) {
-      why = std::string("no SDL_mixer library: ") + SDL_GetError();
+      why = std::string("no SDL_mixer library: ") + sdl().GetError();
       return nullptr;
     }
     static MixerCalls found;
 #define ZR_MIXER_FIND(name)                                                                    \
-  found.name = reinterpret_cast<decltype(&::Mix_##name)>(SDL_LoadFunction(lib, "Mix_" #name)); \
+  found.name = reinterpret_cast<decltype(&::Mix_##name)>(sdl().LoadFunction(lib, "Mix_" #name)); \
   if (!found.name) {                                                                           \
     why = "SDL_mixer has no Mix_" #name;                                                       \
     return nullptr;                                                                            \
@@ -83,7 +84,7 @@ class MixerBackend final : public AudioBackend {
       if (entry.chunk) mix().FreeChunk(entry.chunk);
     mix().CloseAudio();
     mix().Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
   }
 
   std::string_view name() const override { return "sdl_mixer"; }
@@ -199,9 +200,9 @@ class MixerBackend final : public AudioBackend {
   Mix_Chunk* chunk_for(const std::shared_ptr<const AudioClip>& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) return it->second.chunk;
-    SDL_RWops* rw = SDL_RWFromConstMem(clip->data.data(), static_cast<int>(clip->data.size()));
+    SDL_RWops* rw = sdl().RWFromConstMem(clip->data.data(), static_cast<int>(clip->data.size()));
     Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 1) : nullptr;
-    if (!chunk) log_line("audio: cannot decode " + clip->name + " (" + Mix_GetError() + "); it plays silently");
+    if (!chunk) log_line("audio: cannot decode " + clip->name + " (" + sdl().GetError() + "); it plays silently");
     chunks_[clip.get()] = {clip, chunk};  // a failure is remembered too
     return chunk;
   }
@@ -219,18 +220,18 @@ class MixerBackend final : public AudioBackend {
 
 std::unique_ptr<AudioBackend> open_mixer_backend(std::string* error) {
   auto fail = [&](const std::string& what) -> std::unique_ptr<AudioBackend> {
-    if (error) *error = what + ": " + SDL_GetError();
+    if (error) *error = what + ": " + sdl().GetError();
     return nullptr;
   };
-  if (!mixer_calls(error)) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return fail("no audio subsystem");
+  if (!sdl_library(error) || !mixer_calls(error)) return nullptr;
+  if (sdl().InitSubSystem(SDL_INIT_AUDIO) < 0) return fail("no audio subsystem");
   // WAV needs no decoder library; OGG does, and without it those clips stay silent.
   if ((mix().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
-    log_line(std::string("audio: SDL_mixer has no OGG decoder (") + Mix_GetError() + "); OGG clips will be silent");
+    log_line(std::string("audio: SDL_mixer has no OGG decoder (") + sdl().GetError() + "); OGG clips will be silent");
   if (mix().OpenAudio(44100, AUDIO_S16SYS, 2, 1024) < 0) {
-    std::string why = std::string("no audio device: ") + Mix_GetError();
+    std::string why = std::string("no audio device: ") + sdl().GetError();
     mix().Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().QuitSubSystem(SDL_INIT_AUDIO);
     if (error) *error = why;
     return nullptr;
   }
@@ -241,11 +242,11 @@ std::unique_ptr<AudioBackend> open_mixer_backend(std::string* error) {
 // Decodes a clip with SDL_mixer and reports the decoded length, for checking the header
 // arithmetic against the real decoder. Needs an open device (the dummy driver will do).
 double mixer_decoded_seconds(const AudioClip& clip, std::string* error) {
-  if (!mixer_calls(error)) return -1;
-  SDL_RWops* rw = SDL_RWFromConstMem(clip.data.data(), static_cast<int>(clip.data.size()));
+  if (!sdl_library(error) || !mixer_calls(error)) return -1;
+  SDL_RWops* rw = sdl().RWFromConstMem(clip.data.data(), static_cast<int>(clip.data.size()));
   Mix_Chunk* chunk = rw ? mix().LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {
-    if (error) *error = Mix_GetError();
+    if (error) *error = sdl().GetError();
     return -1;
   }
   int freq = 0, channels = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/key_bindings.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_settings.h"
@@ -17,24 +18,24 @@ constexpr float kTriggerOn = 0.35f, kTriggerOff = 0.2f, kStickOn = 0.5f, kStickO
 }  // namespace
 
 InputSystem::InputSystem(Engine& engine, Window* window) : engine_(engine), window_(window) {
-  if (window_ && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-      if (SDL_IsGameController(i))
-        if (SDL_GameController* pad = SDL_GameControllerOpen(i)) pads_.push_back(pad);
+  if (window_ && sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    for (int i = 0; i < sdl().NumJoysticks(); ++i)
+      if (sdl().IsGameController(i))
+        if (SDL_GameController* pad = sdl().GameControllerOpen(i)) pads_.push_back(pad);
   }
   // A phone's accelerometer steers by tilt when the player asks for it; desktops have none.
-  if (window_ && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
-    for (int i = 0; i < SDL_NumSensors() && !accel_; ++i)
-      if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accel_ = SDL_SensorOpen(i);
+  if (window_ && sdl().InitSubSystem(SDL_INIT_SENSOR) == 0) {
+    for (int i = 0; i < sdl().NumSensors() && !accel_; ++i)
+      if (sdl().SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accel_ = sdl().SensorOpen(i);
   }
   vehicle_settings().has_tilt_sensor = accel_ != nullptr;
   if (!accel_) vehicle_settings().tilt_steering = false;
 }
 
 InputSystem::~InputSystem() {
-  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-  if (accel_) SDL_SensorClose(accel_);
-  if (window_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
+  for (SDL_GameController* pad : pads_) sdl().GameControllerClose(pad);
+  if (accel_) sdl().SensorClose(accel_);
+  if (window_) sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
   vehicle_settings().has_tilt_sensor = false;
   vehicle_settings().tilt = 0;
 }
@@ -42,7 +43,7 @@ InputSystem::~InputSystem() {
 void InputSystem::read_tilt() {
   VehicleSettings& vs = vehicle_settings();
   float g[3] = {0, 0, 0};
-  if (!accel_ || !vs.tilt_steering || SDL_SensorGetData(accel_, g, 3) != 0) {
+  if (!accel_ || !vs.tilt_steering || sdl().SensorGetData(accel_, g, 3) != 0) {
     vs.tilt = 0;
     return;
   }
@@ -107,17 +108,17 @@ void InputSystem::handle_event(const SDL_Event& e) {
     case SDL_KEYUP:
       if (e.key.repeat) break;
       if (e.type == SDL_KEYDOWN)
-        key_down(SDL_GetKeyName(e.key.keysym.sym));
+        key_down(sdl().GetKeyName(e.key.keysym.sym));
       else
-        key_up(SDL_GetKeyName(e.key.keysym.sym));
+        key_up(sdl().GetKeyName(e.key.keysym.sym));
       break;
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      if (SDL_GameController* pad = sdl().GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       for (auto it = pads_.begin(); it != pads_.end(); ++it)
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-          SDL_GameControllerClose(*it);
+        if (sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          sdl().GameControllerClose(*it);
           pads_.erase(it);
           break;
         }

@@ -14,6 +14,7 @@
 #include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/render/ui_drawer.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window.h"
@@ -24,7 +25,7 @@ std::unique_ptr<RenderSystem> RenderSystem::create(Engine& engine, Window& windo
   std::unique_ptr<RenderSystem> s(new RenderSystem(engine, window));
   s->renderer_ = Renderer::create(error);
   if (!s->renderer_) return nullptr;
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* driver = sdl().GetCurrentVideoDriver();
   s->offscreen_ = driver && std::string_view(driver) == "offscreen";
   return s;
 }

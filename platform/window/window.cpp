@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/sdl/sdl_library.h"
 namespace zr {
 
 namespace {
@@ -10,12 +11,13 @@ int g_video_users = 0;
 
 bool acquire_video(std::string* error) {
   if (g_video_users == 0) {
-    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (!sdl_library(error)) return false;
+    sdl().SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     // Touch and mouse stay separate so two thumbs and a mouse never alias each other.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      if (error) *error = std::string("cannot start video: ") + SDL_GetError();
+    sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      if (error) *error = std::string("cannot start video: ") + sdl().GetError();
       return false;
     }
   }
@@ -24,25 +26,25 @@ bool acquire_video(std::string* error) {
 }
 
 void release_video() {
-  if (--g_video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (--g_video_users == 0) sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* error) {
   if (!acquire_video(error)) return nullptr;
   std::unique_ptr<Window> w(new Window());
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  sdl().GL_ResetAttributes();
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  sdl().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   if (config.msaa_samples > 0) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, config.msaa_samples);
+    sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, config.msaa_samples);
   }
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -51,16 +53,16 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   const int width = config.width > 0 ? config.width : 1280;
   const int height = config.height > 0 ? config.height : 720;
-  w->window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+  w->window_ = sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 flags);
   if (!w->window_) {
-    if (error) *error = std::string("cannot open window: ") + SDL_GetError();
+    if (error) *error = std::string("cannot open window: ") + sdl().GetError();
     release_video();
     return nullptr;
   }
   if (!w->make_context(error)) {
     if (!w->context_) {
-      SDL_DestroyWindow(w->window_);
+      sdl().DestroyWindow(w->window_);
       w->window_ = nullptr;
       release_video();
     }
@@ -73,12 +75,12 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
 }
 
 bool Window::make_context(std::string* error) {
-  context_ = SDL_GL_CreateContext(window_);
+  context_ = sdl().GL_CreateContext(window_);
   if (!context_) {
-    if (error) *error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+    if (error) *error = std::string("cannot create an OpenGL ES 3.0 context: ") + sdl().GetError();
     return false;
   }
-  SDL_GL_MakeCurrent(window_, context_);
+  sdl().GL_MakeCurrent(window_, context_);
   if (epoxy_gl_version() < 30) {
     if (error) *error = "the GL driver offers less than OpenGL ES 3.0";
     return false;
@@ -89,7 +91,7 @@ bool Window::make_context(std::string* error) {
 }
 
 bool Window::context_lost() {
-  if (!context_ || SDL_GL_MakeCurrent(window_, context_) != 0) return true;
+  if (!context_ || sdl().GL_MakeCurrent(window_, context_) != 0) return true;
   // Drivers with robustness say so; the others only fail to make the context current.
   if (epoxy_has_gl_extension("GL_KHR_robustness")) return glGetGraphicsResetStatusKHR() != GL_NO_ERROR;
   if (epoxy_has_gl_extension("GL_EXT_robustness")) return glGetGraphicsResetStatusEXT() != GL_NO_ERROR;
@@ -98,8 +100,8 @@ bool Window::context_lost() {
 
 bool Window::recreate_context(std::string* error) {
   if (context_) {
-    SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
+    sdl().GL_MakeCurrent(window_, nullptr);
+    sdl().GL_DeleteContext(context_);
     context_ = nullptr;
   }
   if (!make_context(error)) return false;
@@ -109,9 +111,9 @@ bool Window::recreate_context(std::string* error) {
 
 float Window::pixels_per_mm() const {
   float ddpi = 0, hdpi = 0, vdpi = 0;
-  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int display = sdl().GetWindowDisplayIndex(window_);
   // The DPI SDL reports is per screen unit; the drawable may have more pixels per unit.
-  if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) hdpi = 96;
+  if (display < 0 || sdl().GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) hdpi = 96;
   return hdpi * pixel_scale() / 25.4f;
 }
 
@@ -124,16 +126,16 @@ void Window::set_background(bool on) {
 }
 
 Window::~Window() {
-  if (context_) SDL_GL_DeleteContext(context_);
+  if (context_) sdl().GL_DeleteContext(context_);
   if (window_) {
-    SDL_DestroyWindow(window_);
+    sdl().DestroyWindow(window_);
     release_video();
   }
 }
 
 void Window::refresh_size() {
-  SDL_GetWindowSize(window_, &win_w_, &win_h_);
-  SDL_GL_GetDrawableSize(window_, &pixel_w_, &pixel_h_);
+  sdl().GetWindowSize(window_, &win_w_, &win_h_);
+  sdl().GL_GetDrawableSize(window_, &pixel_w_, &pixel_h_);
   if (pixel_w_ <= 0 || pixel_h_ <= 0) {
     pixel_w_ = win_w_;
     pixel_h_ = win_h_;
@@ -175,7 +177,7 @@ void Window::handle_window_event(const SDL_WindowEvent& e) {
 
 bool Window::pump_events() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         close_requested_ = true;
@@ -197,7 +199,7 @@ bool Window::pump_events() {
         if (callbacks_.on_close) callbacks_.on_close();
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.windowID == SDL_GetWindowID(window_)) handle_window_event(e.window);
+        if (e.window.windowID == sdl().GetWindowID(window_)) handle_window_event(e.window);
         break;
       default:
         break;
@@ -207,17 +209,17 @@ bool Window::pump_events() {
   return !close_requested_;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() { sdl().GL_SwapWindow(window_); }
 
 void Window::set_fullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+  if (sdl().SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
   refresh_size();
 }
 
 bool Window::set_vsync(bool on) {
   // Adaptive vsync first: a late frame tears instead of halving the frame rate.
   want_vsync_ = on;
-  bool ok = on ? (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0) : SDL_GL_SetSwapInterval(0) == 0;
+  bool ok = on ? (sdl().GL_SetSwapInterval(-1) == 0 || sdl().GL_SetSwapInterval(1) == 0) : sdl().GL_SetSwapInterval(0) == 0;
   vsync_ = on && ok;
   return ok;
 }

@@ -5,8 +5,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/backend.h"
@@ -113,7 +115,7 @@ TEST(StreamedMusic, TheMixerStreamsMusicAndDecodesEffectsWhole) {
   ASSERT_NE(e, 0u);
   EXPECT_LT(backend->stream_stats(m).chunks_decoded, 40u) << "starting a track does not decode it whole";
   // The device pulls in real time: wait (up to 5 s) until the track is past its first chunk.
-  for (int i = 0; i < 500 && backend->stream_stats(m).chunks_decoded < 2; ++i) SDL_Delay(10);
+  for (int i = 0; i < 500 && backend->stream_stats(m).chunks_decoded < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(backend->stream_stats(m).chunks_decoded, 2u) << "the track plays on past its first chunk";
   EXPECT_EQ(backend->stream_stats(e).chunks_decoded, 0u) << "effects are not streamed";
   backend->set_pitch(e, 2);

@@ -3,10 +3,9 @@
 // music be decoded chunk by chunk while it plays, and keeps SDL_mixer's per-channel volume,
 // pause and mixing. Effects are decoded once into a chunk in the device's format.
 //
-// SDL_mixer and the decoders under it (some sixty libraries) are opened with the device, not
+// SDL_mixer and its decoders (sixteen libraries beyond SDL's) are opened with the device, not
 // at start-up: a headless run never loads them.
 #include <SDL.h>
-#include <SDL_loadso.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -50,11 +49,11 @@ const MixerCalls* mixer_calls(std::string* error) {
       return nullptr;
     }
     static MixerCalls found;
-#define ZR_MIXER_FIND(name)                                                                    \
+#define ZR_MIXER_FIND(name)                                                                      \
   found.name = reinterpret_cast<decltype(&::Mix_##name)>(sdl().LoadFunction(lib, "Mix_" #name)); \
-  if (!found.name) {                                                                           \
-    why = "SDL_mixer has no Mix_" #name;                                                       \
-    return nullptr;                                                                            \
+  if (!found.name) {                                                                             \
+    why = "SDL_mixer has no Mix_" #name;                                                         \
+    return nullptr;                                                                              \
   }
     ZR_MIXER_CALLS(ZR_MIXER_FIND)
 #undef ZR_MIXER_FIND
@@ -74,7 +73,7 @@ class MixerBackend final : public AudioBackend {
     mix().QuerySpec(&rate_, &format, &out_channels_);
     silence_.assign(static_cast<size_t>(1024) * out_channels_, 0);
     silent_chunk_ = mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(silence_.data()),
-                                      static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
+                                        static_cast<Uint32>(silence_.size() * sizeof(int16_t)));
   }
   ~MixerBackend() override {
     mix().HaltChannel(-1);

@@ -53,8 +53,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   const int width = config.width > 0 ? config.width : 1280;
   const int height = config.height > 0 ? config.height : 720;
-  w->window_ = sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
+  w->window_ = sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                  height, flags);
   if (!w->window_) {
     if (error) *error = std::string("cannot open window: ") + sdl().GetError();
     release_video();
@@ -219,7 +219,8 @@ void Window::set_fullscreen(bool on) {
 bool Window::set_vsync(bool on) {
   // Adaptive vsync first: a late frame tears instead of halving the frame rate.
   want_vsync_ = on;
-  bool ok = on ? (sdl().GL_SetSwapInterval(-1) == 0 || sdl().GL_SetSwapInterval(1) == 0) : sdl().GL_SetSwapInterval(0) == 0;
+  const auto swap_interval = sdl().GL_SetSwapInterval;
+  bool ok = on ? (swap_interval(-1) == 0 || swap_interval(1) == 0) : swap_interval(0) == 0;
   vsync_ = on && ok;
   return ok;
 }

@@ -34,6 +34,15 @@ class Reader {
     while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
+  // After an element of an object or array: a ',' (*more) or the list's `close`, taken.
+  bool after_element(char close, bool* more) {
+    skip_space();
+    if (p_ >= end_ || (*p_ != ',' && *p_ != close)) return false;
+    *more = *p_ == ',';
+    ++p_;
+    return true;
+  }
+
   bool value(json& out, int depth) {
     if (p_ >= end_) return false;
     switch (*p_) {
@@ -81,16 +90,9 @@ class Reader {
       skip_space();
       // A key given twice keeps its last value, as the library's parser does.
       json& slot = members.insert_or_assign(key, json()).first->second;
-      if (!value(slot, depth)) return false;
-      skip_space();
-      if (p_ >= end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      return true;
+      bool more = false;
+      if (!value(slot, depth) || !after_element('}', &more)) return false;
+      if (!more) return true;
     }
   }
 
@@ -108,24 +110,16 @@ class Reader {
     while (scratch_.size() <= static_cast<size_t>(depth)) scratch_.emplace_back();
     auto& items = scratch_[depth];
     const size_t first = items.size();
-    while (true) {
+    for (bool more = true; more;) {
       skip_space();
       items.emplace_back();
-      if (!value(items.back(), depth)) return false;
-      skip_space();
-      if (p_ >= end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
-      auto& into = out.get_ref<json::array_t&>();
-      into.reserve(items.size() - first);
-      for (size_t i = first; i < items.size(); ++i) into.push_back(std::move(items[i]));
-      items.resize(first);
-      return true;
+      if (!value(items.back(), depth) || !after_element(']', &more)) return false;
     }
+    auto& into = out.get_ref<json::array_t&>();
+    into.reserve(items.size() - first);
+    for (size_t i = first; i < items.size(); ++i) into.push_back(std::move(items[i]));
+    items.resize(first);
+    return true;
   }
 
   // ASCII text with the short escapes; \u escapes, other bytes and control characters are

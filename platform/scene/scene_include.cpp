@@ -37,6 +37,20 @@ std::pair<std::string_view, int> split_occurrence(std::string_view part) {
   return {part.substr(0, hash), k};
 }
 
+// The JSON of one scene file; a file that is not JSON (or nests too deep) is a SceneFileError
+// naming it, with the line and column of a syntax error.
+json parse_scene_text(const std::string& file, const std::string& text) {
+  if (auto plain = read_plain_json(text)) return std::move(*plain);  // shallow enough and well formed
+  if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
+  try {
+    return json::parse(text);
+  } catch (const json::parse_error& e) {
+    fail(file + ": " + syntax_error_text(text, e));
+  } catch (const json::exception& e) {  // a number too large for a double
+    fail(file + ": " + e.what());
+  }
+}
+
 class Assembler {
  public:
   void gather(const std::string& file, json doc) {
@@ -111,20 +125,7 @@ class Assembler {
       out_.all_stamped = false;
     const auto text = read_text_file(path);
     if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
-    json doc;
-    if (auto plain = read_plain_json(*text)) {  // shallow enough and well formed
-      gather(norm, std::move(*plain));
-      return;
-    }
-    if (const auto deep = json_too_deep(*text)) fail(norm + ": " + *deep);
-    try {
-      doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-      fail(norm + ": " + syntax_error_text(*text, e));
-    } catch (const json::exception& e) {  // a number too large for a double
-      fail(norm + ": " + e.what());
-    }
-    gather(norm, std::move(doc));
+    gather(norm, parse_scene_text(norm, *text));
   }
 
   void take_objects(const std::string& file, json& doc, const char* key) {
@@ -316,19 +317,7 @@ std::string syntax_error_text(const std::string& text, const nlohmann::json::par
 }
 
 SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
-  json doc;
-  if (auto plain = read_plain_json(text)) {
-    doc = std::move(*plain);
-  } else {
-    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      fail(file + ": " + syntax_error_text(text, e));
-    } catch (const json::exception& e) {
-      fail(file + ": " + e.what());
-    }
-  }
+  json doc = parse_scene_text(file, text);
   Assembler a;
   a.start();
   a.gather(normal_name(file), std::move(doc));

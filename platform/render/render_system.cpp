@@ -1,6 +1,5 @@
 #include "platform/render/render_system.h"
 
-#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -14,8 +13,8 @@
 #include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
 #include "platform/render/render_settings.h"
-#include "platform/sdl/sdl_library.h"
 #include "platform/render/ui_drawer.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window.h"
 

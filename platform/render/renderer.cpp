@@ -664,10 +664,11 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
     bind_instances(g, first);
     glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    handed_over(static_cast<int>(count) * g.index_count / 3);
+    const int triangles = static_cast<int>(count) * g.index_count / 3;
+    handed_over(triangles);
     ++stats_.draw_calls;
     stats_.instances_drawn += static_cast<int>(count);
-    stats_.triangles += static_cast<int>(count) * g.index_count / 3;
+    stats_.triangles += triangles;
     first += count;
   }
   glBindVertexArray(0);

@@ -892,11 +892,20 @@ def _strip(o):
     return o if o.get("components") or o.get("children") else None
 
 
+def is_tree(o):
+    return o["name"].startswith("Tree")
+
+
+def is_parked_bus(o):
+    """A bus box standing at the bus stand ("Bus1", "Bus2", ...)."""
+    name = o["name"]
+    return name.startswith("Bus") and name[3:].isdigit()
+
+
 def has_own_model(o):
     """A landmark part drawn by a model of its own rather than baked into the landmark's:
     its trees, and the buses parked at the bus stand."""
-    name = o["name"]
-    return name.startswith("Tree") or (name.startswith("Bus") and name[3:].isdigit())
+    return is_tree(o) or is_parked_bus(o)
 
 
 def parked_bus(o):
@@ -916,9 +925,9 @@ def dress(scene):
             o["components"] = [c for c in o["components"] if c["type"] != "MeshRenderer"]
     for o, name in landmarks_of(scene):
         origin = landmark_origin(o)
-        trees = [c for c in o["children"] if c["name"].startswith("Tree")]  # already models
-        buses = [parked_bus(c) for c in o["children"] if has_own_model(c) and c not in trees]
-        rest = [c for c in o["children"] if not c["name"].startswith("Tree")]
+        trees = [c for c in o["children"] if is_tree(c)]  # already models
+        buses = [parked_bus(c) for c in o["children"] if is_parked_bus(c)]
+        rest = [c for c in o["children"] if not is_tree(c)]
         rest = [c for c in (_strip(c) for c in rest) if c is not None]
         o["children"] = rest + trees + buses + [obj("Model", origin, comps=[model(name)])]
     city = scene["objects"][0]

@@ -1,5 +1,6 @@
 #pragma once
-// Loads build index 1 at once, 5 s after its scene opens.
+// Loads build index 1 at once, 5 s after its scene opens, unless the scene's background load
+// of the menu is under way by then.
 #include "platform/core/component.h"
 
 namespace zorvo {

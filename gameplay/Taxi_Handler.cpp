@@ -22,7 +22,6 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/vehicle_controller.h"
 
@@ -227,10 +226,7 @@ zr::Routine Taxi_Handler::career_drop_off() {
   if (dummy >= 0) {
     if (static_cast<size_t>(dummy) < Dummy_Passengers.size()) set_active(Dummy_Passengers[dummy], false);
     auto* th = instance();
-    zr::Object* seat = th ? th->SitPoint.get() : nullptr;
-    zr::Object* figure = seat ? seat->child(0) : nullptr;
-    if (figure)
-      if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(true);
+    show_seated_figure(th ? th->SitPoint.get() : nullptr, true);
   }
 
   co_await zr::wait_seconds(1.0);

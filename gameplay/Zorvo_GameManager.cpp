@@ -388,9 +388,10 @@ void Zorvo_GameManager::describe_fare(const std::string* text) {
 void Zorvo_GameManager::GamePlay() {
   engine().set_time_scale(1);
   // Start-up already placed the level; a cut scene's hand-over runs this again, and placing
-  // twice would bring a second vehicle, a second pick-up zone and a second boarding.
-  if (placed_) return;
-  with_fare_record(*this, [&](LevelHandler& r) { place_career(r); }, [&](FreeModeLevelHandler& r) { place_free(r); });
+  // twice would bring a second vehicle, a second pick-up zone and a second boarding. The
+  // instruction still opens on the hand-over: it is the first the player sees of the fare.
+  if (!placed_)
+    with_fare_record(*this, [&](LevelHandler& r) { place_career(r); }, [&](FreeModeLevelHandler& r) { place_free(r); });
   start_routine(LevelDescription());
   set_active(DragValue, true);
 }

@@ -5,6 +5,8 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 
 namespace zorvo {
 
@@ -36,6 +38,13 @@ void release_pedals(const Zorvo_GameManager& m) {
     gas->pressing = false;
   }
   if (Pedal* brake = m.brake.get()) brake->pressing = false;
+}
+
+void show_seated_figure(const zr::Object* seat, bool on) {
+  zr::Object* figure = seat ? seat->child(0) : nullptr;
+  if (!figure) return;
+  if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(on);
+  if (auto* r = figure->get_in_children<zr::ModelRenderer>()) r->set_enabled(on);
 }
 
 }  // namespace zorvo

@@ -103,10 +103,10 @@ zr::Routine PassangerController::Waiting() {
   if (taxi) {
     if (level == 0) {
       show_dummy(*taxi, 0);
-      hide_seated_figure(target.get());
+      show_seated_figure(target.get(), false);
     } else if (level == 2 && taxi->once) {
       show_dummy(*taxi, 1);
-      hide_seated_figure(target.get());
+      show_seated_figure(target.get(), false);
       taxi->once = false;
     }
   }

@@ -4,7 +4,6 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/anim/animator.h"
-#include "platform/render/mesh_renderer.h"
 
 namespace zorvo {
 
@@ -30,12 +29,6 @@ void set_fade_panel(bool on) {
 void show_dummy(const Taxi_Handler& taxi, size_t i) {
   if (i < taxi.Dummy_Passengers.size())
     if (zr::Object* d = taxi.Dummy_Passengers[i].get()) d->set_active(true);
-}
-
-void hide_seated_figure(const zr::Object* seat) {
-  zr::Object* figure = seat ? seat->child(0) : nullptr;
-  if (!figure) return;
-  if (auto* r = figure->get_in_children<zr::MeshRenderer>()) r->set_enabled(false);
 }
 
 }  // namespace zorvo

@@ -22,7 +22,5 @@ zr::Object* seat_point_of_player();
 void set_fade_panel(bool on);
 // Shows dummy rider i of the taxi handler.
 void show_dummy(const Taxi_Handler& taxi, size_t i);
-// Hides the seated figure: the first renderer on or below the seat point's first child.
-void hide_seated_figure(const zr::Object* seat);
 
 }  // namespace zorvo

@@ -10,10 +10,13 @@ class LookAtRickshaw : public RickshawWatcher {
   static void describe(zr::ClassBuilder<LookAtRickshaw>& c);
 
   zr::Handle<zr::Object> startpoint;  // the figure that turns
-  zr::Handle<zr::Object> target;      // the vehicle's marker, found once at start
+  zr::Handle<zr::Object> target;      // the vehicle's marker, looked for until found
 
   void start() override;
   void update() override;
+
+ private:
+  void find_target();
 };
 
 }  // namespace zorvo

@@ -134,5 +134,38 @@ TEST_F(SplashTest, LoadingScriptReloadsIndexOneWhenTheMenuNeverArrives) {
   EXPECT_NE(engine.find_path("Loader"), nullptr);
 }
 
+// The menu padded to load slowly (its build held back for 600 frames, about 10 s): the
+// loading scene's own 5 s request is stale while that load is under way, so the loading
+// scene stays as it is, its bar goes on, and the menu arrives once built and stays.
+TEST_F(SplashTest, ASlowMenuLoadIsNotRestartedByTheLoadingScene) {
+  class Stalled : public zr::SceneJob {
+   public:
+    Stalled(std::unique_ptr<zr::SceneJob> inner, int frames) : inner_(std::move(inner)), frames_(frames) {}
+    bool step(zr::Engine& e) override { return --frames_ > 0 ? false : inner_->step(e); }
+    float progress() const override { return frames_ > 0 ? 0.0f : inner_->progress(); }
+    bool failed() const override { return inner_->failed(); }
+    const std::string& error() const override { return inner_->error(); }
+    void commit(zr::Engine& e) override { inner_->commit(e); }
+
+   private:
+    std::unique_ptr<zr::SceneJob> inner_;
+    int frames_;
+  };
+  zr::SceneSource files = zr::scene_files();
+  engine.set_scene_source([files](zr::Engine& e, const std::string& name) -> std::unique_ptr<zr::SceneJob> {
+    auto job = files(e, name);
+    if (name != "Zorvo_Main" || !job) return job;
+    return std::make_unique<Stalled>(std::move(job), 600);
+  });
+  ASSERT_TRUE(load("Zorvo_Loading"));
+  const zr::Handle<zr::Object> loader(at("Loader"));
+  seconds(8);
+  EXPECT_EQ(engine.scene_name(), "Zorvo_Loading");
+  EXPECT_TRUE(loader) << "the loading scene was started over while the menu was loading";
+  ASSERT_TRUE(run_until_scene("Zorvo_Main", 10));
+  seconds(7);
+  EXPECT_EQ(engine.scene_name(), "Zorvo_Main") << "a stale request took the menu back to the loading scene";
+}
+
 }  // namespace
 }  // namespace zorvo::test

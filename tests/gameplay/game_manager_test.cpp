@@ -271,7 +271,8 @@ TEST_F(LevelStart, StuntStartDrivesWithoutRinging) {
 }
 
 // A cut scene's hand-over after a start-up that already placed the level: the level set,
-// the camera and the start button show, the time scale is 1, and nothing is placed twice.
+// the camera and the start button show, the time scale is 1, the instruction panel opens
+// a second later for its 12 s, and nothing is placed twice.
 TEST_F(LevelStart, ActiveControlsShowsTheLevelWithoutPlacingItAgain) {
   for (int32_t mode : {0, 1}) {
     SCOPED_TRACE("mode " + std::to_string(mode));
@@ -290,7 +291,12 @@ TEST_F(LevelStart, ActiveControlsShowsTheLevelWithoutPlacingItAgain) {
     EXPECT_TRUE(active("UI/StartScreen"));
     EXPECT_TRUE(active("Cam"));
     EXPECT_EQ(engine.time_scale(), 1.0f);
-    seconds(1);
+    EXPECT_FALSE(active("UI/Desc"));
+    seconds(1.1);
+    EXPECT_TRUE(active("UI/Desc")) << "the instruction after the call";
+    EXPECT_EQ(at("UI/Desc/Text")->get<zr::Text>()->text, mode == 0 ? "pick 0" : "free pick 0");
+    seconds(12);
+    EXPECT_FALSE(active("UI/Desc"));
     EXPECT_EQ(engine.find_all_with_tag("Player").size(), 1u);
     EXPECT_EQ(engine.find_all_with_tag("PickPoint").size(), 1u);
   }

@@ -10,6 +10,7 @@
 #include "presentation/LookAtRickshaw.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/model_renderer.h"
 #include "tests/passengers/passenger_fixture.h"
 
 namespace zorvo::test {
@@ -108,10 +109,28 @@ TEST_F(GameScene, FirstCareerFareBoardsAndRides) {
   EXPECT_EQ(passenger->parent(), vehicle->get<Taxi_Handler>()->SitPoint.get());
   EXPECT_TRUE(zr::log().has_line("taxi1"));
   EXPECT_TRUE(vehicle->find("DummyPassenger0")->active_self()) << "level 0 shows its dummy rider";
+  // The dummy takes the seat in place of the real figure: one rider, not two side by side.
+  EXPECT_FALSE(passenger->get<zr::ModelRenderer>()->enabled()) << "the boarded figure still drawn beside the dummy";
   EXPECT_NE(engine.find_with_tag("DropPoint"), nullptr);
   // Riding: still hailing distance, but no second hail.
   EXPECT_TRUE(anim->get_bool("HandCall"));
   EXPECT_FALSE(pc->hail_armed());
+}
+
+// Stunt level 5 wakes the trip with its course, before the stunt intro brings the
+// rickshaw: the waiting figure still finds the rickshaw once it is there and watches it.
+TEST_F(GameScene, TripPassengerWatchesARickshawThatArrivesLater) {
+  zr::settings().write_int("CurrentLevel2", 5);
+  load_game(2, 0);
+  seconds(0.2);
+  zr::Handle<zr::Object> walker = at("Trip/TripPassenger");
+  ASSERT_TRUE(walker && walker->active());
+  ASSERT_EQ(engine.find_with_tag("Player"), nullptr) << "the intro comes first";
+  ASSERT_TRUE(run_until([&] { return engine.find_with_tag("Player") != nullptr; }, 30)) << "no rickshaw after the intro";
+  seconds(0.2);
+  zr::Object* vehicle = engine.find_with_tag("Player");
+  EXPECT_EQ(walker->get<LookAtRickshaw>()->target.get(), vehicle);
+  EXPECT_LT(zr::angle_degrees(walker->forward(), vehicle->position() - walker->position()), 1.0f) << "watches the rickshaw";
 }
 
 // The scene-laid trip: stopping at the pick-up marker sends the door-side passenger

@@ -61,16 +61,19 @@ TEST_F(PresentationTest, LookAtRickshawTurnsTheFigureToTheMarker) {
   EXPECT_LT(facing_error(*figure, vehicle->position()), 0.01f);
 }
 
-TEST_F(PresentationTest, LookAtRickshawLooksForTheMarkerOnlyAtStart) {
+TEST_F(PresentationTest, LookAtRickshawFindsARickshawThatComesLater) {
   zr::Object* figure = make("Figure");
   auto* look = figure->add<LookAtRickshaw>();
   look->startpoint = figure;
   engine.frame_seconds(kFrame);
-  zr::Object* vehicle = make("Rickshaw", zr::Vec3(10, 0, 0));
-  vehicle->add<MovePosition>();
   run(0.5);
   EXPECT_EQ(look->target.get(), nullptr);
-  EXPECT_LT(facing_error(*figure, zr::Vec3(0, 0, 1)), 0.01f) << "never turns";
+  EXPECT_LT(facing_error(*figure, zr::Vec3(0, 0, 1)), 0.01f) << "nothing to watch yet";
+  zr::Object* vehicle = make("Rickshaw", zr::Vec3(10, 0, 0));
+  vehicle->add<MovePosition>();
+  run(0.1);
+  EXPECT_EQ(look->target.get(), vehicle);
+  EXPECT_LT(facing_error(*figure, vehicle->position()), 0.01f) << "turns to the rickshaw once it is there";
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ inline const char* kCareerLevel = R"({
           {"type": "Animator", "enabled": false, "fields": {"controller": "animators/stunt_flip.json"}}]},
        {"name": "Body"},
        {"name": "Seat", "position": [0, 0.5, -0.5], "children": [
-          {"name": "Figure", "components": [{"type": "MeshRenderer"}]}]},
+          {"name": "Figure", "components": [{"type": "ModelRenderer"}]}]},
        {"name": "Driver"},
        {"name": "Arrow"},
        {"name": "Finale", "active": false},

@@ -4,7 +4,7 @@
 
 #include "passengers/PassangerController.h"
 #include "platform/physics/character_collider.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/render/model_renderer.h"
 #include "tests/taxi/taxi_fixture.h"
 #include "world/PedalButton.h"
 
@@ -149,14 +149,14 @@ TEST_F(TaxiScene, CareerFaresRunToCompletionOnTheirTimetables) {
 }
 
 // Level 0 shows dummy rider 0 after boarding; the drop-off hides it again and shows the
-// seated figure's renderer.
+// seated figure (drawn by a model renderer, as the game's passengers are).
 TEST_F(TaxiScene, DropOffSwapsTheDummyRiderBack) {
   load(kCareerLevel);
   put_vehicle_at("Places/Pick0");
   until([&] { return zone_with_tag("DropPoint") != nullptr; }, 8);
   frame(30);
   zr::Object* dummy = vehicle()->find("Dummy0");
-  auto* figure = vehicle()->find("Seat/Figure")->get<zr::MeshRenderer>();
+  auto* figure = vehicle()->find("Seat/Figure")->get<zr::ModelRenderer>();
   ASSERT_TRUE(dummy->active()) << "the passenger's boarding shows the dummy";
   ASSERT_FALSE(figure->enabled());
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/console.h"
-#include "app/demo.h"
+#include "app/demo_command.h"
 #include "app/bake_nav.h"
 #include "app/options.h"
 #include "app/setup.h"

@@ -6,6 +6,8 @@
     world/ passengers/ presentation/ traffic/ frontend/
                               subsystems: the engine, the hub and themselves
     game/                     the one registration: every folder above, never app/
+    autopilot/                plays the game as a player does: the hub, the subsystems and
+                              the engine, never game/ or app/
     app/                      the top: anything
 
 Usage: check-includes.sh [ROOT]   (ROOT defaults to the repository root)
@@ -17,7 +19,8 @@ import sys
 SUBSYSTEMS = {"world", "passengers", "presentation", "traffic", "frontend"}
 HUB = "gameplay"
 GAME_FOLDERS = SUBSYSTEMS | {HUB}
-CHECKED = GAME_FOLDERS | {"platform", "game"}
+AUTOPILOT = "autopilot"
+CHECKED = GAME_FOLDERS | {"platform", "game", AUTOPILOT}
 OURS = CHECKED | {"app", "tests", "bench"}
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
@@ -32,10 +35,10 @@ def allowed(src, dst):
     if src == "platform":
         return False
     if dst == HUB:
-        return src in SUBSYSTEMS or src == "game"
+        return src in SUBSYSTEMS or src in ("game", AUTOPILOT)
     if dst in SUBSYSTEMS:
-        return src == "game"
-    return False  # game/, app/, tests/, bench/ are included by nothing checked here
+        return src in ("game", AUTOPILOT)
+    return False  # game/, autopilot/, app/, tests/, bench/ are included by nothing checked here
 
 
 def why(src, dst):
@@ -47,6 +50,8 @@ def why(src, dst):
         return "the hub may not include a subsystem (reach it through a role in gameplay/roles.h)"
     if src in SUBSYSTEMS and dst in SUBSYSTEMS:
         return "a subsystem may not include another subsystem"
+    if dst == AUTOPILOT:
+        return "only app/ may include the autopilot"
     return "%s/ may not include %s/" % (src, dst)
 
 

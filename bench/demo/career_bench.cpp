@@ -4,7 +4,7 @@
 // Run pinned to one core: taskset -c 0 build/bench/demo/zr_career_bench
 #include <benchmark/benchmark.h>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 #include "app/setup.h"
 #include "bench/demo/demo_totals.h"
 #include "game/register.h"
@@ -24,14 +24,14 @@ void BM_WholeCareer(benchmark::State& state) {
     zr::settings().open_in_memory();
     zr::Engine engine;
     zr::install_systems(engine, false);
-    zr::DemoOptions first_nine;
+    zorvo::DemoOptions first_nine;
     first_nine.level = 0;
     first_nine.levels = 9;
     first_nine.time_limit = 9 * 900;
-    zr::DemoOptions last;
+    zorvo::DemoOptions last;
     last.level = 9;
-    for (const zr::DemoOptions& run : {first_nine, last}) {
-      const zr::DemoResult r = zr::run_demo(engine, run, nullptr);
+    for (const zorvo::DemoOptions& run : {first_nine, last}) {
+      const zorvo::DemoResult r = zorvo::run_demo(engine, run, nullptr);
       if (r.exit_code != 0) {
         state.SkipWithError("the autopilot did not complete the career");
         return;

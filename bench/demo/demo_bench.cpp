@@ -4,7 +4,7 @@
 // Run pinned to one core: taskset -c 0 build/bench/demo/zr_demo_bench
 #include <benchmark/benchmark.h>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 #include "app/setup.h"
 #include "bench/demo/demo_totals.h"
 #include "game/register.h"
@@ -23,9 +23,9 @@ void BM_DemoCareerLevels(benchmark::State& state) {
     zr::settings().open_in_memory();
     zr::Engine engine;
     zr::install_systems(engine, false);
-    zr::DemoOptions options;
+    zorvo::DemoOptions options;
     options.levels = 2;
-    const zr::DemoResult r = zr::run_demo(engine, options, nullptr);
+    const zorvo::DemoResult r = zorvo::run_demo(engine, options, nullptr);
     if (r.exit_code != 0) {
       state.SkipWithError("the autopilot did not complete the levels");
       break;

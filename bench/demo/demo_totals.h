@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 
 namespace zr::bench {
 
@@ -13,7 +13,7 @@ struct DemoTotals {
   double simulated = 0, game = 0;
   int64_t frames = 0;
 
-  void add(const DemoResult& r) {
+  void add(const zorvo::DemoResult& r) {
     simulated += r.real_seconds;
     game += r.game_seconds;
     frames += r.frames;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 #include "app/setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
@@ -64,7 +64,7 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
       if (g_scale > 0) rs->set_render_scale(g_scale);
       RenderSystem* render = engine.add_system(std::move(rs));
       install_systems(engine, false);
-      DemoOptions demo;
+      zorvo::DemoOptions demo;
       demo.time_limit = g_seconds;
       auto last = std::chrono::steady_clock::now();
       demo.after_frame = [&] {
@@ -85,7 +85,7 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
         }
         return true;
       };
-      run_demo(engine, demo, nullptr);
+      zorvo::run_demo(engine, demo, nullptr);
     }
   }
   // Every series without the scene load and warm-up; then a percentile of what is left.

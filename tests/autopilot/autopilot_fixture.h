@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
@@ -19,6 +19,11 @@
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace zr::test {
+
+using zorvo::Autopilot;
+using zorvo::AutopilotSettings;
+using zorvo::RoutePlanner;
+using zorvo::RouteSettings;
 
 // An on-screen driving button as a player's finger meets it: pressed on pointer down,
 // let go on pointer up, its input ramping at the shared button rates.

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <set>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "frontend/house_ads_setup.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
@@ -65,7 +65,7 @@ class LevelPlay : public FrontendTest {
   }
   // Plays until the complete or fail panel shows; false when neither came in time. Notes
   // which phone-call cut scenes played on the way.
-  bool play(zr::Autopilot& pilot, double max_seconds) {
+  bool play(zorvo::Autopilot& pilot, double max_seconds) {
     calls_seen_.clear();
     const bool ended = run_until(
         [&] {
@@ -80,7 +80,7 @@ class LevelPlay : public FrontendTest {
   }
 
   // One career level, reached as a player reaches it: the levels before it completed.
-  void career(int level, const zr::AutopilotSettings& settings, const char* who) {
+  void career(int level, const zorvo::AutopilotSettings& settings, const char* who) {
     zr::settings().write_int("LevelLock", level + 1);
     zr::settings().write_int("Coins", 500 * level);
     open_menu("Career");
@@ -91,7 +91,7 @@ class LevelPlay : public FrontendTest {
     const LevelHandler* record = m->current_level();
     ASSERT_NE(record, nullptr);
     const float given = given_ = record->Timer;
-    zr::Autopilot pilot(engine, settings);
+    zorvo::Autopilot pilot(engine, settings);
     const bool done = play(pilot, 900);
     record = m->current_level();
     const float left = left_ = record->Timer;
@@ -101,7 +101,7 @@ class LevelPlay : public FrontendTest {
     const zr::Object* car = engine.find_with_tag("Player");
     ASSERT_TRUE(done) << "career level " << level + 1 << " completed by the " << who << " autopilot; the rickshaw ended at "
                       << (car ? car->position().x : 0) << ", " << (car ? car->position().z : 0) << " ("
-                      << zr::Autopilot::phase_name(pilot.phase()) << ", " << pilot.failed_plans() << " failed plans)";
+                      << zorvo::Autopilot::phase_name(pilot.phase()) << ", " << pilot.failed_plans() << " failed plans)";
     EXPECT_EQ(static_cast<size_t>(m->PassangerCount), record->Passangers.size());
     EXPECT_EQ(key_value("LevelLock"), level + 2) << "the next level opens";
     EXPECT_EQ(key_value("Coins"), 500 * (level + 1)) << "500 coins a level";
@@ -129,7 +129,7 @@ TEST_P(CareerLevel, TheAutopilotFinishesItWithAFifthOfTheTimeToSpare) {
 }
 
 TEST_P(CareerLevel, ANewcomerStillFinishesIt) {
-  career(GetParam(), zr::AutopilotSettings::handicapped(), "newcomer");
+  career(GetParam(), zorvo::AutopilotSettings::handicapped(), "newcomer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CareerLevel, ::testing::Range(0, kCareerLevels),
@@ -146,7 +146,7 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->StuntLevelCount, level);
-  zr::Autopilot pilot(engine);
+  zorvo::Autopilot pilot(engine);
   // What the course put the rickshaw through on the way.
   bool slow_motion = false;
   float highest = 0;
@@ -164,7 +164,7 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
   const zr::Object* car = engine.find_with_tag("Player");
   ASSERT_TRUE(done) << "stunt level " << level + 1 << ": the rickshaw ended at " << (car ? car->position().x : 0) << ", "
                     << (car ? car->position().y : 0) << ", " << (car ? car->position().z : 0) << " ("
-                    << zr::Autopilot::phase_name(pilot.phase()) << ")";
+                    << zorvo::Autopilot::phase_name(pilot.phase()) << ")";
   EXPECT_TRUE(slow_motion) << "the jump in slow motion";
   EXPECT_GT(highest, 1.2f) << "off the ground over a ramp";
   EXPECT_EQ(key_value("LevelLock2"), level + 2);
@@ -180,7 +180,7 @@ TEST_F(LevelPlay, TheFreeRingGoesRoundAllItsFaresAndBackToTheFirst) {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   ASSERT_NE(m, nullptr);
   ASSERT_EQ(m->_freeModeLevelHandlers.size(), static_cast<size_t>(kFreeFares));
-  zr::Autopilot pilot(engine);
+  zorvo::Autopilot pilot(engine);
   int served = 0;
   int32_t record = m->FreeModeCount;
   const bool round = run_until(

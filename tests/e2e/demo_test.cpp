@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 #include "app/setup.h"
 #include "game/register.h"
 #include "gameplay/Zorvo_GameManager.h"
@@ -28,9 +28,9 @@ class DemoTest : public ::testing::Test {
     zr::install_systems(engine, false);
   }
 
-  zr::DemoResult play(const zr::DemoOptions& options) {
+  zorvo::DemoResult play(const zorvo::DemoOptions& options) {
     std::ostringstream out;
-    zr::DemoResult r = zr::run_demo(engine, options, &out);
+    zorvo::DemoResult r = zorvo::run_demo(engine, options, &out);
     printed = out.str();
     return r;
   }
@@ -54,7 +54,7 @@ class DemoTest : public ::testing::Test {
 };
 
 TEST_F(DemoTest, FreshCareerLevelZeroOpensTheNextLevelAndPays) {
-  const zr::DemoResult r = play({});
+  const zorvo::DemoResult r = play({});
   ASSERT_EQ(r.exit_code, 0) << printed;
   EXPECT_EQ(r.levels_completed, 1);
   EXPECT_EQ(r.fares_picked, 1);
@@ -72,9 +72,9 @@ TEST_F(DemoTest, FreshCareerLevelZeroOpensTheNextLevelAndPays) {
 }
 
 TEST_F(DemoTest, NextLeadsToTheTwoFareLevelWhichCompletesToo) {
-  zr::DemoOptions options;
+  zorvo::DemoOptions options;
   options.levels = 2;
-  const zr::DemoResult r = play(options);
+  const zorvo::DemoResult r = play(options);
   ASSERT_EQ(r.exit_code, 0) << printed;
   EXPECT_EQ(r.levels_completed, 2);
   EXPECT_EQ(r.fares_dropped, 3) << "one fare, then two";
@@ -94,10 +94,10 @@ TEST_F(DemoTest, NextLeadsToTheTwoFareLevelWhichCompletesToo) {
 }
 
 TEST_F(DemoTest, FreeModeGoesOnRoundItsRing) {
-  zr::DemoOptions options;
+  zorvo::DemoOptions options;
   options.mode = 1;
   options.fares = 2;
-  const zr::DemoResult r = play(options);
+  const zorvo::DemoResult r = play(options);
   ASSERT_EQ(r.exit_code, 0) << printed;
   auto* m = Zorvo_GameManager::Instance();
   ASSERT_NE(m, nullptr);
@@ -137,12 +137,12 @@ TEST_F(DemoTest, FailAndTimeLimitExitWithOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     zr::settings().open_in_memory();
-    zr::DemoOptions options;
+    zorvo::DemoOptions options;
     options.autopilot.cruise_speed = c.cruise;
     options.autopilot.corner_speed = std::min(c.cruise, options.autopilot.corner_speed);
     options.autopilot.creep_speed = std::min(c.cruise, options.autopilot.creep_speed);
     options.time_limit = c.time_limit;
-    const zr::DemoResult r = play(options);
+    const zorvo::DemoResult r = play(options);
     EXPECT_EQ(r.exit_code, 1) << printed;
     EXPECT_EQ(r.failed, c.failed) << printed;
     EXPECT_EQ(r.timed_out, c.timed_out) << printed;
@@ -152,10 +152,10 @@ TEST_F(DemoTest, FailAndTimeLimitExitWithOne) {
 }
 
 TEST_F(DemoTest, AClosedWindowStopsTheDemoAfterTheFrameItWasClosedIn) {
-  zr::DemoOptions options;
+  zorvo::DemoOptions options;
   int frames_seen = 0;
   options.after_frame = [&] { return ++frames_seen < 30; };
-  const zr::DemoResult r = play(options);
+  const zorvo::DemoResult r = play(options);
   EXPECT_EQ(frames_seen, 30);
   EXPECT_EQ(r.frames, 30);
   EXPECT_EQ(r.exit_code, 1) << "a demo cut short did not complete its level";

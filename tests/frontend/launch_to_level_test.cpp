@@ -2,7 +2,7 @@
 // the controls' centres; the autopilot drives with the driving buttons): consent, career,
 // level 1 completed, MENU, level 2 open, the green rickshaw too dear for one level's coins
 // and bought with three levels' coins, selected, and the next level spawns it.
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 #include "frontend/house_ads_setup.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/ads/house_ads.h"
@@ -40,7 +40,7 @@ TEST_F(LaunchToLevelTest, FreshStartToASecondVehicleBoughtWithTheCoinsOfThreeLev
   frames(1);
 
   {
-    zr::Autopilot pilot(engine);
+    zorvo::Autopilot pilot(engine);
     const bool done = run_until(
         [&] {
           pilot.tick();

@@ -18,7 +18,8 @@ put gameplay/roles.h '#pragma once' '#include "platform/core/engine.h"'
 put world/PedalButton.h '#pragma once' '#include "gameplay/roles.h"' '#include "platform/core/engine.h"'
 put world/PedalButton.cpp '#include "PedalButton.h"'
 put game/register.cpp '#include "world/PedalButton.h"' '#include "gameplay/roles.h"'
-put app/main.cpp '#include "game/register.h"' '#include "world/PedalButton.h"'
+put autopilot/autopilot.cpp '#include "world/PedalButton.h"' '#include "gameplay/roles.h"' '#include "platform/core/engine.h"'
+put app/main.cpp '#include "game/register.h"' '#include "world/PedalButton.h"' '#include "autopilot/autopilot.h"'
 "$CHECK" "$TREE" >/dev/null || { echo "FAIL: a clean tree was refused"; exit 1; }
 
 failures=0
@@ -45,4 +46,8 @@ expect_refused presentation/bad.cpp 1 '#include "../world/PedalButton.h"'
 expect_refused world/bad.cpp 1 '#include "app/setup.h"'
 expect_refused game/bad.cpp 1 '#include "app/setup.h"'
 expect_refused passengers/bad.cpp 1 '#include "game/register.h"'
+expect_refused gameplay/bad.cpp 1 '#include "autopilot/autopilot.h"'
+expect_refused game/bad.cpp 1 '#include "autopilot/autopilot.h"'
+expect_refused autopilot/bad.cpp 1 '#include "app/setup.h"'
+expect_refused autopilot/bad.cpp 1 '#include "game/register.h"'
 exit "$failures"

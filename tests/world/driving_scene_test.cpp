@@ -2,7 +2,7 @@
 // coins that fill the coin box, and the stunt course from the start to the finish.
 #include <sstream>
 
-#include "app/demo.h"
+#include "autopilot/demo.h"
 #include "gameplay/SaveKeys.h"
 #include "platform/anim/animator.h"
 #include "tests/world/world_fixture.h"
@@ -130,11 +130,11 @@ TEST_F(DrivingScene, TheServiceStationServesAndTheLevelGoesOnWithOnePickUpZone) 
 
 TEST_F(DrivingScene, TheAutopilotCompletesTheLevelsWithTrafficAndTheServiceStation) {
   // Career levels 3 and 4 (the second calls at the service station before its second fare).
-  zr::DemoOptions options;
+  zorvo::DemoOptions options;
   options.level = 2;
   options.levels = 2;
   std::ostringstream out;
-  const zr::DemoResult r = zr::run_demo(engine, options, &out);
+  const zorvo::DemoResult r = zorvo::run_demo(engine, options, &out);
   EXPECT_EQ(r.exit_code, 0) << out.str();
   EXPECT_EQ(r.levels_completed, 2) << out.str();
   EXPECT_EQ(r.fares_dropped, 4) << out.str();

@@ -1,20 +1,21 @@
-#include "app/demo.h"
+#include "autopilot/demo.h"
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 
-#include "app/game_fields.h"
-#include "app/options.h"
 #include "gameplay/Modes.h"
+#include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
-#include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 
-namespace zr {
+namespace zorvo {
+
+using namespace zr;
 
 namespace {
 
@@ -48,22 +49,20 @@ class Watch {
       phone_taps_ = pilot.phone_taps();
       say("call answered");
     }
-    if (int32_t* count = manager_ ? passenger_count_ : nullptr) {
-      if (passengers_ >= 0 && *count > passengers_) {
+    if (const Zorvo_GameManager* m = manager_.get()) {
+      if (passengers_ >= 0 && m->PassangerCount > passengers_) {
         ++result_.fares_dropped;
-        say("fare " + std::to_string(*count) + " dropped");
+        say("fare " + std::to_string(m->PassangerCount) + " dropped");
       }
-      passengers_ = *count;
-    }
-    if (int32_t* record = manager_ ? free_record_ptr_ : nullptr) {
-      if (free_record_ >= 0 && *record != free_record_) {
+      passengers_ = m->PassangerCount;
+      if (free_record_ >= 0 && m->FreeModeCount != free_record_) {
         ++result_.fares_dropped;
-        say("fare " + std::to_string(fare_) + " dropped, next free-mode record " + std::to_string(*record));
+        say("fare " + std::to_string(fare_) + " dropped, next free-mode record " + std::to_string(m->FreeModeCount));
       }
-      free_record_ = *record;
+      free_record_ = m->FreeModeCount;
     }
-    const bool pick = engine_.find_with_tag(zorvo::tags::PickPoint) != nullptr;
-    const bool drop = engine_.find_with_tag(zorvo::tags::DropPoint) != nullptr;
+    const bool pick = engine_.find_with_tag(tags::PickPoint) != nullptr;
+    const bool drop = engine_.find_with_tag(tags::DropPoint) != nullptr;
     if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");
     if (!pick && had_pick_ && !drop) say("fare " + std::to_string(fare_ + 1) + " parked at the pick-up");
     if (drop && !had_drop_) {
@@ -75,7 +74,7 @@ class Watch {
     had_pick_ = pick;
     had_drop_ = drop;
 
-    const int32_t coins = settings().read_int("Coins", 0);
+    const int32_t coins = save::coins();
     if (coins != coins_) {
       if (coins_ != kUnknown) say("coins " + std::to_string(coins));
       coins_ = coins;
@@ -103,26 +102,21 @@ class Watch {
   bool complete() const { return complete_; }
   bool failed() const { return failed_; }
   Object* complete_panel() const { return complete_panel_.get(); }
-  void start_coins() { coins_ = settings().read_int("Coins", 0); }
+  void start_coins() { coins_ = save::coins(); }
 
  private:
   static constexpr int32_t kUnknown = INT32_MIN;
   static bool shown(const Object* o) { return o && o->active(); }
 
-  // Fields are looked up by name once per scene load, then read through the pointers
-  // (valid while their component lives, which the handles check).
+  // The manager and the panels are found once per scene load (the handles tell when they
+  // are gone).
   void bind() {
-    if (!manager_) {
-      Component* m = find_game_component(engine_, "Zorvo_GameManager");
-      manager_ = Handle<Component>(m);
-      passenger_count_ = game_field<int32_t>(m, "PassangerCount");
-      free_record_ptr_ = game_field<int32_t>(m, "FreeModeCount");
-    }
+    if (!manager_) manager_ = Handle<Zorvo_GameManager>(engine_.find<Zorvo_GameManager>());
     if (!panels_) {
-      Component* p = find_game_component(engine_, "Zorvo_GamePannels");
-      panels_ = Handle<Component>(p);
-      complete_panel_ = Handle<Object>(game_object_field(p, "Complete_Pannel"));
-      fail_panel_ = Handle<Object>(game_object_field(p, "Fail_Pannel"));
+      Zorvo_GamePannels* p = engine_.find<Zorvo_GamePannels>();
+      panels_ = Handle<Zorvo_GamePannels>(p);
+      complete_panel_ = p ? p->Complete_Pannel : Handle<Object>();
+      fail_panel_ = p ? p->Fail_Pannel : Handle<Object>();
     }
   }
 
@@ -130,9 +124,8 @@ class Watch {
   DemoResult& result_;
   std::ostream* out_;
   double t0_;
-  Handle<Component> manager_, panels_;
-  int32_t* passenger_count_ = nullptr;
-  int32_t* free_record_ptr_ = nullptr;
+  Handle<Zorvo_GameManager> manager_;
+  Handle<Zorvo_GamePannels> panels_;
   Handle<Object> complete_panel_, fail_panel_;
   bool had_pick_ = false, had_drop_ = false;
   bool complete_ = false, failed_ = false;
@@ -158,8 +151,8 @@ Object* next_button(Object* panel) {
 DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* out) {
   DemoResult result;
   const auto wall0 = std::chrono::steady_clock::now();
-  settings().write_int("Mode", options.mode);
-  if (options.level >= 0) settings().write_int("CurrentLevel", options.level);
+  save::write(keys::Mode, options.mode);
+  if (options.level >= 0) save::write(keys::CurrentLevel, options.level);
   if (!engine.load_scene_now(options.scene, &result.error)) {
     if (out) *out << "demo: " << result.error << '\n';
     return result;
@@ -171,8 +164,8 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
   Watch watch(engine, result, out, t0);
   watch.reset_level();
   watch.start_coins();
-  if (options.mode == zorvo::modes::career) {
-    watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1LL));
+  if (options.mode == modes::career) {
+    watch.say("career level " + std::to_string(save::current_level() + 1LL));
   } else {
     watch.say("free mode");
   }
@@ -183,7 +176,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
     pilot.tick();
     watch.poll(pilot);
     if (watch.failed()) break;
-    if (options.mode == zorvo::modes::free && options.fares > 0 && result.fares_dropped >= options.fares) {
+    if (options.mode == modes::free && options.fares > 0 && result.fares_dropped >= options.fares) {
       result.exit_code = 0;
       break;
     }
@@ -202,7 +195,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
       ui::press(*next);
       engine.frame_seconds(options.frame_seconds);  // the reload happens at the end of this frame
       watch.reset_level();
-      watch.say("career level " + std::to_string(settings().read_int("CurrentLevel", 0) + 1LL));
+      watch.say("career level " + std::to_string(save::current_level() + 1LL));
     }
     if (engine.time().real_time - real0 > options.time_limit) {
       result.timed_out = true;
@@ -226,16 +219,4 @@ std::string demo_speed_line(const DemoResult& r) {
   return line;
 }
 
-int run_demo_command(Engine& engine, const Options& options, std::function<bool()> after_frame) {
-  if (!options.data_dir) settings().open_in_memory();
-  DemoOptions demo;
-  demo.after_frame = std::move(after_frame);
-  demo.frame_seconds = options.frame_seconds;
-  if (options.frames >= 0) demo.time_limit = static_cast<double>(options.frames) * options.frame_seconds;
-  const DemoResult r = run_demo(engine, demo, &std::cout);
-  if (!r.error.empty()) return 1;
-  std::cout << demo_speed_line(r) << '\n';
-  return r.exit_code;
-}
-
-}  // namespace zr
+}  // namespace zorvo

@@ -1,4 +1,4 @@
-#include "app/route_planner.h"
+#include "autopilot/route_planner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,16 @@
 #include "platform/physics/sphere_collider.h"
 #include "world/CoinsCollection.h"
 
-namespace zr {
+namespace zorvo {
+
+using namespace zr;
 
 namespace {
 
 // Triggers the vehicle may drive through on its way: they only help.
 // Pickups are driven through, coins too.
 bool benign_tag(const Object& o) {
-  return o.compare_tag(zorvo::tags::Fuel) || o.compare_tag(zorvo::tags::Coinss) || o.compare_tag(zorvo::tags::Magnet) || o.get<zorvo::CoinsCollection>();
+  return o.compare_tag(tags::Fuel) || o.compare_tag(tags::Coinss) || o.compare_tag(tags::Magnet) || o.get<CoinsCollection>();
 }
 
 bool under(const Object* o, const Object* root) {
@@ -296,4 +298,4 @@ std::vector<Vec3> RoutePlanner::plan(Vec3 from, Vec3 to, const Object* goal) {
   return out;
 }
 
-}  // namespace zr
+}  // namespace zorvo

@@ -14,14 +14,19 @@
 #include <memory>
 #include <vector>
 
-#include "app/route_planner.h"
+#include "autopilot/route_planner.h"
 #include "platform/core/component.h"
 
 namespace zr {
-
 class Engine;
 class VehicleController;
 class DrivingControls;
+}  // namespace zr
+
+namespace zorvo {
+
+class ArrowDirection;
+class Zorvo_GameManager;
 
 struct AutopilotSettings {
   float cruise_speed = 12.0f;    // m/s on a straight street
@@ -49,7 +54,7 @@ class Autopilot {
  public:
   enum class Phase { Waiting, Driving, Stopping, Parked, Held, Backing };
 
-  explicit Autopilot(Engine& engine, AutopilotSettings settings = {});
+  explicit Autopilot(zr::Engine& engine, AutopilotSettings settings = {});
   ~Autopilot();
   Autopilot(const Autopilot&) = delete;
   Autopilot& operator=(const Autopilot&) = delete;
@@ -61,13 +66,13 @@ class Autopilot {
 
   Phase phase() const { return phase_; }
   static const char* phase_name(Phase p);
-  const std::vector<Vec3>& route() const { return route_; }
+  const std::vector<zr::Vec3>& route() const { return route_; }
   int plans() const { return plans_; }
   int failed_plans() const { return failed_plans_; }
   // Plans made along the road graph's lanes.
   int road_plans() const { return road_plans_; }
   // The zone it drives to now, or none.
-  Object* zone() const { return zone_.get(); }
+  zr::Object* zone() const { return zone_.get(); }
   // Taps it made on the start and phone buttons.
   int start_taps() const { return start_taps_; }
   int phone_taps() const { return phone_taps_; }
@@ -76,12 +81,12 @@ class Autopilot {
   // Station visits made because the instruction asked for one.
   int errands() const { return errands_; }
   // Whether the vehicle's centre is inside the zone's floor area (shrunk by margin metres).
-  static bool inside_zone(const Object& zone, Vec3 point, float margin = 0.3f);
+  static bool inside_zone(const zr::Object& zone, zr::Vec3 point, float margin = 0.3f);
 
  private:
   enum Button { kGas, kBrake, kLeft, kRight, kHandbrake, kButtonCount };
   struct Held {
-    Handle<Object> object;
+    zr::Handle<zr::Object> object;
     bool down = false;
     bool lost = false;  // hidden while held: lift the finger once it shows again
     double since = 0;
@@ -90,44 +95,43 @@ class Autopilot {
   void tap_game_buttons();
   bool answer_cut_scene();
   bool find_vehicle();
-  Object* arrow_target();
-  Object* find_zone(Object* target);
+  zr::Object* arrow_target();
+  zr::Object* find_zone(zr::Object* target);
   void hold(Button b, bool down);
-  Object* errand_stop();
-  Object* stunt_target(bool* park);
-  void bind_buttons(DrivingControls& controls);
+  zr::Object* errand_stop();
+  zr::Object* stunt_target(bool* park);
+  void bind_buttons(zr::DrivingControls& controls);
   float input_of(Button b) const;
-  void drive(Object& zone);
+  void drive(zr::Object& zone);
   void stop_here(float speed);
   void steer_towards(float wanted);
   void follow(float speed, float wanted_speed, float steer);
-  bool plan_to(Object& zone);
+  bool plan_to(zr::Object& zone);
   float wheelbase() const;
   double now() const;
 
-  Engine& engine_;
+  zr::Engine& engine_;
   AutopilotSettings settings_;
   std::unique_ptr<RoutePlanner> planner_;
   Phase phase_ = Phase::Waiting;
 
-  Handle<Object> vehicle_;
-  Handle<VehicleController> controller_;
-  Handle<Component> arrow_;
-  Handle<Object>* arrow_target_ = nullptr;  // the arrow's "target" field, valid while arrow_ lives
-  Handle<Component> manager_;
-  Handle<DrivingControls> controls_;
+  zr::Handle<zr::Object> vehicle_;
+  zr::Handle<zr::VehicleController> controller_;
+  zr::Handle<ArrowDirection> arrow_;
+  zr::Handle<Zorvo_GameManager> manager_;
+  zr::Handle<zr::DrivingControls> controls_;
   Held buttons_[kButtonCount];
 
-  Handle<Object> zone_;
+  zr::Handle<zr::Object> zone_;
   double next_zone_search_ = 0;
-  Vec3 zone_at_{0};
-  std::vector<Vec3> route_;
+  zr::Vec3 zone_at_{0};
+  std::vector<zr::Vec3> route_;
   size_t progress_ = 0;  // index of the route leg being driven
   int plans_ = 0;
   int failed_plans_ = 0;
   int road_plans_ = 0;
-  bool lanes_blocked_ = false;
-  bool straight_ = false;  // on a stunt course: straight at the target  // stuck on a lane route: sample the ground until the next zone
+  bool lanes_blocked_ = false;  // stuck on a lane route: sample the ground until the next zone
+  bool straight_ = false;  // on a stunt course: straight at the target
   double next_plan_ = 0;
 
   double stuck_since_ = -1;
@@ -150,7 +154,7 @@ class Autopilot {
   std::vector<Decision> decisions_;  // not yet acted on (reaction_delay > 0), oldest first
   int errands_ = 0;
   int errand_done_fare_ = -1;  // the fare whose station visit has been made
-  Handle<Object> errand_entry_;
+  zr::Handle<zr::Object> errand_entry_;
 };
 
-}  // namespace zr
+}  // namespace zorvo

@@ -1,11 +1,18 @@
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_fields.h"
 #include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "passengers/CutScene1.h"
+#include "passengers/CutScene2.h"
+#include "passengers/CutScene3.h"
+#include "passengers/CutScene4.h"
+#include "passengers/CutScene5.h"
+#include "passengers/CutScene6.h"
+#include "passengers/CutScene7.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -15,8 +22,14 @@
 #include "platform/ui/widgets.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/vehicle_controller.h"
+#include "presentation/ArrowDirection.h"
+#include "world/DestinationPoint.h"
+#include "world/ParkingTrigger.h"
+#include "world/service_station.h"
 
-namespace zr {
+namespace zorvo {
+
+using namespace zr;
 
 namespace {
 
@@ -150,10 +163,10 @@ void Autopilot::tap_game_buttons() {
   const double real = engine_.time().real_time;
   if (real < next_tap_) return;
   next_tap_ = real + kTapEvery;
-  Component* m = manager_.get();
+  Zorvo_GameManager* m = manager_.get();
   if (!m || !m->object().active()) {
-    m = find_game_component(engine_, "Zorvo_GameManager");
-    manager_ = Handle<Component>(m);
+    m = engine_.find<Zorvo_GameManager>();
+    manager_ = Handle<Zorvo_GameManager>(m);
   }
   if (!m) return;
   if (answer_cut_scene()) {
@@ -161,8 +174,8 @@ void Autopilot::tap_game_buttons() {
     return;
   }
   // The career and free-mode start button, the stunt start button, then the phone.
-  for (const char* field : {"StartButton1", "start_btn"}) {
-    Object* b = game_object_field(m, field);
+  zr::Button* start = m->StartButton1.get();
+  for (Object* b : {start ? &start->object() : nullptr, m->start_btn.get()}) {
     if (tappable(b)) {
       ui::press(*b);
       ++start_taps_;
@@ -176,8 +189,8 @@ void Autopilot::tap_game_buttons() {
     answered_ = false;
     return;
   }
-  Object* phone = game_object_field(m, "Phonebtn");
-  if (!answered_ && tappable(phone) && !shown(game_object_field(m, "clientcall"))) {
+  Object* phone = m->Phonebtn.get();
+  if (!answered_ && tappable(phone) && !shown(m->clientcall.get())) {
     ui::press(*phone);
     ++phone_taps_;
     answered_ = true;
@@ -187,11 +200,11 @@ void Autopilot::tap_game_buttons() {
 // A level can open with a staged phone call; its call button answers it. The scene plays
 // on by itself after that and hands over to the start button.
 bool Autopilot::answer_cut_scene() {
-  for (const char* name : {"CutScene1", "CutScene2", "CutScene3", "CutScene4", "CutScene5", "CutScene6", "CutScene7"}) {
-    const ClassInfo* cls = game_class(name);
-    Component* scene = cls ? engine_.find_component(*cls) : nullptr;
-    if (!scene) continue;
-    Object* button = game_object_field(scene, "CallButton");
+  const CutSceneBase* scenes[] = {engine_.find<CutScene1>(), engine_.find<CutScene2>(), engine_.find<CutScene3>(),
+                                  engine_.find<CutScene4>(), engine_.find<CutScene5>(), engine_.find<CutScene6>(),
+                                  engine_.find<CutScene7>()};
+  for (const CutSceneBase* scene : scenes) {
+    Object* button = scene ? scene->CallButton.get() : nullptr;
     if (tappable(button)) {
       ui::press(*button);
       ++call_taps_;
@@ -205,14 +218,13 @@ bool Autopilot::answer_cut_scene() {
 
 bool Autopilot::find_vehicle() {
   Object* v = vehicle_.get();
-  if (!v || !v->active() || !v->compare_tag(zorvo::tags::Player)) {
-    Object* found = engine_.find_with_tag(zorvo::tags::Player);
+  if (!v || !v->active() || !v->compare_tag(tags::Player)) {
+    Object* found = engine_.find_with_tag(tags::Player);
     if (found != v) {
       release_all();
       vehicle_ = Handle<Object>(found);
       controller_ = Handle<VehicleController>(found ? found->get<VehicleController>() : nullptr);
       arrow_ = {};
-      arrow_target_ = nullptr;
       zone_ = {};
       next_zone_search_ = 0;
       route_.clear();
@@ -227,17 +239,13 @@ bool Autopilot::find_vehicle() {
 }
 
 Object* Autopilot::arrow_target() {
-  Component* a = arrow_.get();
+  ArrowDirection* a = arrow_.get();
   if (!a || !a->object().active()) {
-    a = nullptr;
-    if (const ClassInfo* cls = game_class("ArrowDirection")) {
-      a = find_in_tree(*vehicle_.get(), *cls);
-      if (!a) a = engine_.find_component(*cls);
-    }
-    arrow_ = Handle<Component>(a);
-    arrow_target_ = game_field<Handle<Object>>(a, "target");
+    a = vehicle_->get_in_children<ArrowDirection>();
+    if (!a) a = engine_.find<ArrowDirection>();
+    arrow_ = Handle<ArrowDirection>(a);
   }
-  return a && arrow_target_ ? arrow_target_->get() : nullptr;
+  return a ? a->target.get() : nullptr;
 }
 
 Object* Autopilot::find_zone(Object* target) {
@@ -246,8 +254,8 @@ Object* Autopilot::find_zone(Object* target) {
   if (!target) {
     // No arrow to follow: the zone the game has laid out now.
     if (live) return z;
-    z = engine_.find_with_tag(zorvo::tags::PickPoint);
-    if (!z) z = engine_.find_with_tag(zorvo::tags::DropPoint);
+    z = engine_.find_with_tag(tags::PickPoint);
+    if (!z) z = engine_.find_with_tag(tags::DropPoint);
     return z;
   }
   const Vec2 at = flat(target->position());
@@ -262,7 +270,7 @@ Object* Autopilot::find_zone(Object* target) {
   next_zone_search_ = now() + 0.1;
   Object* best = nullptr;
   float best_d = kZoneReach * kZoneReach;
-  for (std::string_view tag : {zorvo::tags::PickPoint, zorvo::tags::DropPoint})
+  for (std::string_view tag : {tags::PickPoint, tags::DropPoint})
     for (Object* o : engine_.find_all_with_tag(tag)) {
       const Vec2 d = flat(o->position()) - at;
       if (o->active() && glm::dot(d, d) <= best_d) {
@@ -284,25 +292,23 @@ float Autopilot::wheelbase() const {
 // serviced ..., then pick up ..."), as long as no fare is aboard and this fare's visit is
 // still to be made. Its entry hides while it serves: that is the visit done.
 Object* Autopilot::errand_stop() {
-  Component* m = manager_.get();
-  const int32_t* fare = game_field<int32_t>(m, "PassangerCount");
-  auto* label = game_field<Handle<Text>>(m, "Descriptiontext");
-  if (!fare || !label || !label->get() || *fare == errand_done_fare_) return nullptr;
-  const std::string& say = label->get()->text;
-  const char* station = say.find("serviced") != std::string::npos   ? "service_station"
-                        : say.find("oil changed") != std::string::npos ? "OIL_CHANGE"
-                                                                       : nullptr;
-  if (!station) return nullptr;
+  const Zorvo_GameManager* m = manager_.get();
+  const Text* label = m ? m->Descriptiontext.get() : nullptr;
+  if (!label || m->PassangerCount == errand_done_fare_) return nullptr;
+  const int32_t fare = m->PassangerCount;
+  const std::string& say = label->text;
+  const bool service = say.find("serviced") != std::string::npos;
+  if (!service && say.find("oil changed") == std::string::npos) return nullptr;
   if (Object* heading = errand_entry_.get(); heading && !heading->active()) {
-    errand_done_fare_ = *fare;
+    errand_done_fare_ = fare;
     errand_entry_ = {};
     ++errands_;
     return nullptr;
   }
-  if (engine_.find_with_tag(zorvo::tags::DropPoint)) return nullptr;
-  const ClassInfo* cls = game_class(station);
-  Component* stop = cls ? engine_.find_component(*cls) : nullptr;
-  Object* entry = game_object_field(stop, "col");
+  if (engine_.find_with_tag(tags::DropPoint)) return nullptr;
+  const ServiceStop* stop = service ? static_cast<const ServiceStop*>(engine_.find<service_station>())
+                                     : engine_.find<OIL_CHANGE>();
+  Object* entry = stop ? stop->col.get() : nullptr;
   if (!entry || !entry->active()) return nullptr;
   errand_entry_ = Handle<Object>(entry);
   return entry;
@@ -311,17 +317,17 @@ Object* Autopilot::errand_stop() {
 // What a stunt course ends at, in the order it is met: the trip's waiting passenger, the
 // trip's destination, a finish line, an end bay.
 Object* Autopilot::stunt_target(bool* park) {
-  for (const char* name : {"ParkingTrigger", "DestinationPoint"}) {
-    const ClassInfo* cls = game_class(name);
-    if (Component* c = cls ? engine_.find_component(*cls) : nullptr; c && c->object().active()) {
+  Component* trip[] = {engine_.find<ParkingTrigger>(), engine_.find<DestinationPoint>()};
+  for (Component* c : trip) {
+    if (c && c->object().active()) {
       *park = false;
       return &c->object();
     }
   }
-  for (std::string_view tag : {zorvo::tags::Finish, zorvo::tags::DropPoint})
+  for (std::string_view tag : {tags::Finish, tags::DropPoint})
     for (Object* o : engine_.find_all_with_tag(tag))
       if (o->active()) {
-        *park = tag == zorvo::tags::DropPoint;
+        *park = tag == tags::DropPoint;
         return o;
       }
   return nullptr;
@@ -355,8 +361,8 @@ void Autopilot::tick() {
     stuck_since_ = -1;
     return;
   }
-  const int32_t* mode = game_field<int32_t>(manager_.get(), "ModeCount");
-  if (mode && *mode == zorvo::modes::stunt) {
+  const Zorvo_GameManager* manager = manager_.get();
+  if (manager && manager->ModeCount == modes::stunt) {
     bool park = false;
     if (Object* target = stunt_target(&park)) {
       (void)park;  // every end is driven into the same way: the speed plan creeps the last metres
@@ -617,4 +623,4 @@ void Autopilot::stop_here(float speed) {
   }
 }
 
-}  // namespace zr
+}  // namespace zorvo

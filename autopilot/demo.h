@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 
 namespace zr {
-
 class Engine;
+}  // namespace zr
+
+namespace zorvo {
 
 struct DemoOptions {
   int32_t mode = 0;    // 0 career levels, 1 free mode
@@ -46,15 +48,9 @@ struct DemoResult {
 
 // Plays on the given engine (systems installed, components registered). Writes "Mode" and,
 // when a level is given, "CurrentLevel" to the settings store first. Lines go to out.
-DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* out);
+DemoResult run_demo(zr::Engine& engine, const DemoOptions& options, std::ostream* out);
 
 // The closing line: simulated against wall time.
 std::string demo_speed_line(const DemoResult& r);
 
-struct Options;
-// `zorvo --headless --demo`: a career level on a fresh in-memory store (so a demo never
-// touches the player's progress) unless --data-dir names one; --frames caps its length.
-// Returns the exit status: 0 on level complete, 1 on a fail or the time limit.
-int run_demo_command(Engine& engine, const Options& options, std::function<bool()> after_frame = {});
-
-}  // namespace zr
+}  // namespace zorvo

@@ -13,9 +13,11 @@
 #include "platform/core/math.h"
 
 namespace zr {
-
 class Object;
 class PhysicsWorld;
+}  // namespace zr
+
+namespace zorvo {
 
 struct RouteSettings {
   float cell = 1.0f;            // m, grid spacing
@@ -31,13 +33,13 @@ struct RouteSettings {
 
 class RoutePlanner {
  public:
-  explicit RoutePlanner(PhysicsWorld& world, RouteSettings settings = {});
+  explicit RoutePlanner(zr::PhysicsWorld& world, RouteSettings settings = {});
 
   // A route from `from` to `to` as points on the ground (the last one is `to`), smoothed to
   // as few straight legs as the clearance allows. Things that move (rigid bodies such as
   // the vehicle itself, walking characters) are no obstacles; triggers on `goal` or below
   // it, and triggers tagged "Fuel", cost nothing. Empty when no route exists.
-  std::vector<Vec3> plan(Vec3 from, Vec3 to, const Object* goal = nullptr);
+  std::vector<zr::Vec3> plan(zr::Vec3 from, zr::Vec3 to, const zr::Object* goal = nullptr);
 
   // Forgets the sampled ground (call when the static city changed, or after a scene load).
   void clear();
@@ -47,7 +49,7 @@ class RoutePlanner {
 
   // Distance from the point to the nearest obstacle, up to `comfort` (for tests and the
   // follower's checks). 0 on an obstacle.
-  float clearance_at(Vec3 p);
+  float clearance_at(zr::Vec3 p);
 
  private:
   struct Cell {
@@ -67,23 +69,23 @@ class RoutePlanner {
   float to_world(int i) const;
   Cell& sample(int x, int z);
   // The first thing under the point that does not move; false when there is none.
-  bool static_hit(Vec3 origin, float reach, Vec3* point, Vec3* normal);
-  void set_base(Vec3 from);
+  bool static_hit(zr::Vec3 origin, float reach, zr::Vec3* point, zr::Vec3* normal);
+  void set_base(zr::Vec3 from);
   float clearance(int x, int z);
   // Per plan: whether a trigger other than the goal covers the cell.
   bool hazard(int x, int z);
-  void gather_hazards(const Object* goal);
-  bool line_clear(Vec3 a, Vec3 b, float need);
+  void gather_hazards(const zr::Object* goal);
+  bool line_clear(zr::Vec3 a, zr::Vec3 b, float need);
 
-  PhysicsWorld& world_;
+  zr::PhysicsWorld& world_;
   RouteSettings settings_;
   float ray_top_ = 0;
   float base_ground_ = 0;
   std::unordered_map<Key, Cell> cells_;
   struct Hazard {
-    Vec3 position{0};
-    Quat rotation{1, 0, 0, 0};
-    Vec3 half{0};     // box half extents in its own frame (world units), widened by the vehicle
+    zr::Vec3 position{0};
+    zr::Quat rotation{1, 0, 0, 0};
+    zr::Vec3 half{0};     // box half extents in its own frame (world units), widened by the vehicle
     float radius = 0; // > 0: a sphere's footprint instead
   };
   std::vector<Hazard> hazard_shapes_;
@@ -93,4 +95,4 @@ class RoutePlanner {
   size_t last_expanded_ = 0;
 };
 
-}  // namespace zr
+}  // namespace zorvo

@@ -23,11 +23,17 @@ function(zr_library name)
   target_link_libraries(${name} PUBLIC zr_options ${ARG_DEPS})
 endfunction()
 
+# Test code is compiled at -O1 in the optimised builds while the libraries it tests keep the
+# build type's level (-O3 in Release): the suites compile in far less time and still run fast.
+add_library(zr_test_options INTERFACE)
+target_link_libraries(zr_test_options INTERFACE zr_options)
+target_compile_options(zr_test_options INTERFACE $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
 # zr_test(name SOURCES ... DEPS ...): one GoogleTest executable registered with CTest.
 function(zr_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE zr_test_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Suites that open a GL context turn leak reports off (see the file for why).
   foreach(gl_dep zr_render zr_window zr_input)
@@ -39,13 +45,22 @@ function(zr_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZORVO_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 
-# zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable (not a test).
+# zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable. scripts/bench.sh runs
+# them for their figures; the suite runs each benchmark once (ZR_BENCH_SMOKE, see
+# bench/support/bench_runs.h) so that a broken one fails a test instead of a later measurement.
 function(zr_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Run by hand, a benchmark finds the game's assets beside itself, as the game does.
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
+  if(ZR_BUILD_TESTS)
+    add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    # A benchmark that skips with an error still exits with 0: its report fails the test.
+    set_tests_properties(${name}.smoke PROPERTIES LABELS bench TIMEOUT 600 FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
+                         ENVIRONMENT "ZR_BENCH_SMOKE=1;ZORVO_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  endif()
 endfunction()
 if(ZR_FUZZ)
   target_compile_options(zr_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer

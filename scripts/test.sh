@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the test suites.
-#   test.sh                    a Release build (-O3, warnings as errors) in build-release/;
-#                              the benchmarks are compiled by the Debug build, run by hand
-#   test.sh --sanitize         an ASan+UBSan build in build-asan/
-#   test.sh --debug-build-only compiles a Debug build in build-debug/ and runs nothing
-#   test.sh --fuzz [SECONDS]   builds the libFuzzer targets (clang) and runs each from its
+#   test.sh                    a Release build (-O3, tests at -O1, warnings as errors) in
+#                              build-release/: every test, and every benchmark run once
+#   test.sh --sanitize         an ASan+UBSan Debug build in build-asan/: every test
+#   test.sh --fuzz [SECONDS] [TARGET...]
+#                              builds the libFuzzer targets (clang) and runs each from its
 #                              seed corpus for SECONDS (default 30); a crash fails
 # ZR_JOBS sets the number of parallel jobs (default: every core).
 set -euo pipefail
@@ -13,7 +13,7 @@ JOBS="${ZR_JOBS:-$(nproc)}"
 case "${1:-}" in
   --fuzz)
     "$ROOT/scripts/deps.sh" --fuzz
-    ZR_JOBS="$JOBS" exec "$ROOT/scripts/fuzz.sh" "${2:-30}"
+    ZR_JOBS="$JOBS" exec "$ROOT/scripts/fuzz.sh" "${2:-30}" "${@:3}"
     ;;
 esac
 "$ROOT/scripts/deps.sh"
@@ -22,15 +22,12 @@ case "${1:-}" in
     BUILD="$ROOT/build-asan"
     "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
     ;;
-  --debug-build-only)
-    exec "$ROOT/scripts/build.sh" "$ROOT/build-debug" -DCMAKE_BUILD_TYPE=Debug
-    ;;
   "")
     BUILD="$ROOT/build-release"
-    "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_BENCH=OFF
+    "$ROOT/scripts/build.sh" "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_BENCH=ON
     ;;
   *)
-    echo "usage: test.sh [--sanitize | --debug-build-only | --fuzz [SECONDS]]" >&2
+    echo "usage: test.sh [--sanitize | --fuzz [SECONDS] [TARGET...]]" >&2
     exit 2
     ;;
 esac

@@ -7,6 +7,7 @@
 #include "autopilot/demo.h"
 #include "app/setup.h"
 #include "bench/demo/demo_totals.h"
+#include "bench/support/bench_runs.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -34,6 +35,6 @@ void BM_DemoCareerLevels(benchmark::State& state) {
   }
   totals.report(state);
 }
-BENCHMARK(BM_DemoCareerLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DemoCareerLevels)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zr::bench::min_time(2.0));
 
 }  // namespace

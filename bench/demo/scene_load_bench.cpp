@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "app/setup.h"
+#include "bench/support/bench_runs.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/services/engine_log.h"
@@ -51,7 +52,7 @@ void BM_GameplaySceneLoadFresh(benchmark::State& state) {
     if (!load_gameplay(engine, state)) return;
   }
 }
-BENCHMARK(BM_GameplaySceneLoadFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GameplaySceneLoadFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zr::bench::min_time(2.0));
 
 void BM_GameplaySceneLoadAgain(benchmark::State& state) {
   setup_once();
@@ -61,7 +62,7 @@ void BM_GameplaySceneLoadAgain(benchmark::State& state) {
   for (auto _ : state)
     if (!load_gameplay(engine, state)) return;
 }
-BENCHMARK(BM_GameplaySceneLoadAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_GameplaySceneLoadAgain)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(zr::bench::min_time(2.0));
 
 void BM_GameplaySceneLoadInBackground(benchmark::State& state) {
   setup_once();
@@ -93,6 +94,6 @@ void BM_GameplaySceneLoadInBackground(benchmark::State& state) {
   state.counters["longest_frame_ms"] = longest;
   state.counters["progress_steps"] = moves;
 }
-BENCHMARK(BM_GameplaySceneLoadInBackground)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_GameplaySceneLoadInBackground)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(zr::bench::iterations(3));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/process/child.h"
+#include "bench/support/bench_runs.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void BM_DemoProcess(benchmark::State& state) {
   state.counters["sim_x_cpu"] = cpu > 0 ? simulated / cpu : 0;
   state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
 }
-BENCHMARK(BM_DemoProcess)->ArgName("city_x")->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_DemoProcess)->ArgName("city_x")->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(zr::bench::iterations(3));
 
 std::vector<std::pair<std::string, std::string>> offscreen_env() {
   return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "2"}};
@@ -133,6 +134,6 @@ void BM_FirstFrame(benchmark::State& state) {
   std::sort(times.begin(), times.end());
   state.counters["median_ms"] = times[times.size() / 2];
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zr::bench::iterations(7));
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "autopilot/demo.h"
 #include "app/setup.h"
+#include "bench/support/bench_runs.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
 #include "platform/render/image.h"
@@ -31,7 +32,7 @@ namespace {
 
 using namespace zr;
 
-double g_seconds = 40;
+double g_seconds = zr::bench::smoke_run() ? 2 : 40;  // game seconds per preset
 float g_scale = 0;
 std::string g_shot_dir;
 

@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench/support/bench_runs.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -151,7 +152,7 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["drawn"] = c.render->last_stats().instances_drawn;
   state.counters["culled"] = c.render->last_stats().instances_culled;
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->Iterations(zr::bench::iterations(600));
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // A scene's navmesh baked ahead: written to the file its NavBakedMesh names, loaded from it
 // while the walkable geometry is unchanged, baked at load (and said so) once it is stale.
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +18,11 @@ class NavBakedTest : public NavSceneTest {
  protected:
   void SetUp() override {
     NavSceneTest::SetUp();
+    // Each test's own folder: ctest runs the tests of this suite side by side, and one
+    // test's clean-up must never take another's file.
     dir_ = std::filesystem::temp_directory_path() /
-           ("zr_navbaked_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+           ("zr_navbaked_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     set_assets_dir(dir_);
     set_log_sink([this](std::string_view line) { lines_.emplace_back(line); });

@@ -2,6 +2,8 @@
 // one, and a damaged file is refused with a message instead of reaching Detour.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,7 +21,7 @@ class NavMeshFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("zr_navfile_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("zr_navfile_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }

@@ -296,7 +296,7 @@ TEST_F(GlTest, TextLandsInsideItsBoxAtAnySize) {
 TEST_F(GlTest, MeshFilesLoadAndUnknownMeshesAreSkipped) {
   EXPECT_EQ(renderer->mesh("no_such_mesh"), kNoMesh);
   EXPECT_EQ(renderer->mesh("../../etc/passwd"), kNoMesh);
-  const auto dir = std::filesystem::temp_directory_path() / "zr_render_meshes";
+  const auto dir = std::filesystem::temp_directory_path() / ("zr_render_meshes_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "meshes");
   std::ofstream(dir / "meshes" / "tri.mesh") << "v -1 0 0\nv 0 2 0\nv 1 0 0\nf 1 2 3\n";
   renderer->set_asset_root(dir.string());
@@ -310,6 +310,7 @@ TEST_F(GlTest, MeshFilesLoadAndUnknownMeshesAreSkipped) {
   list.instances[1].mesh = kNoMesh;  // skipped, not a crash
   draw(*renderer, list, kW, kH);
   EXPECT_EQ(renderer->stats().instances_drawn, 1);
+  std::filesystem::remove_all(dir);
 }
 
 // A renderer with no root of its own reads meshes and fonts from the game's asset root; a
@@ -345,7 +346,7 @@ TEST_F(GlTest, MeshesAndFontsComeFromTheAssetRoot) {
 TEST_F(GlTest, ScreenshotsWritePngFiles) {
   const RgbaImage img = draw(*renderer, scene_with_box(*renderer, {1, 0, 0, 1}), kW, kH);
   ASSERT_EQ(img.width, kW);
-  const auto path = (std::filesystem::temp_directory_path() / "zr_render_shot.png").string();
+  const auto path = (std::filesystem::temp_directory_path() / ("zr_render_shot_" + std::to_string(::getpid()) + ".png")).string();
   std::string err;
   ASSERT_TRUE(write_png(path, img, &err)) << err;
   std::ifstream f(path, std::ios::binary);

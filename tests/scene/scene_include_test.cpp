@@ -2,6 +2,8 @@
 // objects, records added to another file's lists, and the errors when they go wrong.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,7 @@ class SceneIncludes : public ::testing::Test {
     journal().clear();
     saved_ = assets_dir();
     root_ = std::filesystem::path(::testing::TempDir()) /
-            ("zr_includes_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zr_includes_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root_);
     set_assets_dir(root_);
   }

@@ -8,6 +8,8 @@
 #include "app/demo_command.h"
 #include "app/bake_nav.h"
 #include "app/options.h"
+#include "app/replay_command.h"
+#include "app/run_capture.h"
 #include "app/setup.h"
 #include "app/windowed.h"
 #include "frontend/house_ads_setup.h"
@@ -20,6 +22,7 @@
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
+#include "platform/window/window.h"
 
 namespace {
 
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (opt.version) {
-    std::puts("zorvo 0.1.0");
+    std::printf("zorvo %s\n", zr::kGameVersion);
     return 0;
   }
   const auto data_dir =
@@ -94,6 +97,8 @@ int main(int argc, char** argv) {
   if (!windowed) use_huge_pages();
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.bake_nav) return zr::bake_nav_command(engine, opt.scene.value_or("Zorvo_Lastscene"));
+  if (opt.replay && !windowed) leave_without_teardown(zr::run_replay_command(engine, opt));
+  if (opt.replay) return zr::run_replay_command(engine, opt, [&game] { return game.pump(); });
   if (opt.demo && !windowed) leave_without_teardown(zr::run_demo_command(engine, opt));
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });
@@ -113,6 +118,18 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (windowed) return game.run();
+  // Every run of a level played in the window is recorded into the data folder.
+  zr::RunCapture* capture = nullptr;
+  if (windowed) {
+    zr::RunCapture::Config rc;
+    rc.data_dir = data_dir;
+    rc.pixels_per_mm = game.window()->pixels_per_mm();
+    capture = engine.add_system(std::make_unique<zr::RunCapture>(engine, rc));
+  }
+  if (windowed) {
+    const int code = game.run();
+    capture->end_run();
+    return code;
+  }
   return run_headless(engine, opt);
 }

@@ -32,6 +32,8 @@ std::string usage_text() {
          "                       quality overrides all of these)\n"
          "  --quality NAME       Default (blob shadows, half scale) or High (the sun's shadow map, full scale)\n"
          "  --screenshot FILE    render offscreen and write the last frame as PNG (with --frames)\n"
+         "  --replay FILE        play a recorded run again (headless with --headless) and check it matches\n"
+         "  --record FILE        with --demo: write the demo's run as a recording to FILE\n"
          "  --bake-nav           bake the navmesh of --scene (default: the gameplay scene) into the file it names\n"
          "  --help, --version\n";
 }
@@ -88,6 +90,13 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
     } else if (a == "--script") {
       if (!value(&v)) return false;
       o->script = v;
+    } else if (a == "--replay" || a == "--record") {
+      if (!value(&v)) return false;
+      if (v.empty()) {
+        *error = a + " needs a file";
+        return false;
+      }
+      (a == "--replay" ? o->replay : o->record) = v;
     } else if (a == "--scene") {
       if (!value(&v)) return false;
       o->scene = v;
@@ -128,6 +137,14 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
   }
   if (o->screenshot && (o->headless || o->script)) {
     *error = "--screenshot draws the game, so it cannot be used with --headless or --script";
+    return false;
+  }
+  if (o->replay && (o->demo || o->script || o->scene)) {
+    *error = "--replay plays the recorded scene, so it cannot be used with --demo, --script or --scene";
+    return false;
+  }
+  if (o->record && !o->demo) {
+    *error = "--record writes the demo's run (game runs are recorded into the data folder by themselves)";
     return false;
   }
   if (o->windowed && o->fullscreen) {

@@ -24,6 +24,8 @@ struct Options {
   std::optional<std::string> assets;      // the asset root, ahead of $ZORVO_ASSETS and the usual places
   std::optional<std::string> scene;       // start here instead of build index 0
   std::optional<std::string> screenshot;  // render offscreen and write the last frame
+  std::optional<std::string> replay;      // play this recorded run again
+  std::optional<std::string> record;      // the demo's run goes to this file
   bool bake_nav = false;                  // bake the scene's navmesh and write its file, then exit
   long frames = -1;                       // stop after this many frames (-1: run on)
   double frame_seconds = 1.0 / 60;        // headless fixed frame time

@@ -18,6 +18,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/key_bindings.h"
 #include "platform/render/render_system.h"
+#include "platform/replay/recorder.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/services/quit.h"
 #include "platform/store/settings.h"
@@ -128,7 +129,7 @@ void FocusPause::entered_foreground() {
   focus_gained();
 }
 
-TerminalConsole::TerminalConsole(Engine& engine, int fd) : console_(std::make_unique<Console>(engine)) {
+TerminalConsole::TerminalConsole(Engine& engine, int fd) : engine_(engine), console_(std::make_unique<Console>(engine)) {
   if (fd >= 0 && isatty(fd)) fd_ = fd;
 }
 
@@ -150,6 +151,8 @@ void TerminalConsole::poll() {
   for (size_t nl; (nl = pending_.find('\n')) != std::string::npos;) {
     const std::string line = pending_.substr(0, nl);
     pending_.erase(0, nl + 1);
+    // The console reaches past the recorded inputs: a run it touched cannot be replayed.
+    if (replay::Recorder* rec = engine_.system<replay::Recorder>()) rec->spoil("a console command was typed: " + line);
     const ConsoleResult r = console_->run(line);
     if (!r.output.empty()) std::fprintf(stdout, "%s%s", r.output.c_str(), r.output.back() == '\n' ? "" : "\n");
     if (!r.ok) std::fprintf(stderr, "console: %s\n", r.error.c_str());
@@ -190,7 +193,8 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   rs->screenshot_dir = data_dir ? data_dir->string() : std::string(".");
   rs->set_present(!shot);
   render_ = engine.add_system(std::move(rs));
-  if (!shot) {
+  // A replay plays the recorded inputs; the player's own would change the run.
+  if (!shot && !options.replay) {
     input_ = engine.add_system(std::make_unique<InputSystem>(engine, window_.get()));
     // The drawing's own keys: F3 the frame overlay, F12 a screenshot into the data folder.
     input_->set_unbound_key([this](const std::string& key) {
@@ -205,17 +209,29 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   cb.on_event = [this](const SDL_Event& e) {
     if (input_) input_->handle_event(e);
   };
-  cb.on_focus_lost = [this] {
-    if (!options_->screenshot) focus_->focus_lost();
+  // A run being recorded notes each of these where it happened, between two frames.
+  auto note = [this](replay::InputKind k) {
+    if (replay::Recorder* r = engine_->system<replay::Recorder>()) r->note(k);
   };
-  cb.on_focus_gained = [this] {
-    if (!options_->screenshot) focus_->focus_gained();
+  cb.on_focus_lost = [this, note] {
+    if (options_->screenshot || options_->replay) return;
+    note(replay::InputKind::focus_lost);
+    focus_->focus_lost();
   };
-  cb.on_background = [this] {
-    if (!options_->screenshot) focus_->entered_background();
+  cb.on_focus_gained = [this, note] {
+    if (options_->screenshot || options_->replay) return;
+    note(replay::InputKind::focus_gained);
+    focus_->focus_gained();
   };
-  cb.on_foreground = [this] {
-    if (!options_->screenshot) focus_->entered_foreground();
+  cb.on_background = [this, note] {
+    if (options_->screenshot || options_->replay) return;
+    note(replay::InputKind::background);
+    focus_->entered_background();
+  };
+  cb.on_foreground = [this, note] {
+    if (options_->screenshot || options_->replay) return;
+    note(replay::InputKind::foreground);
+    focus_->entered_foreground();
   };
   log_line("window: " + std::to_string(window_->pixel_width()) + "x" + std::to_string(window_->pixel_height()) +
            " on " + window_->gl_renderer() + (window_->vsync() ? ", vsync" : ", frame cap"));

@@ -66,6 +66,7 @@ class TerminalConsole {
   Console& console() { return *console_; }
 
  private:
+  Engine& engine_;
   std::unique_ptr<Console> console_;
   int fd_ = -1;
   std::string pending_;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan+UBSan) in build-fuzz/ and runs each for the
 # given number of seconds from its seed corpus in fuzz/corpus/.
-#   fuzz.sh [SECONDS] [TARGET...]     default 60 s each; targets: scene console controller roads model
+#   fuzz.sh [SECONDS] [TARGET...]     default 60 s each; targets: scene console controller roads model recording
 # New inputs go to build-fuzz/corpus/; a crash leaves its input in build-fuzz/ and stops.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"

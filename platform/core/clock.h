@@ -52,6 +52,22 @@ class Clock {
   // Scaled time at the start of the fixed step that is running (advances per step).
   void begin_fixed_step() { fixed_time_ += config_.fixed_step; }
 
+  // Everything advance() depends on, so a replay can start from where a run started.
+  struct State {
+    Nanos real = 0, scaled = 0, fixed = 0, accumulator = 0;
+    float time_scale = 1;
+    bool held = false;
+  };
+  State state() const { return {real_time_, scaled_time_, fixed_time_, accumulator_, time_scale_, held_}; }
+  void restore(const State& s) {
+    real_time_ = s.real;
+    scaled_time_ = s.scaled;
+    fixed_time_ = s.fixed;
+    accumulator_ = s.accumulator;
+    set_time_scale(s.time_scale);
+    held_ = s.held;
+  }
+
  private:
   ClockConfig config_;
   float time_scale_ = 1.0f;

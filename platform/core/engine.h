@@ -67,6 +67,8 @@ class Engine {
   float underlying_time_scale() const { return clock_.time_scale(); }
   void set_time_scale(float s) { clock_.set_time_scale(s); }
   const Clock& clock() const { return clock_; }
+  // Puts the clock where a recorded run's clock was (replays; outside a frame).
+  void restore_clock(const Clock::State& s) { clock_.restore(s); }
   // Pause holds (the pause panel, a full-screen ad, a lost window): while any is held,
   // scaled time stands still and the audio system pauses; the scale set beneath is kept.
   void hold_pause() { clock_.set_held(++pause_holds_ > 0); }

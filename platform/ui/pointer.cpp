@@ -18,7 +18,11 @@ void each_live(Object& o, F f) {
   for (auto& h : targets)
     if (Component* c = h.get(); c && c->active_and_enabled()) f(*c);
 }
+InputTap* g_tap = nullptr;
 }  // namespace
+
+void set_input_tap(InputTap* tap) { g_tap = tap; }
+InputTap* input_tap() { return g_tap; }
 
 Object* pointer_target(Object* hit) {
   for (Object* o = hit; o; o = o->parent())
@@ -27,6 +31,7 @@ Object* pointer_target(Object* hit) {
 }
 
 void press_down(Object& control, const PointerEvent& e) {
+  if (g_tap) g_tap->pressed(control, e, true, false);
   each_live(control, [&](Component& c) {
     c.on_pointer_down(e);
     c.on_press(true);
@@ -34,6 +39,7 @@ void press_down(Object& control, const PointerEvent& e) {
 }
 
 void press_up(Object& control, const PointerEvent& e, bool click) {
+  if (g_tap) g_tap->pressed(control, e, false, click);
   each_live(control, [&](Component& c) {
     c.on_pointer_up(e);
     c.on_press(false);

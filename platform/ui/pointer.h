@@ -23,6 +23,17 @@ void press_down(Object& control, const PointerEvent& e = {});
 void press_up(Object& control, const PointerEvent& e = {}, bool click = true);
 // Down then up with a click, as a tap.
 void press(Object& control, const PointerEvent& e = {});
+
+// Sees every press, release and slider drag as it reaches a control (a run's recorder).
+class InputTap {
+ public:
+  virtual ~InputTap() = default;
+  virtual void pressed(Object& control, const PointerEvent& e, bool down, bool click) = 0;
+  virtual void slid(Object& slider, float value) = 0;
+};
+// One tap at a time; nullptr removes it.
+void set_input_tap(InputTap* tap);
+InputTap* input_tap();
 }  // namespace ui
 
 }  // namespace zr

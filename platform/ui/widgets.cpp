@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/map_view.h"
+#include "platform/ui/pointer.h"
 
 namespace zr {
 
@@ -207,6 +208,7 @@ void Slider::drag_to(Vec2 point, Vec2 screen) {
   const ScreenRect r = ui::screen_rect(object(), screen);
   if (r.w <= 0) return;
   set_normalized_value(std::clamp((point.x - r.x) / r.w, 0.0f, 1.0f));
+  if (ui::InputTap* tap = ui::input_tap()) tap->slid(object(), value_);
 }
 
 void Slider::on_pointer_down(const PointerEvent& e) {

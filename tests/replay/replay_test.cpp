@@ -1,0 +1,250 @@
+// Runs of the real gameplay scene, recorded and played again in a fresh engine from their
+// inputs alone: the demo, and random play with jittered frame lengths through the keys and
+// the on-screen buttons. The replay reaches the recorded state hash at every second and at
+// the end, prints the demo's lines at the same times, and never touches the player's store.
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/replay_command.h"
+#include "app/run_capture.h"
+#include "app/setup.h"
+#include "autopilot/demo.h"
+#include "game/register.h"
+#include "gameplay/Zorvo_GameManager.h"
+#include "passengers/CutScene1.h"
+#include "passengers/CutScene2.h"
+#include "passengers/CutScene3.h"
+#include "passengers/CutScene4.h"
+#include "passengers/CutScene5.h"
+#include "passengers/CutScene6.h"
+#include "passengers/CutScene7.h"
+#include "gameplay/run_state.h"
+#include "platform/core/engine.h"
+#include "platform/input/input_system.h"
+#include "platform/services/random.h"
+#include "platform/store/settings.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "platform/vehicle/vehicle_settings.h"
+#include "tests/support/fresh_state.h"
+
+namespace zorvo::test {
+namespace {
+
+using zr::replay::Recording;
+
+struct Played {
+  Recording rec;
+  std::string printed;
+  int runs = 0;
+};
+
+zr::RunCapture* add_capture(zr::Engine& engine, Played& p) {
+  auto* capture = engine.add_system(std::make_unique<zr::RunCapture>(engine, zr::RunCapture::Config{}));
+  capture->on_finished = [&p](const Recording& r, bool) {
+    p.rec = r;
+    ++p.runs;
+  };
+  return capture;
+}
+
+Played record_demo() {
+  Played p;
+  zr::Engine engine;
+  zr::install_systems(engine, false);
+  zr::RunCapture* capture = add_capture(engine, p);
+  std::ostringstream out;
+  const DemoResult r = run_demo(engine, {}, &out);
+  EXPECT_EQ(r.exit_code, 0) << out.str();
+  capture->end_run();
+  p.printed = out.str();
+  return p;
+}
+
+zr::ReplayResult replay(const Recording& rec, std::string* printed = nullptr, zr::ReplayOptions options = {}) {
+  zr::Engine engine;
+  zr::install_systems(engine, false);
+  std::ostringstream out;
+  zr::ReplayResult r = zr::replay_run(engine, rec, &out, options);
+  if (printed) *printed = out.str();
+  return r;
+}
+
+// Taps what the game asks to be tapped (the start button, the phone, a call button) as a
+// player would, and holds random keys for random spans, on frames of random length.
+Played record_random_play(uint64_t seed, double seconds) {
+  Played p;
+  zr::Engine engine;
+  zr::install_systems(engine, false);
+  auto* input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
+  zr::RunCapture* capture = add_capture(engine, p);
+  zr::settings().write_int("Mode", 0);
+  zr::settings().write_int("CurrentLevel", 1);
+  std::string error;
+  EXPECT_TRUE(engine.load_scene_now(run::kGameplayScene, &error)) << error;
+  zr::Random rng(seed);
+  const char* keys[] = {"Up", "Down", "Left", "Right"};
+  bool held[4] = {};
+  double next_tap = 0;
+  auto shown = [](zr::Object* o) {
+    const zr::Button* b = o ? o->get<zr::Button>() : nullptr;
+    return o && o->active() && (!b || b->interactable);
+  };
+  while (capture->recorder().recording() && engine.time().real_time < seconds) {
+    if (engine.time().real_time >= next_tap) {
+      next_tap = engine.time().real_time + 0.5;
+      const auto* m = engine.find<Zorvo_GameManager>();
+      std::vector<zr::Object*> tap;
+      if (m && m->StartButton1) tap.push_back(&m->StartButton1->object());
+      if (m) tap.push_back(m->Phonebtn.get());
+      const CutSceneBase* cuts[] = {engine.find<CutScene1>(), engine.find<CutScene2>(), engine.find<CutScene3>(),
+                                    engine.find<CutScene4>(), engine.find<CutScene5>(), engine.find<CutScene6>(),
+                                    engine.find<CutScene7>()};
+      for (const CutSceneBase* c : cuts)
+        if (c) tap.push_back(c->CallButton.get());
+      for (zr::Object* o : tap)
+        if (shown(o)) {
+          zr::ui::press(*o);
+          break;
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+      if (rng.value01() < 0.04f) {
+        held[k] = !held[k];
+        held[k] ? input->key_down(keys[k]) : input->key_up(keys[k]);
+      }
+    // Mostly 60 to 120 frames a second; now and then a hitch past the clock's cap.
+    const double dt = rng.value01() < 0.01f ? 0.5 : rng.range_float(1.0f / 120, 1.0f / 50);
+    engine.frame_seconds(dt);
+  }
+  capture->end_run();
+  return p;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  ReplayTest() {
+    zr::test::fresh_state();
+    zorvo::register_game_components();
+  }
+};
+
+TEST_F(ReplayTest, TheDemoReplaysFromItsInputsToTheSameStatesAndLines) {
+  const Played demo = record_demo();
+  ASSERT_EQ(demo.runs, 1);
+  const Recording& rec = demo.rec;
+  EXPECT_EQ(rec.outcome, zr::replay::Outcome::complete);
+  EXPECT_FALSE(rec.inputs.empty());
+  EXPECT_GT(rec.hashes.size(), 30u) << "a hash every second of a minute's drive";
+  EXPECT_FALSE(rec.track.empty());
+  std::string printed;
+  const zr::ReplayResult r = replay(rec, &printed);
+  EXPECT_TRUE(r.matches) << r.error;
+  EXPECT_EQ(r.frames, rec.frame_nanos.size());
+  EXPECT_EQ(printed, demo.printed) << "the same event lines at the same times";
+}
+
+TEST_F(ReplayTest, RandomPlayOnJitteredFramesReplaysAndATuningChangeIsCaughtAtItsFirstSecond) {
+  const Played play = record_random_play(0x5eed, 40);
+  ASSERT_EQ(play.runs, 1);
+  const Recording& rec = play.rec;
+  ASSERT_GE(rec.hashes.size(), 30u);
+  size_t in_frame = 0, between = 0;
+  for (const auto& in : rec.inputs) (in.in_frame ? in_frame : between)++;
+  EXPECT_GT(in_frame, 10u) << "keys reach their controls inside a frame";
+  EXPECT_GT(between, 0u) << "taps come between frames";
+  const zr::ReplayResult same = replay(rec);
+  EXPECT_TRUE(same.matches) << same.error;
+  EXPECT_FALSE(same.first_different_second);
+
+  // A held button's input rises 1% faster: the replay says from which second on it differs.
+  zr::ReplayOptions changed;
+  changed.before_first_frame = [](zr::Engine&) { zr::vehicle_settings().button_sensitivity *= 1.01f; };
+  const zr::ReplayResult other = replay(rec, nullptr, changed);
+  zr::vehicle_settings().button_sensitivity /= 1.01f;
+  EXPECT_FALSE(other.matches);
+  ASSERT_TRUE(other.first_different_second);
+  EXPECT_GT(*other.first_different_second, 0u);
+  EXPECT_NE(other.error.find("at second " + std::to_string(*other.first_different_second)), std::string::npos)
+      << other.error;
+  EXPECT_LT(other.frames, rec.frame_nanos.size()) << "it stops where it went another way";
+}
+
+TEST_F(ReplayTest, WatchingNeverPaysCoinsOrWritesKeys) {
+  const auto dir = std::filesystem::temp_directory_path() / "zr_replay_store_test";
+  std::filesystem::remove_all(dir);
+  const auto file = dir / "settings.db";
+  zr::settings().open(file);
+  const Played demo = record_demo();
+  ASSERT_EQ(zr::settings().read_int("Coins"), 500);
+  std::vector<std::pair<std::string, int32_t>> before;
+  for (const std::string& k : run::simulation_keys()) before.emplace_back(k, zr::settings().read_int(k, -12345));
+
+  const zr::ReplayResult r = replay(demo.rec);
+  EXPECT_TRUE(r.matches) << r.error;
+  EXPECT_NE(std::find(r.events.events.begin(), r.events.events.end(), "coins 500"), r.events.events.end())
+      << "the replay's own copy was paid";
+  EXPECT_TRUE(zr::settings().in_memory()) << "a replay plays on a throw-away store";
+
+  zr::settings().open(file);
+  for (const auto& [k, v] : before) EXPECT_EQ(zr::settings().read_int(k, -12345), v) << k;
+  zr::settings().open_in_memory();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ReplayTest, RecordingsThatCannotBePlayedExactlyAreRefused) {
+  const Played demo = record_demo();
+  struct Case {
+    const char* name;
+    void (*change)(Recording&);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"other assets", [](Recording& r) { r.header.build.assets_hash ^= 1; }, "another build"},
+      {"another compiler", [](Recording& r) { r.header.build.compiler = "clang 15"; }, "another build"},
+      {"a console line during play", [](Recording& r) { r.not_replayable = "a console command was typed: speed 9"; },
+       "cannot be replayed: a console command was typed: speed 9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Recording rec = demo.rec;
+    c.change(rec);
+    std::string printed;
+    const zr::ReplayResult r = replay(rec, &printed);
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.matches);
+    EXPECT_EQ(r.frames, 0u) << "nothing is played";
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(ReplayTest, ARunEndsWhenItsResultShowsAndIsKeptAsTheLevelsLastAndBest) {
+  const auto dir = std::filesystem::temp_directory_path() / "zr_replay_files_test";
+  std::filesystem::remove_all(dir);
+  {
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    zr::RunCapture::Config config;
+    config.data_dir = dir;
+    auto* capture = engine.add_system(std::make_unique<zr::RunCapture>(engine, config));
+    const DemoResult r = run_demo(engine, {}, nullptr);
+    ASSERT_EQ(r.exit_code, 0);
+    EXPECT_FALSE(capture->recorder().recording()) << "the complete panel ended the run";
+    EXPECT_EQ(capture->last_file(), zr::replay_file(dir, 0, 0, false).string());
+  }
+  for (bool best : {false, true}) {
+    const auto read = zr::replay::read_file(zr::replay_file(dir, 0, 0, best).string());
+    ASSERT_TRUE(read.recording) << read.error;
+    EXPECT_EQ(read.recording->outcome, zr::replay::Outcome::complete);
+    EXPECT_EQ(read.recording->header.mode, 0);
+    EXPECT_EQ(read.recording->header.level, 0);
+  }
+  EXPECT_EQ(zr::replay_file(dir, 2, 4, true).filename(), "stunt-05-best.zrrun");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zorvo::test

@@ -120,8 +120,8 @@ class EventWatch {
     if (!panels_) {
       Zorvo_GamePannels* p = engine_.find<Zorvo_GamePannels>();
       panels_ = zr::Handle<Zorvo_GamePannels>(p);
-      complete_panel_ = p ? p->Complete_Pannel : zr::Handle<Object>();
-      fail_panel_ = p ? p->Fail_Pannel : zr::Handle<Object>();
+      complete_panel_ = p ? p->Complete_Pannel : zr::Handle<zr::Object>();
+      fail_panel_ = p ? p->Fail_Pannel : zr::Handle<zr::Object>();
     }
   }
 
@@ -131,7 +131,7 @@ class EventWatch {
   double t0_;
   zr::Handle<Zorvo_GameManager> manager_;
   zr::Handle<Zorvo_GamePannels> panels_;
-  zr::Handle<Object> complete_panel_, fail_panel_;
+  zr::Handle<zr::Object> complete_panel_, fail_panel_;
   bool had_pick_ = false, had_drop_ = false;
   bool complete_ = false, failed_ = false;
   int32_t passengers_ = -1, free_record_ = -1;

@@ -34,6 +34,15 @@ void ArrowDistance::late_update() {
     shown_ = metres;
     label->text = metres ? std::to_string(*metres) + " m" : std::string();
   }
+  // The last stretch: the arrow's tint and pulse.
+  if (!styled_) {
+    own_size_ = label->font_size;
+    own_color_ = label->color;
+    styled_ = true;
+  }
+  const bool near = metres && arrow->near_target();
+  label->color = near ? arrow->near_color : own_color_;
+  label->font_size = own_size_ * (near ? 1.15f + 0.25f * arrow->pulse() : 1.0f);
 }
 
 bool ArrowDistance::place_beside(zr::Vec3 arrow_at) {

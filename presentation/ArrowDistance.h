@@ -1,6 +1,7 @@
 #pragma once
 // The distance to the guidance arrow's target in whole metres ("120 m"), in a HUD label that
 // stands beside the arrow on screen. Empty while the arrow has no target or is out of sight.
+// On the last stretch it takes the arrow's tint and grows with the arrow's pulse.
 #include <optional>
 
 #include "platform/core/component.h"
@@ -32,6 +33,9 @@ class ArrowDistance : public zr::Component {
   // Moves the label beside the arrow's place on screen; false when the arrow is not in sight.
   bool place_beside(zr::Vec3 arrow_at);
   std::optional<int> shown_;
+  bool styled_ = false;  // the label's own size and colour, read once
+  float own_size_ = 0;
+  zr::Color own_color_{1, 1, 1, 1};
 };
 
 }  // namespace zorvo

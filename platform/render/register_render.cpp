@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/light_beam.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -17,6 +18,7 @@ void register_render_components() {
   r.add<Light>();
   r.add<RenderSettings>();
   r.add<ParticleEffect>();
+  r.add<LightBeam>();
 }
 
 }  // namespace zr

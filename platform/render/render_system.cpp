@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/light_beam.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_renderer.h"
 #include "platform/render/particle_effect.h"
@@ -80,6 +81,8 @@ void RenderSystem::build_draw_list() {
   if (particles_)
     for (ParticleEffect* p : engine_.find_all<ParticleEffect>())
       if (p->enabled()) p->append_sprites(list_.particles);
+  for (LightBeam* b : engine_.find_all<LightBeam>())
+    if (b->enabled()) b->append_sprites(list_.particles, engine_.time().time);
 }
 
 namespace {

@@ -335,7 +335,7 @@ TEST_F(DrivingScreen, TheTimerShowsTheLevelsTimeFromTheStartScreenOn) {
   EXPECT_EQ(timer_text(), whole_number_text(manager()->_levelHandler[0].Timer));
 }
 
-TEST_F(DrivingScreen, TheParkingGaugeShowsOnlyInsideAZone) {
+TEST_F(DrivingScreen, TheParkingGaugeAndStopHereShowOnlyInsideAZone) {
   to_driving();
   EXPECT_FALSE(active("Canvas/ParkingGauge"));
   zr::Object* zone = engine.find_with_tag("PickPoint");
@@ -344,6 +344,8 @@ TEST_F(DrivingScreen, TheParkingGaugeShowsOnlyInsideAZone) {
   seconds(0.3);
   EXPECT_TRUE(active("Canvas/ParkingGauge"));
   EXPECT_GT(panels()->ParkingImage->fill_amount(), 0.0f);
+  EXPECT_TRUE(active("Canvas/ParkingGauge/StopHere")) << "the zone says what to do";
+  EXPECT_EQ(text_of("Canvas/ParkingGauge/StopHere"), "Stop here");
   player()->set_position(zone->position() + zr::Vec3(30, 0.6f, 0));
   seconds(0.3);
   EXPECT_FALSE(active("Canvas/ParkingGauge"));

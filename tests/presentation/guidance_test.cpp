@@ -1,9 +1,11 @@
 // Guidance beside the rickshaw: the flat arrow model stays level and points the way along
 // the ground, the distance label reads the metres to the target beside the arrow, and the
-// minimap shows the city's streets, the pumps, the target and the rickshaw.
+// minimap shows the city's streets, the pumps, the target and the rickshaw. On the last
+// 30 m the arrow and the label pulse.
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/model_renderer.h"
 #include "platform/roads/road_map.h"
 #include "platform/ui/map_view.h"
 #include "platform/ui/widgets.h"
@@ -170,6 +172,57 @@ TEST_F(GuidanceTest, TheDistanceLabelReadsWholeMetresBesideTheArrow) {
   engine.destroy(arrow->target.get());
   run(2 * kFrame);  // gone at the end of the first frame
   EXPECT_EQ(text->text, "");
+}
+
+// The last 30 m: the arrow and the distance label take the warm tint and pulse in size;
+// farther out they keep their own look.
+TEST_F(GuidanceTest, ArrowAndDistancePulseOnTheLastThirtyMetres) {
+  zr::Object* cam = make("Camera", zr::Vec3(0, 5, -9));
+  cam->look_at(zr::Vec3(0, 1.5f, 4));
+  cam->add<zr::Camera>();
+  auto* drawn = model->add<zr::ModelRenderer>();
+  drawn->color = {0.9f, 0.4f, 0.1f, 1};
+  const zr::Color own = drawn->color;
+  zr::Object* label = make("GuideDistance");
+  label->set_parent(hud(), false);
+  label->add<zr::RectTransform>()->size_delta = {220, 60};
+  auto* text = label->add<zr::Text>();
+  text->font_size = 40;
+  label->add<ArrowDistance>();
+
+  // Scale and label size over one pulse period, and whether both wear the tint throughout.
+  struct Seen {
+    float min_scale = 1e9f, max_scale = 0, min_font = 1e9f, max_font = 0;
+    bool tinted = true, untinted = true;
+  };
+  auto watch = [&](zr::Vec3 target) {
+    arrow->target = place(target);
+    Seen s;
+    for (int i = 0; i < 40; ++i) {
+      engine.frame_seconds(kFrame);
+      s.min_scale = std::min(s.min_scale, arrow_obj->local_scale().x);
+      s.max_scale = std::max(s.max_scale, arrow_obj->local_scale().x);
+      s.min_font = std::min(s.min_font, text->font_size);
+      s.max_font = std::max(s.max_font, text->font_size);
+      s.tinted = s.tinted && drawn->color == arrow->near_color && text->color == arrow->near_color;
+      s.untinted = s.untinted && drawn->color == own && text->color == zr::Color{};
+    }
+    return s;
+  };
+  const Seen far = watch({0, 0, 60.4f});
+  EXPECT_TRUE(far.untinted);
+  EXPECT_FLOAT_EQ(far.min_scale, 1);
+  EXPECT_FLOAT_EQ(far.max_scale, 1);
+  EXPECT_FLOAT_EQ(far.max_font, 40);
+  const Seen near = watch({0, 0, 28.4f});
+  EXPECT_TRUE(near.tinted);
+  EXPECT_GT(near.max_scale - near.min_scale, 0.2f) << "the arrow swells and shrinks";
+  EXPECT_GT(near.min_font, 40.0f) << "the label is bigger throughout";
+  EXPECT_GT(near.max_font - near.min_font, 5.0f) << "and pulses with the arrow";
+  // Leaving the last stretch gives back the arrow's own look.
+  const Seen again = watch({0, 0, 35.4f});
+  EXPECT_TRUE(again.untinted);
+  EXPECT_FLOAT_EQ(again.max_scale, 1);
 }
 
 TEST_F(GuidanceTest, TheMinimapShowsStreetsPumpsTargetAndRickshaw) {

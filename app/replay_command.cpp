@@ -8,8 +8,8 @@
 #include "app/run_capture.h"
 #include "app/windowed.h"
 #include "autopilot/event_watch.h"
-#include "gameplay/Modes.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/modes/game_mode.h"
 #include "passengers/CutScene1.h"
 #include "passengers/CutScene2.h"
 #include "passengers/CutScene3.h"
@@ -65,9 +65,11 @@ class TapCounter : public ui::InputTap {
 };
 
 void say_level(zorvo::EventWatch& watch, const replay::Header& h) {
-  if (h.mode == zorvo::modes::career) watch.say("career level " + std::to_string(h.level + 1LL));
-  else if (h.mode == zorvo::modes::stunt) watch.say("stunt level " + std::to_string(h.level + 1LL));
-  else watch.say("free mode");
+  const zorvo::GameMode& mode = zorvo::GameMode::of(h.mode);
+  if (zorvo::GameMode::exists(h.mode) && mode.completes())
+    watch.say(std::string(mode.name()) + " level " + std::to_string(h.level + 1LL));
+  else
+    watch.say("free mode");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "passengers/CutScene1.h"
@@ -362,7 +361,7 @@ void Autopilot::tick() {
     return;
   }
   const Zorvo_GameManager* manager = manager_.get();
-  if (manager && manager->ModeCount == modes::stunt) {
+  if (manager && !manager->mode().has_fares()) {
     bool park = false;
     if (Object* target = stunt_target(&park)) {
       (void)park;  // every end is driven into the same way: the speed plan creeps the last metres

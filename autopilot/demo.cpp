@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "autopilot/event_watch.h"
-#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
@@ -49,10 +48,13 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
   EventWatch watch(engine, result, out, t0);
   watch.reset_level();
   watch.start_coins();
-  if (options.mode == modes::career) {
-    watch.say("career level " + std::to_string(save::current_level() + 1LL));
-  } else {
+  // Career levels complete and lead on to the next; the free ring goes on until enough
+  // fares are served.
+  const bool endless = !GameMode::of(options.mode).completes();
+  if (endless) {
     watch.say("free mode");
+  } else {
+    watch.say("career level " + std::to_string(save::current_level() + 1LL));
   }
 
   while (true) {
@@ -61,7 +63,7 @@ DemoResult run_demo(Engine& engine, const DemoOptions& options, std::ostream* ou
     pilot.tick();
     watch.poll({pilot.start_taps(), pilot.phone_taps(), pilot.call_taps()});
     if (watch.failed()) break;
-    if (options.mode == modes::free && options.fares > 0 && result.fares_dropped >= options.fares) {
+    if (endless && options.fares > 0 && result.fares_dropped >= options.fares) {
       result.exit_code = 0;
       break;
     }

@@ -5,8 +5,8 @@
 
 #include "frontend/MenuExtras.h"
 #include "frontend/helpers.h"
-#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/modes/game_mode.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 
@@ -59,7 +59,7 @@ void HouseAdsView::describe(zr::ClassBuilder<HouseAdsView>& c) {
 
 bool HouseAdsView::card_allowed(const zr::Engine& engine) {
   const bool first_career_level =
-      engine.scene_name() == "Zorvo_Lastscene" && save::mode() == modes::career && save::current_level() == 0;
+      engine.scene_name() == "Zorvo_Lastscene" && GameMode::saved().is_career_level(0);
   return !first_career_level;
 }
 

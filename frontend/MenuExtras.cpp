@@ -4,8 +4,8 @@
 
 #include "frontend/Zorvo_mainmenu.h"
 #include "frontend/helpers.h"
-#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
 
 namespace zorvo {
@@ -58,8 +58,7 @@ void MenuExtras::open_promotion(const std::string& opens) {
   fe::set_active(ratePanel, false);
   fe::set_active(promoPanel, false);
   if (it->mode >= 0) menu->ModeSelection(it->mode);
-  if (it->mode == modes::career) menu->LevelSelectionUnlock();
-  if (it->mode == modes::stunt) menu->LevelSelectionUnlock_Mode2();
+  if (GameMode::exists(it->mode)) menu->unlock_levels_of(GameMode::of(it->mode));
   menu->EnablePannel(it->panel.get());
   if (it->vehicle >= 0) {
     menu->VehilceSelection(it->vehicle);

@@ -5,6 +5,7 @@
 #include "frontend/links.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/modes/game_mode.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/services/quit.h"
@@ -76,7 +77,7 @@ void Zorvo_mainmenu::start() {
 // ---- menu ----------------------------------------------------------------------------
 
 void Zorvo_mainmenu::ModeSelection(int32_t mode) {
-  if (mode >= 0 && mode <= 2) save::write(keys::Mode, mode);
+  if (GameMode::exists(mode)) save::write(keys::Mode, mode);
 }
 
 void Zorvo_mainmenu::Level_Selection(int32_t n) { save::write(keys::CurrentLevel, n); }
@@ -98,6 +99,11 @@ void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Han
 void Zorvo_mainmenu::LevelSelectionUnlock() { unlock(keys::LevelLock, Levels); }
 
 void Zorvo_mainmenu::LevelSelectionUnlock_Mode2() { unlock(keys::LevelLock2, Stunt_Level); }
+
+void Zorvo_mainmenu::unlock_levels_of(const GameMode& mode) {
+  if (mode.lock_key() == keys::LevelLock) LevelSelectionUnlock();
+  if (mode.lock_key() == keys::LevelLock2) LevelSelectionUnlock_Mode2();
+}
 
 void Zorvo_mainmenu::EnablePannel(zr::Object* Active) {
   for (const auto& p : MainMenuPannels) {

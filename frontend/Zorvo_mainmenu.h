@@ -17,6 +17,8 @@ class Text;
 
 namespace zorvo {
 
+class GameMode;
+
 class Zorvo_mainmenu : public zr::Component {
  public:
   ZR_COMPONENT(Zorvo_mainmenu);
@@ -48,6 +50,8 @@ class Zorvo_mainmenu : public zr::Component {
   void Level_Selection_stunt(int32_t n);
   void LevelSelectionUnlock();
   void LevelSelectionUnlock_Mode2();
+  // The level grid of that mode, its open levels unlocked (a mode without levels: none).
+  void unlock_levels_of(const GameMode& mode);
   void EnablePannel(zr::Object* Active);
   void Waitloading();
   void Gameplay();

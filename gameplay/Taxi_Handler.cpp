@@ -5,7 +5,6 @@
 #include <string>
 
 #include "gameplay/AnimParams.h"
-#include "gameplay/Modes.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
@@ -94,7 +93,7 @@ Taxi_Handler* Taxi_Handler::instance() {
 
 void Taxi_Handler::start() {
   if (auto* vc = object().get<zr::VehicleController>()) _speed = vc->speed_kmh();
-  if (save::mode() == modes::stunt) set_active(arrow, false);
+  if (!GameMode::saved().has_fares()) set_active(arrow, false);
 }
 
 // ---- helpers -------------------------------------------------------------------------
@@ -162,7 +161,7 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
   reset_gauge();
   auto* gm = manager();
   auto* p = pannels();
-  if (gm && gm->ModeCount == modes::stunt) {
+  if (gm && !gm->mode().has_fares()) {  // a stunt course's end bay
     if (p) {
       p->Completed();
       set_active(p->FaidInPannel, false);
@@ -183,8 +182,8 @@ void Taxi_Handler::drop_done(zr::Object& zone) {
 
 zr::Routine Taxi_Handler::fadeinout() {
   auto* gm = manager();
-  if (!gm || !modes::has_fares(gm->ModeCount)) co_return;
-  const bool free_mode = gm->ModeCount == modes::free;
+  if (!gm || !gm->mode().has_fares()) co_return;
+  const double seat_after = gm->mode().seat_after();
 
   co_await zr::wait_seconds(0.5);
   if (auto* zone = newother.get()) {
@@ -200,7 +199,7 @@ zr::Routine Taxi_Handler::fadeinout() {
   if (auto* p = pannels()) set_active(p->FaidInPannel, false);
 
   // The passenger is seated at 3.5 s in career levels and at 7 s in free mode.
-  co_await zr::wait_seconds(free_mode ? 5.0 : 1.5);
+  co_await zr::wait_seconds(seat_after);
   if (auto* pc = FarePassenger::instance.get()) pc->ChildPoint();
   set_kinematic(false);
 }
@@ -210,10 +209,7 @@ zr::Routine Taxi_Handler::fadeinout() {
 zr::Routine Taxi_Handler::dropfadinout() {
   auto* gm = manager();
   if (!gm) co_return;
-  if (gm->ModeCount == modes::career)
-    co_await career_drop_off();
-  else if (gm->ModeCount == modes::free)
-    co_await free_drop_off();
+  co_await gm->mode().drop_off(*this);
 }
 
 zr::Routine Taxi_Handler::career_drop_off() {
@@ -244,14 +240,7 @@ zr::Routine Taxi_Handler::career_drop_off() {
     if (auto* cc = passenger->get<zr::CharacterCollider>()) cc->set_enabled(true);
   set_reverse(false);
   release_pedals();
-  gm->PassangerCount += 1;
-  const LevelHandler* record = gm->current_level();
-  const size_t fares = record ? record->Passangers.size() : 0;
-  if (static_cast<size_t>(gm->PassangerCount) == fares) {
-    if (auto* p = pannels()) p->Completed();
-  } else {
-    gm->NextPassanger();
-  }
+  gm->mode().next_fare_or_complete(*gm);
 
   co_await zr::wait_seconds(10.0);
   if (!(gm = manager())) co_return;
@@ -277,9 +266,7 @@ zr::Routine Taxi_Handler::free_drop_off() {
   release_pedals();
   // Remember the record served: after the ring wraps, "the one before" is not index - 1.
   const int32_t served = gm->FreeModeCount;
-  gm->FreeModeCount += 1;
-  if (static_cast<size_t>(gm->FreeModeCount) >= gm->_freeModeLevelHandlers.size()) gm->FreeModeCount = 0;
-  gm->NextPassanger();
+  gm->mode().next_fare_or_complete(*gm);
 
   co_await zr::wait_seconds(3.0);
   if (!(gm = manager())) co_return;

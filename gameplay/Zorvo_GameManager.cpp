@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "gameplay/Modes.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/record_lists.h"
 #include "gameplay/roles.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -19,38 +19,6 @@
 namespace zorvo {
 
 zr::Handle<Zorvo_GameManager> Zorvo_GameManager::_Instance;
-
-namespace {
-
-template <class V>
-auto* element(V& list, int32_t i) {
-  return i >= 0 && static_cast<size_t>(i) < list.size() ? &list[static_cast<size_t>(i)] : nullptr;
-}
-
-zr::Object* object_at(const std::vector<zr::Handle<zr::Object>>& list, int32_t i) {
-  const auto* h = element(list, i);
-  return h ? h->get() : nullptr;
-}
-
-// The fare records of the mode being played: a career level's, or the free ride's; stunt
-// courses have none, and a counter naming no record runs neither.
-template <class Career, class Free>
-void with_fare_record(Zorvo_GameManager& m, Career career, Free free) {
-  if (m.ModeCount == modes::career) {
-    if (LevelHandler* r = m.current_level()) career(*r);
-  } else if (m.ModeCount == modes::free) {
-    if (FreeModeLevelHandler* r = m.current_free_fare()) free(*r);
-  }
-}
-
-// Position, then rotation, as the scene's places are copied onto movers.
-void move_to(zr::Object* mover, const zr::Object* place) {
-  if (!mover || !place) return;
-  mover->set_position(place->position());
-  mover->set_rotation(place->rotation());
-}
-
-}  // namespace
 
 std::string whole_number_text(float value) {
   const long long n = std::llround(static_cast<double>(value));  // half away from zero
@@ -145,6 +113,14 @@ LevelHandler* Zorvo_GameManager::current_level() { return element(_levelHandler,
 
 FreeModeLevelHandler* Zorvo_GameManager::current_free_fare() { return element(_freeModeLevelHandlers, FreeModeCount); }
 
+const LevelHandler* Zorvo_GameManager::current_level() const { return element(_levelHandler, LevelCount); }
+
+const FreeModeLevelHandler* Zorvo_GameManager::current_free_fare() const {
+  return element(_freeModeLevelHandlers, FreeModeCount);
+}
+
+void Zorvo_GameManager::find_player() { Player = engine().find_with_tag(tags::Player); }
+
 // ---- level start ---------------------------------------------------------------------
 
 void Zorvo_GameManager::start() { level_start(); }
@@ -160,62 +136,12 @@ void Zorvo_GameManager::level_start() {
   }
 
   // Like the other saved numbers, a mode the game does not have plays record 0.
-  if (!modes::valid(ModeCount)) {
+  if (!GameMode::exists(ModeCount)) {
     zr::log_line("Mode " + std::to_string(ModeCount) + " is not a game mode; mode 0 is used");
-    ModeCount = modes::career;
+    ModeCount = mode().number();
   }
 
-  if (ModeCount == modes::career)
-    start_career();
-  else if (ModeCount == modes::free)
-    start_free();
-  else
-    start_stunt();
-}
-
-void Zorvo_GameManager::start_career() {
-  zr::log_line("0");
-  LevelCount = save::current_level();
-  if (!current_level()) {
-    zr::log_line("CurrentLevel " + std::to_string(LevelCount) + " has no level record here; level 0 is used");
-    LevelCount = 0;
-  }
-  SkipScene();
-  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-  set_active(VehicleCamera, true);
-  set_active(distance, true);
-  career_weather(save::current_level());
-}
-
-void Zorvo_GameManager::start_free() {
-  zr::log_line("1");
-  LevelCount1 = save::read(keys::CurrentLevel1);
-  if (!current_free_fare()) {
-    zr::log_line("FreeModeCount " + std::to_string(FreeModeCount) + " has no free-mode record here; record 0 is used");
-    FreeModeCount = 0;
-  }
-  SkipScene();
-  if (zr::Button* b = StartButton1.get()) b->object().set_active(true);
-  set_active(VehicleCamera, true);
-  set_active(distance, true);
-  set_sky(1);
-}
-
-void Zorvo_GameManager::start_stunt() {
-  set_active(help, false);
-  set_active(DescriptionPannel, false);
-  set_active(time, false);
-  zr::log_line(std::to_string(ModeCount));
-  StuntLevelCount = save::current_level2();
-  if (!element(_stuntmode, StuntLevelCount)) {
-    zr::log_line("CurrentLevel2 " + std::to_string(StuntLevelCount) +
-                 " has no stunt record here; stunt level 0 is used");
-    StuntLevelCount = 0;
-  }
-  Player = engine().find_with_tag(tags::Player);
-  set_active(VehicleCamera, true);
-  if (zr::Object* course = object_at(LevelsStunt, StuntLevelCount)) course->set_active(true);
-  stunt_intro(save::current_level2());
+  mode().start(*this);
 }
 
 void Zorvo_GameManager::set_sky(size_t index) {
@@ -390,35 +316,9 @@ void Zorvo_GameManager::GamePlay() {
   // Start-up already placed the level; a cut scene's hand-over runs this again, and placing
   // twice would bring a second vehicle, a second pick-up zone and a second boarding. The
   // instruction still opens on the hand-over: it is the first the player sees of the fare.
-  if (!placed_)
-    with_fare_record(*this, [&](LevelHandler& r) { place_career(r); }, [&](FreeModeLevelHandler& r) { place_free(r); });
+  if (!placed_) mode().place_first_fare(*this);
   start_routine(LevelDescription());
   set_active(DragValue, true);
-}
-
-void Zorvo_GameManager::place_career(LevelHandler& r) {
-  const int32_t f = PassangerCount;
-  spawn_vehicle(object_at(r.vehicleSpawnPoints, f));
-  if (zr::Object* p = object_at(r.Passangers, f)) {
-    p->set_active(true);
-    move_to(p, object_at(r.PassangersSpawnPoint, f));
-  }
-  invoke(ops::pickPoint, 0);
-  placed_ = true;
-  Player = engine().find_with_tag(tags::Player);
-  point_arrow(object_at(r.PickPoint, f));
-  describe_fare(element(r.LevelDescription, f));
-}
-
-void Zorvo_GameManager::place_free(FreeModeLevelHandler& r) {
-  spawn_vehicle(r.VehicleSpawnPoint.get());
-  move_to(r.Passanger.get(), r.PassangerSpawnPoint.get());
-  invoke(ops::pickPoint2, 0);
-  placed_ = true;
-  describe_fare(&r.PickDescription);
-  Player = engine().find_with_tag(tags::Player);
-  point_arrow(r.PickPoint.get());
-  set_active(r.Passanger, true);
 }
 
 void Zorvo_GameManager::pickPoint() {
@@ -430,55 +330,18 @@ void Zorvo_GameManager::pickPoint2() {
 }
 
 void Zorvo_GameManager::DropPassanger() {
-  with_fare_record(*this, [&](LevelHandler& r) { drop_career(r); }, [&](FreeModeLevelHandler& r) { drop_free(r); });
+  mode().lay_drop_off(*this);
   start_routine(LevelDescription());
-}
-
-void Zorvo_GameManager::drop_career(LevelHandler& r) {
-  const int32_t f = PassangerCount;
-  zr::Object* drop = object_at(r.DropPoint, f);
-  point_arrow(drop);
-  copy_at(DropCollider.get(), drop);
-  describe_fare(element(r.DropDescription, f));
-}
-
-void Zorvo_GameManager::drop_free(FreeModeLevelHandler& r) {
-  copy_at(DropCollider.get(), r.DropPoint.get());
-  point_arrow(r.DropPoint.get());
-  describe_fare(&r.DropDescription);
 }
 
 void Zorvo_GameManager::NextPassanger() {
-  with_fare_record(*this, [&](LevelHandler& r) { next_career(r); }, [&](FreeModeLevelHandler& r) { next_free(r); });
+  mode().lay_next_fare(*this);
   start_routine(LevelDescription());
-}
-
-void Zorvo_GameManager::next_career(LevelHandler& r) {
-  const int32_t f = PassangerCount;
-  if (zr::Object* p = object_at(r.Passangers, f)) {
-    move_to(p, object_at(r.PassangersSpawnPoint, f));
-    p->set_active(true);
-  }
-  describe_fare(element(r.LevelDescription, f));
-  zr::Object* pick = object_at(r.PickPoint, f);
-  point_arrow(pick);
-  copy_at(PickCollider.get(), pick);
-  if (pick) pick->set_active(true);
-}
-
-void Zorvo_GameManager::next_free(FreeModeLevelHandler& r) {
-  move_to(r.Passanger.get(), r.PassangerSpawnPoint.get());
-  copy_at(PickCollider.get(), r.PickPoint.get());
-  set_active(r.Passanger, true);
-  point_arrow(r.PickPoint.get());
-  describe_fare(&r.PickDescription);
 }
 
 // The pick-up instruction, even while a passenger is aboard.
 void Zorvo_GameManager::HelpPannel() {
-  with_fare_record(
-      *this, [&](LevelHandler& r) { describe_fare(element(r.LevelDescription, PassangerCount)); },
-      [&](FreeModeLevelHandler& r) { describe_fare(&r.PickDescription); });
+  mode().describe_pick_up(*this);
   start_routine(LevelDescription());
 }
 
@@ -494,9 +357,7 @@ void Zorvo_GameManager::ResetPosition() {
   zr::Object* found = engine().find_with_tag(tags::Player);
   zr::Rigidbody* body = found ? found->get<zr::Rigidbody>() : nullptr;
   if (body) body->set_kinematic(true);
-  with_fare_record(
-      *this, [&](LevelHandler& r) { move_to(Player.get(), object_at(r.vehicleSpawnPoints, PassangerCount)); },
-      [&](FreeModeLevelHandler& r) { move_to(Player.get(), r.VehicleSpawnPoint.get()); });
+  mode().reset_vehicle(*this);
   if (body) body->set_kinematic(false);
 }
 
@@ -508,8 +369,7 @@ void Zorvo_GameManager::CallPick() {
 
 void Zorvo_GameManager::update() {
   if (!TimeCount) return;
-  with_fare_record(
-      *this, [&](LevelHandler& r) { run_timer(r.Timer); }, [&](FreeModeLevelHandler& r) { run_timer(r.Time); });
+  if (float* seconds_left = mode().clock(*this)) run_timer(*seconds_left);
 }
 
 void Zorvo_GameManager::run_timer(float& seconds_left) {

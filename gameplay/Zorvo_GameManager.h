@@ -7,6 +7,7 @@
 
 #include "gameplay/FreeModeLevelHandler.h"
 #include "gameplay/LevelHandler.h"
+#include "gameplay/modes/game_mode.h"
 #include "gameplay/stuntmode.h"
 #include "platform/core/component.h"
 #include "platform/render/sky_material.h"
@@ -124,22 +125,23 @@ class Zorvo_GameManager : public zr::Component {
   // The current records, or nullptr when the counters name none.
   LevelHandler* current_level();
   FreeModeLevelHandler* current_free_fare();
+  const LevelHandler* current_level() const;
+  const FreeModeLevelHandler* current_free_fare() const;
+
+  // The mode being played, as ModeCount names it (the level start sets it from "Mode").
+  const GameMode& mode() const { return GameMode::of(ModeCount); }
 
   void start() override;
   void update() override;
 
  private:
+  // The modes do their part of each operation with the helpers below.
+  friend class CareerMode;
+  friend class FreeMode;
+  friend class StuntMode;
+
   void level_start();
-  // One per mode, each doing that mode's part of an operation.
-  void start_career();
-  void start_free();
-  void start_stunt();
-  void place_career(LevelHandler& r);
-  void place_free(FreeModeLevelHandler& r);
-  void drop_career(LevelHandler& r);
-  void drop_free(FreeModeLevelHandler& r);
-  void next_career(LevelHandler& r);
-  void next_free(FreeModeLevelHandler& r);
+  void find_player();
   void career_weather(int32_t level);
   void stunt_intro(int32_t level);
   void set_sky(size_t index);
@@ -153,7 +155,7 @@ class Zorvo_GameManager : public zr::Component {
   void show_timer(float seconds_left);
 
   zr::Random random_;
-  bool placed_ = false;  // the vehicle and the first fare are out (modes 0 and 1)
+  bool placed_ = false;  // the vehicle and the first fare are out (modes with fares)
 };
 
 // A number as the game shows it with no decimals: rounded half away from zero, never "-0".

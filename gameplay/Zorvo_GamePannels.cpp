@@ -2,12 +2,8 @@
 
 #include <climits>
 
-#include "gameplay/FreeModeLevelHandler.h"
-#include "gameplay/LevelHandler.h"
-#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Taxi_Handler.h"
-#include "gameplay/Toast.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
 #include "platform/ads/ad_service.h"
@@ -20,9 +16,6 @@ zr::Handle<Zorvo_GamePannels> Zorvo_GamePannels::instance;
 
 namespace {
 using save::plus;
-constexpr int32_t kCoinsPerLevel = 500;
-constexpr int32_t kLevelsPerMode = 9;  // advancing past the last one wraps to level 0
-constexpr int32_t kLastUnlockingLevel = 9;
 
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();
@@ -68,8 +61,8 @@ void Zorvo_GamePannels::start() {
 void Zorvo_GamePannels::Completed() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   if (!m) return;
-  const int32_t mode = m->ModeCount;
-  if (mode != modes::career && mode != modes::stunt) return;  // free mode has no completion
+  const GameMode& mode = m->mode();
+  if (!mode.completes()) return;  // the free ring never ends
   // A failed attempt stays failed: a late finish report must not pay for it.
   if (failed_) return;
   set_active(Complete_Pannel, true);
@@ -79,24 +72,7 @@ void Zorvo_GamePannels::Completed() {
   // destination marker can both fire).
   if (paid_) return;
   paid_ = true;
-  pay_for_level(mode);
-}
-
-void Zorvo_GamePannels::pay_for_level(int32_t mode) {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  const bool career = mode == modes::career;
-  const std::string_view lock_key = career ? keys::LevelLock : keys::LevelLock2;
-  const int32_t level = career ? m->LevelCount : m->StuntLevelCount;
-  const int32_t number = career ? Levelcount : StuntLevelCount;
-  if (save::read(lock_key) == 0) save::write(lock_key, 1);
-  save::write(keys::Coins, plus(save::read(keys::Coins), kCoinsPerLevel));
-  Toast::post("Coins +" + std::to_string(kCoinsPerLevel));
-  // Only finishing the highest open level opens a new one; replays only earn coins. The
-  // stored level must be in range too: the manager plays level 0 for a level it has no
-  // record of, and that must not turn "level 10 never unlocks" into an unlock.
-  auto in_range = [](int32_t l) { return l >= 0 && l <= kLastUnlockingLevel; };
-  if (in_range(level) && in_range(plus(number, -1)) && number == save::read(lock_key))
-    save::write(lock_key, plus(save::read(lock_key), 1));
+  mode.pay(*m, *this);
 }
 
 void Zorvo_GamePannels::GameFail() {
@@ -119,10 +95,7 @@ void Zorvo_GamePannels::show_empty_tank_fail() {
 const char* Zorvo_GamePannels::fail_reason() const {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
   if (!m) return "";
-  if (m->ModeCount == modes::career)
-    if (const LevelHandler* r = m->current_level(); r && r->Timer <= 0) return "Out of time";
-  if (m->ModeCount == modes::free)
-    if (const FreeModeLevelHandler* r = m->current_free_fare(); r && r->Time <= 0) return "Out of time";
+  if (const char* out_of = m->mode().fail_reason(*m); *out_of) return out_of;
   if (zr::Object* player = m->Player.get())
     if (const Taxi_Handler* taxi = player->get<Taxi_Handler>(); taxi && taxi->hit_counter <= 0) return "Crashed too often";
   return "";
@@ -148,12 +121,7 @@ void Zorvo_GamePannels::show_level_time() {
     timer_started_ = true;
     return;
   }
-  const float* left = nullptr;
-  if (m->ModeCount == modes::career)
-    if (const LevelHandler* r = m->current_level()) left = &r->Timer;
-  if (m->ModeCount == modes::free)
-    if (const FreeModeLevelHandler* r = m->current_free_fare()) left = &r->Time;
-  if (left) label->text = whole_number_text(*left);
+  if (const float* left = m->mode().clock(*m)) label->text = whole_number_text(*left);
 }
 
 // The taxi handler lights the gauge's fill while the rickshaw stands in a zone and puts it
@@ -211,12 +179,7 @@ void Zorvo_GamePannels::MainMenu() {
 
 void Zorvo_GamePannels::Next() {
   const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  const int32_t mode = m ? m->ModeCount : save::mode();
-  if (mode == modes::career || mode == modes::stunt) {
-    const std::string_view key = mode == modes::career ? keys::CurrentLevel : keys::CurrentLevel2;
-    save::write(key, plus(save::read(key), 1));
-    if (save::read(key) >= kLevelsPerMode) save::write(key, 0);
-  }
+  (m ? m->mode() : GameMode::saved()).advance_level();
   engine().set_time_scale(1);
   engine().load_scene("Zorvo_Lastscene");
   request_interstitial();

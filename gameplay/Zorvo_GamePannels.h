@@ -67,7 +67,6 @@ class Zorvo_GamePannels : public zr::Component {
   bool paused() const { return paused_; }
 
  private:
-  void pay_for_level(int32_t mode);
   const char* fail_reason() const;
   void show_fail_reason(const char* reason);
   void show_level_time();

@@ -1,7 +1,6 @@
 #include "gameplay/fare_queries.h"
 
 #include "gameplay/AnimParams.h"
-#include "gameplay/Modes.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
@@ -15,17 +14,7 @@ zr::Object* fare_passenger(const LevelHandler& level, int32_t fare) {
   return level.Passangers[static_cast<size_t>(fare)].get();
 }
 
-zr::Object* current_passenger(const Zorvo_GameManager& m) {
-  if (m.ModeCount == modes::career) {
-    if (m.LevelCount < 0 || static_cast<size_t>(m.LevelCount) >= m._levelHandler.size()) return nullptr;
-    return fare_passenger(m._levelHandler[static_cast<size_t>(m.LevelCount)], m.PassangerCount);
-  }
-  if (m.ModeCount == modes::free) {
-    if (m.FreeModeCount < 0 || static_cast<size_t>(m.FreeModeCount) >= m._freeModeLevelHandlers.size()) return nullptr;
-    return m._freeModeLevelHandlers[static_cast<size_t>(m.FreeModeCount)].Passanger.get();
-  }
-  return nullptr;
-}
+zr::Object* current_passenger(const Zorvo_GameManager& m) { return m.mode().passenger(m); }
 
 void set_controls_reverse(const Zorvo_GameManager& m, bool on) {
   if (zr::Object* controls = m.VehicleControls.get())

@@ -18,7 +18,7 @@ inline void set_active(const zr::Handle<zr::Object>& o, bool on) {
 
 // Fare i's passenger of a career level, or nullptr past its list.
 zr::Object* fare_passenger(const LevelHandler& level, int32_t fare);
-// The passenger of the fare that the manager's counters name (mode 0 or 1), or nullptr.
+// The passenger of the fare that the manager's counters name in the mode played, or nullptr.
 zr::Object* current_passenger(const Zorvo_GameManager& m);
 // "Reverse" on the driving controls' animator: set while a fare sequence holds the vehicle.
 void set_controls_reverse(const Zorvo_GameManager& m, bool on);

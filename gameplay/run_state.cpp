@@ -1,6 +1,5 @@
 #include "gameplay/run_state.h"
 
-#include "gameplay/Modes.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/SettingsKeys.h"
 #include "gameplay/Tags.h"
@@ -45,9 +44,7 @@ uint64_t state_hash(const zr::Engine& engine) {
     h.i32(m->PassangerCount);
     h.i32(m->FreeModeCount);
     h.i32(m->TimeCount ? 1 : 0);
-    auto* mm = const_cast<Zorvo_GameManager*>(m);  // the record lookups do not change it
-    if (const LevelHandler* r = m->ModeCount == modes::career ? mm->current_level() : nullptr) h.f32(r->Timer);
-    if (const FreeModeLevelHandler* r = m->ModeCount == modes::free ? mm->current_free_fare() : nullptr) h.f32(r->Time);
+    if (const float* left = m->mode().clock(*m)) h.f32(*left);
   }
   h.i32(engine.find_with_tag(tags::PickPoint) ? 1 : 0);
   h.i32(engine.find_with_tag(tags::DropPoint) ? 1 : 0);
@@ -79,7 +76,7 @@ End how_it_ended() {
 LevelId stored_level() {
   LevelId id;
   id.mode = save::mode();
-  id.level = id.mode == modes::stunt ? save::current_level2() : id.mode == modes::career ? save::current_level() : 0;
+  id.level = GameMode::exists(id.mode) ? GameMode::of(id.mode).saved_level() : 0;
   return id;
 }
 

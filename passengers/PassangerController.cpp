@@ -3,17 +3,16 @@
 #include <algorithm>
 
 #include "gameplay/AnimParams.h"
-#include "gameplay/Modes.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/modes/game_mode.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/nav/nav_agent.h"
-#include "platform/store/settings.h"
 
 namespace zorvo {
 
@@ -95,16 +94,15 @@ zr::Routine PassangerController::Waiting() {
     release_pedals(*m);
   }
   co_await zr::wait_seconds(0.5);
-  // Levels 0 and 2 of the career show a dummy rider instead. "CurrentLevel" is the career's
-  // key, so free mode keeps its real passenger.
-  const int32_t level = zr::settings().read_int("CurrentLevel");
+  // Levels 0 and 2 of the career show a dummy rider instead; free mode keeps its real
+  // passenger.
   const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  Taxi_Handler* taxi = m && m->ModeCount == modes::career ? Taxi_Handler::instance() : nullptr;
+  Taxi_Handler* taxi = m ? Taxi_Handler::instance() : nullptr;
   if (taxi) {
-    if (level == 0) {
+    if (m->mode().is_career_level(0)) {
       show_dummy(*taxi, 0);
       show_seated_figure(target.get(), false);
-    } else if (level == 2 && taxi->once) {
+    } else if (m->mode().is_career_level(2) && taxi->once) {
       show_dummy(*taxi, 1);
       show_seated_figure(target.get(), false);
       taxi->once = false;

@@ -1,11 +1,11 @@
 #include "passengers/PassangerHandler.h"
 
 #include "gameplay/AnimParams.h"
-#include "gameplay/Modes.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/modes/game_mode.h"
 #include "passengers/PassangerController.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"
@@ -62,14 +62,14 @@ void PassangerHandler::ChildPoint() {
 
 zr::Routine PassangerHandler::waiting() {
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  if (!m || (m->ModeCount != modes::career && m->ModeCount != modes::free)) co_return;  // stunt levels: nothing to finish
-  const bool career = m->ModeCount == modes::career;
+  if (!m || !m->mode().has_fares()) co_return;  // stunt levels: nothing to finish
+  const bool hide_rider = m->mode().hides_rider_on_seat();
   co_await zr::wait_seconds(2);
   m = Zorvo_GameManager::Instance();
   if (!m) co_return;
   set_fade_panel(true);
   m->DropPassanger();
-  if (career) {
+  if (hide_rider) {
     // The manager's current passenger rides on as part of the seat, out of sight.
     if (zr::Object* p = current_passenger(*m)) {
       if (auto* nav = p->get<zr::NavAgent>()) nav->set_enabled(false);

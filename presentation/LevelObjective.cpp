@@ -1,7 +1,7 @@
 #include "presentation/LevelObjective.h"
 
-#include "gameplay/Modes.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
@@ -14,7 +14,7 @@ void LevelObjective::describe(zr::ClassBuilder<LevelObjective>& c) {
 void LevelObjective::update() {
   if (done_) return;
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  if (!m || m->ModeCount == modes::stunt) return show(false);  // stunt courses have no fare to name
+  if (!m || !m->mode().has_fares()) return show(false);  // stunt courses have no fare to name
   if (!driving_ && m->TimeCount) {
     driving_ = true;
     drive_began_ = engine().time().time;

@@ -1,10 +1,10 @@
 #include "world/service_station.h"
 
-#include "gameplay/Modes.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/modes/game_mode.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
@@ -46,7 +46,7 @@ void ServiceStop::release() {
   if (zr::Object* target = e.find_with_tag(tags::Target))
     if (auto* a = target->get<zr::Animator>()) a->set_enabled(false);
   show(cutscene, false);
-  if (save::mode() == modes::career && save::current_level() == fare_level()) next_fare();
+  if (GameMode::saved().is_career_level(fare_level())) next_fare();
   invoke(ops::again, kClosedFor);
 }
 

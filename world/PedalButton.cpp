@@ -8,7 +8,6 @@
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/widgets.h"
-#include "platform/vehicle/vehicle_controller.h"
 
 namespace zorvo {
 
@@ -65,11 +64,8 @@ void PedalButton::update() {
 
 void PedalButton::burn(float dt) {
   if (!fuel) return;
-  // Each rickshaw's tuning says how thirsty it is (1 = the standard burn).
-  float use = 1.0f;
-  if (zr::Object* player = engine().find_with_tag(tags::Player))
-    if (auto* vc = player->get<zr::VehicleController>()) use = vc->tuning.fuel_use;
-  if (zr::Image* gauge = fuelimage.get()) gauge->set_fill_amount(gauge->fill_amount() - dt * kBurnPerSecond * use);
+  // The same for every rickshaw: a held button burns at the game's one rate.
+  if (zr::Image* gauge = fuelimage.get()) gauge->set_fill_amount(gauge->fill_amount() - dt * kBurnPerSecond);
 }
 
 void PedalButton::check_empty_tank() {

@@ -23,17 +23,19 @@ GREEN = "#2f9e44ee"
 MENU = "Manager"  # object carrying Zorvo_mainmenu
 M = "Zorvo_mainmenu"
 
-# Garage content per vehicle: price, and bars for speed, grip and fuel use (0..1).
-# Prices rise so that the coins of the levels (500 each) buy them in order; the bars follow
-# each template's tuning (top speed 90..115 km/h, grip 2.2..2.6, fuel use 1..0.6 of the
-# standard burn: the bar is half the fuel use).
+# Garage content per vehicle: its title and price. Prices rise so that the coins of the
+# levels (500 each) buy them in order. The stat bars come from each template's tuning
+# (vehicle_tuning_stats): what really differs between the rickshaws. Fuel does not: every
+# one burns the same for a held button.
 VEHICLE_STATS = [
-    {"title": "CLASSIC RICKSHAW", "price": 0, "speed": 0.55, "grip": 0.6, "fuel": 0.5},
-    {"title": "GREEN RICKSHAW", "price": 1500, "speed": 0.62, "grip": 0.66, "fuel": 0.475},
-    {"title": "BLUE RICKSHAW", "price": 3000, "speed": 0.7, "grip": 0.72, "fuel": 0.45},
-    {"title": "RED RICKSHAW", "price": 5000, "speed": 0.8, "grip": 0.8, "fuel": 0.425},
-    {"title": "ELECTRIC RICKSHAW", "price": 8000, "speed": 0.9, "grip": 0.88, "fuel": 0.3},
+    {"title": "CLASSIC RICKSHAW", "price": 0},
+    {"title": "GREEN RICKSHAW", "price": 1500},
+    {"title": "BLUE RICKSHAW", "price": 3000},
+    {"title": "RED RICKSHAW", "price": 5000},
+    {"title": "ELECTRIC RICKSHAW", "price": 8000},
 ]
+# Each bar's full value: top speed km/h, engine force N (the pick-up), tyre grip.
+STAT_FULL = {"max_speed": 80.0, "engine_force": 6000.0, "grip": 3.0}
 
 
 ASSETS = os.path.join(ROOT, "assets")
@@ -254,14 +256,33 @@ def level_grid(name, title, count, select_op, menu_path, back_to):
     ], color=BG)
 
 
-def stats_panel(k, stats):
+def vehicle_tuning(scene, path):
+    """The tuning a vehicle template sets (each template names the fields the bars show)."""
+    template = {"children": scene["objects"]}
+    for name in path.split("/"):
+        template = next(o for o in template.get("children", []) if o["name"] == name)
+    for c in template["components"]:
+        if c["type"] == "VehicleController":
+            tuning = c.get("fields", {}).get("tuning", {})
+            missing = [k for k in STAT_FULL if k not in tuning]
+            if missing:
+                raise SystemExit("%s: give its tuning %s for the garage's stat bars" % (path, ", ".join(missing)))
+            return tuning
+    raise SystemExit("%s has no VehicleController" % path)
+
+
+def stats_panel(k, stats, tuning):
     bars = []
-    for i, (key, caption) in enumerate([("speed", "SPEED"), ("grip", "GRIP"), ("fuel", "FUEL USE")]):
+    rows = [("max_speed", "TOP SPEED", "%d km/h" % round(tuning["max_speed"])),
+            ("engine_force", "PICK-UP", None), ("grip", "GRIP", None)]
+    for i, (key, caption, value) in enumerate(rows):
         y = -120 - i * 80
-        bars.append(obj(caption.replace(" ", ""), [rect((0, 1), None, (30, y), (400, 60), (0, 1))], [
+        fill = round(min(1.0, tuning[key] / STAT_FULL[key]), 3)
+        bars.append(obj(caption.replace(" ", "").replace("-", ""), [rect((0, 1), None, (30, y), (400, 60), (0, 1))], [
             obj("Caption", [rect((0, 0.5), None, (0, 0), (160, 60), (0, 0.5)), text(caption, 28, align=3)]),
             obj("Bar", [rect((0, 0.5), None, (170, 0), (220, 28), (0, 0.5)), image("#0b141cff", "round", raycast=False)], [
-                obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=stats[key])])]),
+                obj("Fill", [full(), image(ACCENT, "round", raycast=False, fill_method=1, fill_amount=fill)])] +
+                ([obj("Value", [full(), text(value, 22, "#ffffff", True)])] if value else [])),
         ]))
     return obj("Stats%d" % k, [rect((0, 0.5), None, (230, 60), (460, 400), (0, 0.5)), image(BOX, "round", raycast=False)], [
         obj("Title", [rect((0.5, 1), None, (0, -20), (420, 70), (0.5, 1)), text(stats["title"], 34, ACCENT, True)]),
@@ -332,7 +353,7 @@ def main_scene(scene):
         obj("Title", [rect((0.5, 1), None, (0, -40), (1000, 100), (0.5, 1)), text("GARAGE", 64, ACCENT, True)]),
         push_button("Left", "<", (60, 0), (130, 160), [call(MENU, "GunSelection_left", component=M)], amin=(0, 0.5), font=80),
         push_button("Right", ">", (-60, 0), (130, 160), [call(MENU, "GunSelection_Right", component=M)], amin=(1, 0.5), font=80),
-        obj("Stats", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [stats_panel(k, VEHICLE_STATS[k]) for k in range(len(vehicles))]),
+        obj("Stats", [rect((0, 0), (1, 1), (0, 0), (0, 0))], [stats_panel(k, VEHICLE_STATS[k], vehicle_tuning(scene, vehicles[k])) for k in range(len(vehicles))]),
         obj("Lock", [rect((0.5, 0), None, (0, 390), (300, 70), (0.5, 0)), image("#000000aa", "round", raycast=False)],
             [obj("Label", [full(), text("LOCKED", 34, "#ff8a80", True)])], active=False),
         obj("Price", [rect((0.5, 0), None, (0, 310), (400, 70), (0.5, 0)), text("", 48, ACCENT, True)], active=False),

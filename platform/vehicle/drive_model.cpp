@@ -13,8 +13,11 @@ float steer_limit(float speed_kmh, const VehicleTuning& t, float wheelbase) {
   const float v = std::isfinite(speed_kmh) ? std::fabs(speed_kmh) / 3.6f : 0.0f;
   const float l = std::isfinite(wheelbase) && wheelbase > 0.1f ? wheelbase : 0.1f;
   if (v < 0.1f) return t.max_steer_angle;
-  const float at_speed = std::atan(t.steer_lateral_accel * l / (v * v)) * 180.0f / 3.14159265f;
-  return std::clamp(at_speed, 0.0f, t.max_steer_angle);
+  // The lock that turns at the most yaw rate (v tan(angle) / l), and the one that asks the
+  // most sideways acceleration (v^2 tan(angle) / l): whichever is smaller.
+  const float yaw = std::atan(t.max_yaw_rate * 3.14159265f / 180.0f * l / v);
+  const float lateral = std::atan(t.steer_lateral_accel * l / (v * v));
+  return std::clamp(std::min(yaw, lateral) * 180.0f / 3.14159265f, 0.0f, t.max_steer_angle);
 }
 
 DriveCommand drive_command(const DriveInput& raw, float v, const VehicleTuning& t, float wheelbase) {

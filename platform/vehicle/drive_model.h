@@ -26,8 +26,10 @@ struct DriveCommand {
 DriveCommand drive_command(const DriveInput& in, float forward_kmh, const VehicleTuning& t, float wheelbase = 2.0f);
 
 // The front wheel lock (degrees) full steering gives at this speed: the full angle at
-// walking pace, less at speed so that a full turn asks no more than the tuning's sideways
-// acceleration (tan(angle) = a * wheelbase / v^2).
+// walking pace, less at speed so that a full turn is no faster than the tuning's yaw rate
+// (tan(angle) = rate * wheelbase / v) and asks no more than its sideways acceleration
+// (tan(angle) = a * wheelbase / v^2). A steering tap then turns the rickshaw about as far
+// at every town speed.
 float steer_limit(float speed_kmh, const VehicleTuning& t, float wheelbase);
 
 // Moves current towards target by at most max_delta.

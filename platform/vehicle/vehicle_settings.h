@@ -8,7 +8,7 @@ namespace zr {
 // Shared by every driving button of the game: how fast a held button's input rises and a
 // released one's falls (input units per second).
 struct VehicleSettings {
-  float button_sensitivity = 8.0f;  // per second while held: full in 1/8 s
+  float button_sensitivity = 15.0f;  // per second while held: full in 1/15 s
   float button_gravity = 8.0f;      // per second after release
   // The player's own choices (the settings screen): a factor on every steering input, and
   // steering by tilting the device where it has an accelerometer.

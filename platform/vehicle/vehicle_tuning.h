@@ -20,14 +20,14 @@ struct VehicleTuning {
   float handbrake_force = 12000.0f;         // N over the rear wheels
   float engine_braking = 1.6f;              // m/s^2 of slowing with neither pedal held, before air drag
   float rolling_resistance = 250.0f;        // N over all wheels at the speed limit, gas held
-  float max_speed = 90.0f;                  // km/h forward
+  float max_speed = 55.0f;                  // km/h forward
   float max_reverse_speed = 25.0f;          // km/h backward
   float reverse_threshold = 2.0f;           // km/h: below this the brake drives backwards
   float max_steer_angle = 32.0f;            // deg at walking pace
-  float steer_lateral_accel = 9.0f;         // m/s^2: at speed the lock shrinks so a full turn asks no more
+  float max_yaw_rate = 70.0f;               // deg/s: above walking pace the lock shrinks so a full turn is no faster
+  float steer_lateral_accel = 16.0f;        // m/s^2: at speed the lock shrinks so a full turn asks no more
   float steer_time = 0.15f;                 // s from straight to full lock, and back
   float yaw_assist = 8.0f;                  // 1/s: how fast the turn rate is pulled to the one the front wheel sets
-  float fuel_use = 1.0f;                    // share of the standard burn of a held pedal
   float suspension_stiffness = 35.0f;       // 1/s^2 (newtons per metre per kg of chassis)
   float suspension_compression = 4.0f;      // damping while compressing, 1/s (per kg)
   float suspension_relaxation = 5.0f;       // damping while extending, 1/s (per kg)

@@ -48,11 +48,19 @@ TEST(DriveModel, SteeringNarrowsWithSpeedAndHandbrakeScales) {
   const float L = 2.0f;
   EXPECT_FLOAT_EQ(drive_command({0, 0, 1, 0, 0}, 0, t, L).steer_angle, t.max_steer_angle);
   EXPECT_FLOAT_EQ(drive_command({0, 0, -1, 0, 0}, 0, t, L).steer_angle, -t.max_steer_angle);
-  // At speed a full turn asks the tuned sideways acceleration: v^2 tan(angle) / L.
-  for (float kmh : {36.0f, 72.0f, -36.0f}) {
+  // At town speeds a full turn is the tuned yaw rate, v tan(angle) / L; nearer the top it
+  // asks the tuned sideways acceleration, v^2 tan(angle) / L; never more of either.
+  for (float kmh : {20.0f, 36.0f, -36.0f, 60.0f, 72.0f}) {
     const float v = kmh / 3.6f;
     const float angle = drive_command({0, 0, 1, 0, 0}, kmh, t, L).steer_angle;
-    EXPECT_NEAR(v * v * std::tan(glm::radians(angle)) / L, t.steer_lateral_accel, 0.01f) << kmh;
+    const float yaw = std::fabs(v) * std::tan(glm::radians(angle)) / L;
+    const float lateral = v * v * std::tan(glm::radians(angle)) / L;
+    EXPECT_LE(yaw, glm::radians(t.max_yaw_rate) * 1.0001f) << kmh;
+    EXPECT_LE(lateral, t.steer_lateral_accel * 1.0001f) << kmh;
+    const bool yaw_bound = std::fabs(yaw - glm::radians(t.max_yaw_rate)) < 1e-3f;
+    const bool lateral_bound = std::fabs(lateral - t.steer_lateral_accel) < 1e-2f;
+    EXPECT_TRUE(yaw_bound || lateral_bound) << kmh << " km/h: one of the limits sets the lock";
+    EXPECT_EQ(lateral_bound, std::fabs(kmh) > 50) << kmh << " km/h";
     EXPECT_FLOAT_EQ(steer_limit(kmh, t, L), angle);
   }
   EXPECT_GT(steer_limit(36, t, L), steer_limit(72, t, L));

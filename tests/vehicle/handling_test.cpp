@@ -27,20 +27,20 @@ TEST(Handling, Figures) {
   Rig r;
   start_far_back(r);
 
-  // Time to 15 m/s from rest, then top speed.
+  // Time to 10 m/s from rest, then top speed.
   r.gas->value = 1;
-  const double to15 = r.until(10, [&] { return ms(r) >= 15; });
+  const double to10 = r.until(10, [&] { return ms(r) >= 10; });
   float top = 0;
   for (int i = 0; i < 20 * 60 && r.car->position().z < 370; ++i) {
     r.engine.frame_seconds(1.0 / 60);
     top = std::max(top, ms(r));
   }
 
-  // Stopping distance from 20 m/s at full brake.
+  // Stopping distance from 14 m/s at full brake.
   Rig s;
   start_far_back(s);
   s.gas->value = 1;
-  ASSERT_GT(s.until(10, [&] { return ms(s) >= 20; }), 0);
+  ASSERT_GT(s.until(10, [&] { return ms(s) >= 14; }), 0);
   s.gas->value = 0;
   s.brake->value = 1;
   const float z0 = s.car->position().z;
@@ -69,17 +69,17 @@ TEST(Handling, Figures) {
   if (yaw < -180) yaw += 360;
   const float radius = (v_sum / 60) / (yaw * 3.14159265f / 180.0f);
 
-  std::printf("handling: 0-15 m/s %.2f s, top speed %.1f m/s, stop from %.1f m/s %.1f m, turn radius at 10 m/s %.1f m\n",
-              to15, top, v0, stop, radius);
-  EXPECT_GT(to15, 1.5);
-  EXPECT_LT(to15, 6.0);
+  std::printf("handling: 0-10 m/s %.2f s, top speed %.1f m/s, stop from %.1f m/s %.1f m, turn radius at 10 m/s %.1f m\n",
+              to10, top, v0, stop, radius);
+  EXPECT_GT(to10, 1.0);
+  EXPECT_LT(to10, 4.0);
   const float tuned_top = r.controller->tuning.max_speed / 3.6f;
   EXPECT_NEAR(top, tuned_top, 1.5f);
-  EXPECT_GT(stop, 10);
-  EXPECT_LT(stop, 35);
+  EXPECT_GT(stop, 5);
+  EXPECT_LT(stop, 20);
   EXPECT_GT(yaw, 0) << "right lock turns right";
-  EXPECT_GT(radius, 9);
-  EXPECT_LT(radius, 25);
+  EXPECT_GT(radius, 6);
+  EXPECT_LT(radius, 20);
   EXPECT_GT(t.upright(), 0.95f);
 }
 
@@ -87,7 +87,7 @@ TEST(Handling, EngineBrakesOffThePedals) {
   Rig r;
   start_far_back(r);
   r.gas->value = 1;
-  ASSERT_GT(r.until(8, [&] { return ms(r) >= 16; }), 0);
+  ASSERT_GT(r.until(8, [&] { return ms(r) >= 14; }), 0);
   r.gas->value = 0;
   r.seconds(0.25);
   const float v1 = ms(r);
@@ -135,7 +135,7 @@ TEST(Handling, LessLockAtSpeed) {
   std::printf("handling: full lock at 14 m/s turns %.1f deg/s (%.1f deg of lock)\n", yaw_rate,
               r.controller->steer_angle());
   EXPECT_GT(yaw_rate, 10);
-  EXPECT_LT(yaw_rate, 45);
+  EXPECT_LT(yaw_rate, r.controller->tuning.max_yaw_rate) << "no faster than the tuning's yaw rate";
   EXPECT_LT(r.controller->steer_angle(), r.controller->tuning.max_steer_angle / 3);
 }
 

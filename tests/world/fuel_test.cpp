@@ -4,7 +4,6 @@
 
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicle/driving_controls.h"
-#include "platform/vehicle/vehicle_controller.h"
 #include "tests/world/world_fixture.h"
 
 namespace zorvo::test {
@@ -38,17 +37,6 @@ INSTANTIATE_TEST_SUITE_P(Table, Burn,
                                            BurnCase{"gas_and_brake_10s", true, true, 10, 0, 1.0f - 0.18f},
                                            BurnCase{"release_stops_the_burn", true, false, 5, 5, 1.0f - 0.045f}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Each rickshaw's tuning scales the burn of a held pedal.
-TEST_F(WorldFixture, TheRickshawsFuelUseScalesTheBurn) {
-  load();
-  zr::Object* rickshaw = engine.create_object("Rickshaw");
-  rickshaw->set_tag("Player");
-  rickshaw->add<zr::VehicleController>()->tuning.fuel_use = 2.0f;
-  hold("Canvas/Controls/Gas");
-  seconds(10);
-  EXPECT_NEAR(fill(), 1.0f - 0.18f, 2e-4);
-}
 
 TEST_F(WorldFixture, NothingBurnsOrBuildsUpWhileTimeStandsStill) {
   load();

@@ -206,7 +206,7 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   // A thumb needs about 9 mm whatever the screen's density.
   ui::set_min_touch_size(9.0f * window_->pixels_per_mm());
   WindowCallbacks& cb = window_->callbacks();
-  cb.on_event = [this](const SDL_Event& e) {
+  cb.on_event = [this](const InputEvent& e) {
     if (input_) input_->handle_event(e);
   };
   // A run being recorded notes each of these where it happened, between two frames.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input/input_event.h"
 #include "platform/input/key_bindings.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/ui/pointer.h"
@@ -76,7 +77,8 @@ int InputSystem::touch_id(SDL_FingerID finger, bool allocate) {
   return id;
 }
 
-void InputSystem::handle_event(const SDL_Event& e) {
+void InputSystem::handle_event(const InputEvent& event) {
+  const SDL_Event& e = event.sdl;
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

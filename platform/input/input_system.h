@@ -5,8 +5,7 @@
 // arrive and applied at the start of the next frame, before the per-frame calls.
 //
 // Game components read pointer state through Input: axis("Mouse X"), pointer_held().
-#include <SDL2/SDL.h>
-
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -18,9 +17,14 @@
 
 #include "platform/core/engine.h"
 
+// The devices SDL opens for us, known here by name only.
+struct _SDL_GameController;
+struct _SDL_Sensor;
+
 namespace zr {
 
 class Window;
+struct InputEvent;  // platform/input/input_event.h
 
 class InputSystem : public EngineSystem {
  public:
@@ -28,7 +32,7 @@ class InputSystem : public EngineSystem {
   ~InputSystem() override;
 
   // ---- feeding (the window's event pump, or tests) ----
-  void handle_event(const SDL_Event& e);
+  void handle_event(const InputEvent& event);
   // Pointers in drawable pixels (origin top left). Id 0 is the mouse; touches use 1 and up.
   void pointer_down(int id, Vec2 pos);
   void pointer_move(int id, Vec2 pos);
@@ -77,7 +81,7 @@ class InputSystem : public EngineSystem {
   void cycle_focus();
   Vec2 screen() const;
   Vec2 to_pixels(float x, float y) const;
-  int touch_id(SDL_FingerID finger, bool allocate);
+  int touch_id(int64_t finger, bool allocate);  // SDL_FingerID
   void read_tilt();
 
   Engine& engine_;
@@ -87,9 +91,9 @@ class InputSystem : public EngineSystem {
   std::unordered_set<std::string> keys_;            // held keys (normalized names)
   std::unordered_map<std::string, Handle<Object>> key_targets_;  // what each held key pressed
   std::map<uint64_t, int> holds_;  // press count per control (slot and generation) across devices
-  std::map<SDL_FingerID, int> fingers_;
-  std::vector<SDL_GameController*> pads_;
-  SDL_Sensor* accel_ = nullptr;
+  std::map<int64_t, int> fingers_;  // touch id per SDL finger
+  std::vector<_SDL_GameController*> pads_;
+  _SDL_Sensor* accel_ = nullptr;
   Handle<Object> focus_;
   std::function<void(const std::string&)> unbound_key_;
   bool primary_held_ = false;

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/physics/bt_convert.h"
+#include "platform/physics/bt_world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -44,18 +45,18 @@ void erase_handle(std::vector<Handle<T>>& v, const T* t) {
 }
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {}
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), bt_(std::make_unique<BtWorld>()) {}
 PhysicsWorld::~PhysicsWorld() {
   // The engine tears the scene down before its systems, so normally nothing is left.
   // Whatever is left is cut loose so it never points at a dead world.
   for (auto& [serial, c] : live_) {
-    if (c->in_world_ && c->own_) bt_.remove(c->own_.get());
+    if (c->in_world_ && c->own_) bt_->remove(c->own_.get());
     c->in_world_ = false;
     c->world_ = nullptr;
     c->serial_ = 0;
   }
   for (Rigidbody* b : bodies_) {
-    if (b->in_world_) bt_.remove(b->body_.get());
+    if (b->in_world_) bt_->remove(b->body_.get());
     b->in_world_ = false;
     b->world_ = nullptr;
   }
@@ -66,8 +67,10 @@ PhysicsWorld& PhysicsWorld::of(Engine& engine) {
   return *engine.add_system(std::make_unique<PhysicsWorld>(engine));
 }
 
+Vec3 PhysicsWorld::gravity() const { return bt_->gravity(); }
+
 void PhysicsWorld::set_gravity(Vec3 g) {
-  bt_.set_gravity(g);
+  bt_->set_gravity(g);
   for (Rigidbody* b : bodies_) b->apply_settings();
 }
 
@@ -136,7 +139,7 @@ void PhysicsWorld::add_body(Rigidbody& b) {
 
 void PhysicsWorld::remove_body(Rigidbody& b) {
   if (b.world_ != this) return;
-  if (b.in_world_) bt_.remove(b.body_.get());
+  if (b.in_world_) bt_->remove(b.body_.get());
   b.in_world_ = false;
   b.world_ = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
@@ -148,7 +151,7 @@ void PhysicsWorld::remove_body(Rigidbody& b) {
       if (Collider* c = h.get()) {
         c->body_.reset();
         if (c->in_world_ && c->own_) {
-          bt_.remove(c->own_.get());
+          bt_->remove(c->own_.get());
           c->in_world_ = false;
         }
         mark_dirty(*c);
@@ -179,7 +182,7 @@ Rigidbody* PhysicsWorld::owner_of(const Object& o) const {
 // ---- building -------------------------------------------------------------------------
 
 void PhysicsWorld::detach(Collider& c) {
-  if (c.in_world_ && c.own_) bt_.remove(c.own_.get());
+  if (c.in_world_ && c.own_) bt_->remove(c.own_.get());
   c.in_world_ = false;
   if (Rigidbody* b = c.body_.get()) {
     // Take the shape out of the compound now: the collider may be freed before the next
@@ -250,12 +253,12 @@ void PhysicsWorld::build(Collider& c) {
     polled_.push_back(&c);
     c.object().add_followed(1);
   }
-  bt_.add(c.own_.get(), c.group_);
+  bt_->add(c.own_.get(), c.group_);
   c.in_world_ = true;
 }
 
 void PhysicsWorld::rebuild(Rigidbody& b) {
-  if (b.in_world_) bt_.remove(b.body_.get());
+  if (b.in_world_) bt_->remove(b.body_.get());
   b.in_world_ = false;
   erase_handle(b.solids_, static_cast<Collider*>(nullptr));
   erase_handle(b.carried_triggers_, static_cast<Collider*>(nullptr));
@@ -280,7 +283,7 @@ void PhysicsWorld::rebuild(Rigidbody& b) {
   b.applied_kinematic_ = b.is_kinematic;
   b.apply_settings();
   b.group_ = b.is_kinematic ? group::kKinematic : group::kDynamic;
-  bt_.add(b.body_.get(), b.group_, solid ? -1 : 0);
+  bt_->add(b.body_.get(), b.group_, solid ? -1 : 0);
   b.in_world_ = true;
   b.written_position_ = b.object().position();
   b.written_rotation_ = b.object().rotation();
@@ -350,7 +353,7 @@ void PhysicsWorld::sync() {
     c->own_->setWorldTransform(to_bt(p.position, p.rotation));
     if (c->group_ == group::kStatic || c->group_ == group::kStaticTrigger) {
       c->own_->setInterpolationWorldTransform(c->own_->getWorldTransform());
-      bt_.world().updateSingleAabb(c->own_.get());
+      bt_->world().updateSingleAabb(c->own_.get());
     }
   }
   for (Rigidbody* b : bodies_) {
@@ -388,7 +391,7 @@ void PhysicsWorld::physics_step(float dt) {
     b->pre_step_angular_ = b->angular_velocity();
   }
   for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->before_physics_step(dt);
-  bt_.step(dt);
+  bt_->step(dt);
   ++steps_;
   for (Rigidbody* b : bodies_)
     if (b->in_world_ && !b->is_kinematic) write_back(*b);
@@ -396,7 +399,7 @@ void PhysicsWorld::physics_step(float dt) {
     if (b->in_world_) place_carried(*b);
 
   pairs_.clear();
-  bt_.touching_pairs(pairs_);
+  bt_->touching_pairs(pairs_);
   for (const auto& p : pairs_) {
     Collider* a = resolve(p.a, p.child_a);
     Collider* b = resolve(p.b, p.child_b);
@@ -520,7 +523,7 @@ void PhysicsWorld::scene_loaded() { quiet_ = false; }
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit* hit, bool include_triggers) {
   sync();
   RayHit raw;
-  if (!bt_.raycast(origin, direction, max_distance, include_triggers ? group::kAll : group::kSolid, &raw)) return false;
+  if (!bt_->raycast(origin, direction, max_distance, include_triggers ? group::kAll : group::kSolid, &raw)) return false;
   Collider* c = resolve(raw.object, raw.child);
   if (hit) {
     hit->collider = c;

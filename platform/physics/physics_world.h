@@ -6,19 +6,26 @@
 // then send the contact events in this order: trigger entries, trigger stays (every pair
 // that touched in the last step and still does), trigger exits, collision entries,
 // collision exits; within each group by the pair's registration order.
+//
+// Bullet itself stays behind BtWorld (bt_world.h), which only the engine's physics and vehicle
+// code include: the components' headers and the game's never bring Bullet in.
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/system.h"
-#include "platform/physics/bt_world.h"
 #include "platform/physics/contact_tracker.h"
+
+class btCollisionObject;
 
 namespace zr {
 
+class BtWorld;
 class Collider;
 class Rigidbody;
+struct TouchingPair;
 
 // Engine modules that act on bodies inside the step (the vehicle's suspension and tyres)
 // run here: after the world has followed moved objects, before Bullet integrates.
@@ -53,10 +60,10 @@ class PhysicsWorld final : public EngineSystem {
 
   bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit* hit = nullptr,
                bool include_triggers = false);
-  Vec3 gravity() const { return bt_.gravity(); }
+  Vec3 gravity() const;
   void set_gravity(Vec3 g);
 
-  BtWorld& bt() { return bt_; }
+  BtWorld& bt() { return *bt_; }
   Engine& engine() const { return engine_; }
   uint64_t steps() const { return steps_; }
   size_t contact_pairs() const { return tracker_.pair_count(); }
@@ -90,7 +97,7 @@ class PhysicsWorld final : public EngineSystem {
                bool flip_normal);
 
   Engine& engine_;
-  BtWorld bt_;
+  std::unique_ptr<BtWorld> bt_;
   ContactTracker tracker_;
   uint32_t next_serial_ = 1;
   uint64_t steps_ = 0;

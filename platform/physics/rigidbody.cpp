@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/physics/bt_convert.h"
+#include "platform/physics/bt_world.h"
 #include "platform/physics/physics_world.h"
 
 namespace zr {

@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_include.h"
+#include "platform/scene/scene_save.h"
 #include "platform/scene/write_context.h"
 
 namespace zr {

@@ -19,8 +19,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/core/engine.h"
 
 namespace zr {
@@ -36,8 +34,6 @@ std::unique_ptr<SceneJob> scene_from_text(std::string file, std::string text);
 // Loads a scene from text now (outside a frame). Returns false and the error on a bad file.
 bool load_scene_text(Engine& engine, const std::string& file, const std::string& text, std::string* error = nullptr);
 
-// Writes the running scene (templates and objects, kept objects included) as scene JSON;
-// values equal to the defaults are left out.
-nlohmann::json save_scene(Engine& engine);
+// Writing the running scene back out: platform/scene/scene_save.h.
 
 }  // namespace zr

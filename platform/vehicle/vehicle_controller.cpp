@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/bt_convert.h"
+#include "platform/physics/bt_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 

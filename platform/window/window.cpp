@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/input/input_event.h"
 #include "platform/sdl/sdl_library.h"
 namespace zr {
 
@@ -204,7 +205,7 @@ bool Window::pump_events() {
       default:
         break;
     }
-    if (callbacks_.on_event) callbacks_.on_event(e);
+    if (callbacks_.on_event) callbacks_.on_event(InputEvent{e});
   }
   return !close_requested_;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The game window: an SDL2 window with an OpenGL ES 3.0 context (through libepoxy).
 // Runs on SDL's offscreen driver too (EGL pbuffers on Mesa), which is what tests use.
-#include <SDL2/SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
+// SDL's window and its events, known here by name only (window.cpp includes SDL).
+struct SDL_Window;
+struct SDL_WindowEvent;
+
 namespace zr {
+
+struct InputEvent;  // platform/input/input_event.h
 
 struct WindowConfig {
   std::string title = "Zorvo Rickshaw";
@@ -33,7 +37,7 @@ struct WindowCallbacks {
   std::function<void()> on_background;
   std::function<void()> on_foreground;
   // Every event, for the input module (called after the window handled its own part).
-  std::function<void(const SDL_Event&)> on_event;
+  std::function<void(const InputEvent&)> on_event;
 };
 
 class Window {
@@ -97,7 +101,7 @@ class Window {
   bool make_context(std::string* error);
 
   SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  void* context_ = nullptr;  // SDL_GLContext
   WindowCallbacks callbacks_;
   int pixel_w_ = 0, pixel_h_ = 0, win_w_ = 0, win_h_ = 0;
   bool focused_ = true;

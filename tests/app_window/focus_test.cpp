@@ -1,6 +1,7 @@
 // Losing focus (a phone call, switching apps) on a small gameplay scene: during driving the
 // pause panel opens as the pause control would; elsewhere time stands still and the sound
 // is muted until focus returns.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/setup.h"

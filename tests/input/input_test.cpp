@@ -2,6 +2,7 @@
 // input system, applied at the next frame, ending in press notifications on the controls.
 #include <gtest/gtest.h>
 
+#include "platform/input/input_event.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_bindings.h"
 #include "platform/render/render_system.h"
@@ -141,13 +142,13 @@ TEST_F(InputTest, KeysAndPadPressTheBoundControls) {
   e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
   for (Sint16 v : {Sint16(20000), Sint16(9000), Sint16(12000)}) {
     e.caxis.value = v;
-    input->handle_event(e);
+    input->handle_event(InputEvent{e});
   }
   frame();
   EXPECT_TRUE(gas->held);
   EXPECT_EQ(gas->downs, 3);
   e.caxis.value = 1000;
-  input->handle_event(e);
+  input->handle_event(InputEvent{e});
   frame();
   EXPECT_FALSE(gas->held);
 
@@ -155,11 +156,11 @@ TEST_F(InputTest, KeysAndPadPressTheBoundControls) {
   SDL_Event k{};
   k.type = SDL_KEYDOWN;
   k.key.keysym.sym = SDLK_DOWN;
-  input->handle_event(k);
+  input->handle_event(InputEvent{k});
   frame();
   EXPECT_TRUE(brake->held);
   k.type = SDL_KEYUP;
-  input->handle_event(k);
+  input->handle_event(InputEvent{k});
   frame();
   EXPECT_FALSE(brake->held);
   EXPECT_EQ(brake->clicks, 1);
@@ -245,11 +246,11 @@ TEST_F(DrawnInputTest, TouchAtTheDrawnPositionPressesTheButton) {
   e.tfinger.fingerId = 77;
   e.tfinger.x = at.x / float(img.width);
   e.tfinger.y = at.y / float(img.height);
-  input->handle_event(e);
+  input->handle_event(InputEvent{e});
   engine.frame_seconds(1.0 / 60);
   EXPECT_TRUE(gas->held);
   e.type = SDL_FINGERUP;
-  input->handle_event(e);
+  input->handle_event(InputEvent{e});
   engine.frame_seconds(1.0 / 60);
   EXPECT_FALSE(gas->held);
   EXPECT_EQ(gas->clicks, 1);

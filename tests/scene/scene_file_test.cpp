@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/scene/scene_file.h"
+#include "platform/scene/scene_save.h"
 #include "platform/ui/widgets.h"
 #include "tests/core/recorder.h"
 

@@ -1,4 +1,5 @@
 #include "platform/anim/controller.h"
+#include "platform/core/file_read.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,11 +298,10 @@ ControllerDef parse_controller_text(std::string_view text, const std::string& so
 }
 
 ControllerDef load_controller_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ControllerError("animator controller " + path + ": cannot open the file");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parse_controller_text(ss.str(), path);
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) throw ControllerError("animator controller " + path + ": " + why);
+  return parse_controller_text(*text, path);
 }
 
 }  // namespace zr::anim

@@ -1,4 +1,5 @@
 #include "platform/audio/clip.h"
+#include "platform/core/file_read.h"
 
 #include <cstring>
 #include <fstream>
@@ -32,9 +33,10 @@ AudioClip clip_from_bytes(std::vector<uint8_t> bytes, const std::string& source)
 }
 
 AudioClip load_clip_file(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ClipError("audio clip " + path + ": cannot open the file");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) throw ClipError("audio clip " + path + ": " + why);
+  std::vector<uint8_t> bytes(text->begin(), text->end());
   AudioClip c = clip_from_bytes(std::move(bytes), path);
   c.name = name;
   return c;

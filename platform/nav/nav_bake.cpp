@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+
+#include "platform/nav/nav_tile_check.h"
 #include <vector>
 
 namespace zr {
@@ -196,33 +198,18 @@ int ilog2_ceil(unsigned v) {
   return bits;
 }
 
-}  // namespace
-
-NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
-  const auto t0 = std::chrono::steady_clock::now();
-  NavBakeResult result;
-  if (std::string e = check_settings(s); !e.empty()) {
-    result.error = e;
-    return result;
-  }
+// Checks the input and sizes the grid of tiles; an empty string when all is well.
+std::string plan_grid(const NavGeometry& geo, const NavBuildSettings& s, Grid& g, int& tile_bits) {
+  if (std::string e = check_settings(s); !e.empty()) return e;
   if (geo.indices.size() % 3 != 0 || geo.obstacle.size() != geo.triangle_count() ||
-      (!geo.area.empty() && geo.area.size() != geo.triangle_count())) {
-    result.error = "geometry has a partial triangle or a missing obstacle flag";
-    return result;
-  }
+      (!geo.area.empty() && geo.area.size() != geo.triangle_count()))
+    return "geometry has a partial triangle or a missing obstacle flag";
   Vec3 bmin, bmax;
-  if (geo.empty() || !geo.bounds(bmin, bmax)) {
-    result.error = "no walkable geometry";
-    return result;
-  }
+  if (geo.empty() || !geo.bounds(bmin, bmax)) return "no walkable geometry";
   const auto nverts = static_cast<int32_t>(geo.vertex_count());
   for (int32_t i : geo.indices)
-    if (i < 0 || i >= nverts) {
-      result.error = "triangle index past the end of the vertex list";
-      return result;
-    }
+    if (i < 0 || i >= nverts) return "triangle index past the end of the vertex list";
 
-  Grid g;
   g.cs = s.cell_size;
   g.ch = s.cell_height;
   g.walk_height = static_cast<int>(std::ceil(s.agent_height / g.ch));
@@ -243,27 +230,65 @@ NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
   const double cells_x = (static_cast<double>(g.bmax.x) - g.bmin.x) / g.cs;
   const double cells_z = (static_cast<double>(g.bmax.z) - g.bmin.z) / g.cs;
   const double cells_y = (static_cast<double>(g.bmax.y) - g.bmin.y) / g.ch;
-  if (!(cells_x <= kMaxGridCells && cells_z <= kMaxGridCells && cells_y <= kMaxGridCells)) {
-    result.error = "area too large: " + std::to_string(cells_x) + " x " + std::to_string(cells_z) + " x " +
-                   std::to_string(cells_y) + " cells (at most " + std::to_string(static_cast<int>(kMaxGridCells)) +
-                   " per side)";
-    return result;
-  }
+  if (!(cells_x <= kMaxGridCells && cells_z <= kMaxGridCells && cells_y <= kMaxGridCells))
+    return "area too large: " + std::to_string(cells_x) + " x " + std::to_string(cells_z) + " x " +
+           std::to_string(cells_y) + " cells (at most " + std::to_string(static_cast<int>(kMaxGridCells)) +
+           " per side)";
   int gw = 0, gh = 0;
   rcCalcGridSize(&g.bmin.x, &g.bmax.x, g.cs, &gw, &gh);
   g.tiles_x = std::max(1, (gw + g.tile - 1) / g.tile);
   g.tiles_z = std::max(1, (gh + g.tile - 1) / g.tile);
   const int ntiles = g.tiles_x * g.tiles_z;
-  result.stats.tiles_x = g.tiles_x;
-  result.stats.tiles_z = g.tiles_z;
-
   // Polygon references hold tile and polygon bits in 22 bits (the rest is the salt).
-  const int tile_bits = ilog2_ceil(static_cast<unsigned>(ntiles));
-  if (tile_bits > 14) {
-    result.error = "area too large for the tile size: " + std::to_string(ntiles) + " tiles (raise tile_size)";
+  tile_bits = ilog2_ceil(static_cast<unsigned>(ntiles));
+  if (tile_bits > 14) return "area too large for the tile size: " + std::to_string(ntiles) + " tiles (raise tile_size)";
+  return {};
+}
+
+NavMeshLayout layout_of(const Grid& g, const NavBuildSettings& s, int tile_bits) {
+  NavMeshLayout l;
+  l.origin = g.bmin;
+  l.tile_width = g.tile_world;
+  l.max_tiles = 1 << tile_bits;
+  l.max_polys = 1 << (22 - tile_bits);
+  l.tiles_x = g.tiles_x;
+  l.tiles_z = g.tiles_z;
+  l.bmin = g.bmin;
+  l.bmax = g.bmax;
+  l.cell_size = g.cs;
+  l.cell_height = g.ch;
+  l.walkable_height = s.agent_height;
+  l.walkable_radius = s.agent_radius;
+  l.walkable_climb = s.agent_max_climb;
+  return l;
+}
+
+}  // namespace
+
+std::optional<NavMeshLayout> nav_mesh_layout(const NavGeometry& geo, const NavBuildSettings& s, std::string* error) {
+  Grid g;
+  int tile_bits = 0;
+  if (std::string e = plan_grid(geo, s, g, tile_bits); !e.empty()) {
+    if (error) *error = e;
+    return std::nullopt;
+  }
+  return layout_of(g, s, tile_bits);
+}
+
+NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
+  const auto t0 = std::chrono::steady_clock::now();
+  NavBakeResult result;
+  Grid g;
+  int tile_bits = 0;
+  if (std::string e = plan_grid(geo, s, g, tile_bits); !e.empty()) {
+    result.error = e;
     return result;
   }
-  const int poly_bits = 22 - tile_bits;
+  const NavMeshLayout layout = layout_of(g, s, tile_bits);
+  const auto nverts = static_cast<int32_t>(geo.vertex_count());
+  const int ntiles = g.tiles_x * g.tiles_z;
+  result.stats.tiles_x = g.tiles_x;
+  result.stats.tiles_z = g.tiles_z;
 
   // Walkable by slope, unless the triangle is an obstacle.
   const size_t ntris = geo.triangle_count();
@@ -313,12 +338,7 @@ NavBakeResult bake_nav_mesh(const NavGeometry& geo, const NavBuildSettings& s) {
   }
 
   dtNavMesh* mesh = dtAllocNavMesh();
-  dtNavMeshParams params{};
-  rcVcopy(params.orig, &g.bmin.x);
-  params.tileWidth = g.tile_world;
-  params.tileHeight = g.tile_world;
-  params.maxTiles = 1 << tile_bits;
-  params.maxPolys = 1 << poly_bits;
+  const dtNavMeshParams params = nav_mesh_params(layout);
   bool ok = mesh && dtStatusSucceed(mesh->init(&params));
   for (int k = 0; k < ntiles; ++k) {
     TileData& t = tiles[k];

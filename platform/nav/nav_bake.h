@@ -2,6 +2,7 @@
 // Bakes a tiled Detour navmesh from a triangle soup with Recast. Tiles are built on worker
 // threads and joined in a fixed order, so the same input always gives the same mesh.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/nav/nav_geometry.h"
@@ -45,6 +46,22 @@ struct NavBakeResult {
   NavBakeStats stats;
   explicit operator bool() const { return mesh != nullptr; }
 };
+
+// What a mesh baked from this geometry with these settings looks like from outside: its
+// Detour parameters, the grid of tiles and what every tile's header says. A navmesh file
+// is checked against it before any tile reaches Detour.
+struct NavMeshLayout {
+  Vec3 origin{0};        // Detour's parameters: the grid's corner, square tiles and the
+  float tile_width = 0;  // split of a polygon reference between tile and polygon bits
+  int max_tiles = 0, max_polys = 0;
+  int tiles_x = 0, tiles_z = 0;
+  Vec3 bmin{0}, bmax{0};  // the whole grid, with room above the highest floor for the agent
+  float cell_size = 0, cell_height = 0;
+  float walkable_height = 0, walkable_radius = 0, walkable_climb = 0;
+};
+// nullopt (and *error) for input the bake would refuse.
+std::optional<NavMeshLayout> nav_mesh_layout(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                             std::string* error = nullptr);
 
 NavBakeResult bake_nav_mesh(const NavGeometry& geometry, const NavBuildSettings& settings = {});
 

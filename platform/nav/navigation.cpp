@@ -77,15 +77,18 @@ bool Navigation::rebuild() {
   kept_.reset();
   if (!mesh_ && !file.empty()) {
     const auto path = asset_path(file);
-    NavMeshFile loaded = path ? load_nav_mesh(path->string()) : NavMeshFile{nullptr, 0, file + ": not below the assets folder"};
-    if (loaded.mesh && loaded.key == key_) {
+    const auto layout = nav_mesh_layout(geo, settings_);
+    NavMeshFile loaded;
+    if (!path) loaded.error = file + ": not below the assets folder";
+    else if (layout) loaded = load_nav_mesh(path->string(), key_, *layout);
+    if (loaded.mesh) {
       mesh_ = std::move(loaded.mesh);
       stats_.from_file = true;
       stats_.tiles_built = mesh_->tile_count();
       stats_.polygons = mesh_->polygon_count();
-    } else {
-      log_line("navigation: " + (loaded.mesh ? file + " is stale (the walkable geometry or the bake settings changed)"
-                                             : loaded.error) +
+    } else if (layout) {  // else the bake below says what is wrong with the geometry
+      log_line("navigation: " + (loaded.stale ? file + " is stale (the walkable geometry or the bake settings changed)"
+                                              : loaded.error) +
                "; baking the navmesh at load (zorvo --bake-nav writes it ahead)");
     }
   }
@@ -196,6 +199,21 @@ void Navigation::after_update() {
     if (NavAgent* a = h.get(); a && a->crowd_id_ >= 0) write(*a, dt);
 }
 
+std::optional<std::string> Navigation::baked_bytes(std::string* error, NavBakeStats* stats) const {
+  NavGeometry geo;
+  if (collect(geo) == 0) {
+    if (error) *error = "no walkable geometry in the scene";
+    return std::nullopt;
+  }
+  NavBakeResult r = bake_nav_mesh(geo, settings_);
+  if (!r) {
+    if (error) *error = "navmesh bake failed: " + r.error;
+    return std::nullopt;
+  }
+  if (stats) *stats = r.stats;
+  return nav_mesh_bytes(*r.mesh, nav_bake_key(geo, settings_));
+}
+
 bool Navigation::write_baked(std::string* error) {
   const std::string file = baked_file();
   if (file.empty()) {
@@ -207,18 +225,10 @@ bool Navigation::write_baked(std::string* error) {
     if (error) *error = file + ": not below the assets folder";
     return false;
   }
-  NavGeometry geo;
-  if (collect(geo) == 0) {
-    if (error) *error = "no walkable geometry in the scene";
-    return false;
-  }
-  NavBakeResult r = bake_nav_mesh(geo, settings_);
-  if (!r) {
-    if (error) *error = "navmesh bake failed: " + r.error;
-    return false;
-  }
-  if (!save_nav_mesh(*r.mesh, nav_bake_key(geo, settings_), path->string(), error)) return false;
-  stats_ = r.stats;
+  NavBakeStats stats;
+  const auto bytes = baked_bytes(error, &stats);
+  if (!bytes || !write_nav_mesh_bytes(*bytes, path->string(), error)) return false;
+  stats_ = stats;
   return true;
 }
 

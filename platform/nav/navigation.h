@@ -4,6 +4,7 @@
 // per-frame calls, by the scaled frame time (time scale 0 freezes them).
 //   engine.add_system(std::make_unique<Navigation>(engine));
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,8 @@ class Navigation : public EngineSystem {
   // names (below the asset root). False with a message when there is no such component,
   // nothing to bake, or the file cannot be written.
   bool write_baked(std::string* error);
+  // The bytes write_baked would write: a bake of the scene's walkable geometry now.
+  std::optional<std::string> baked_bytes(std::string* error, NavBakeStats* stats = nullptr) const;
 
   const NavMesh* nav_mesh() const { return mesh_.get(); }
   NavCrowd* crowd() const { return crowd_.get(); }

@@ -1,4 +1,5 @@
 #include "platform/render/font.h"
+#include "platform/core/file_read.h"
 
 #include <stb_truetype.h>
 
@@ -28,13 +29,13 @@ std::unique_ptr<Font> Font::from_memory(std::vector<uint8_t> data, std::string* 
 }
 
 std::unique_ptr<Font> Font::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = path + ": cannot open the font";
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) {
+    if (error) *error = path + ": " + why;
     return nullptr;
   }
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string why;
+  std::vector<uint8_t> data(text->begin(), text->end());
   auto f = from_memory(std::move(data), &why);
   if (!f && error) *error = path + ": " + why;
   return f;

@@ -1,4 +1,5 @@
 #include "platform/render/mesh_data.h"
+#include "platform/core/file_read.h"
 
 #include <charconv>
 #include <cmath>
@@ -244,11 +245,10 @@ MeshParseResult parse_mesh_text(std::string_view text) {
 }
 
 MeshParseResult load_mesh_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {std::nullopt, path + ": cannot open the mesh file"};
-  std::stringstream ss;
-  ss << f.rdbuf();
-  auto r = parse_mesh_text(ss.str());
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) return {std::nullopt, path + ": " + why};
+  auto r = parse_mesh_text(*text);
   if (!r.mesh) r.error = path + ": " + r.error;
   return r;
 }

@@ -1,4 +1,5 @@
 #include "platform/render/model_data.h"
+#include "platform/core/file_read.h"
 
 #include <tiny_gltf.h>
 
@@ -390,13 +391,14 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
 }
 
 ModelLoadResult load_model_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) {
     ModelLoadResult r;
-    r.error = path + ": cannot open the file";
+    r.error = path + ": " + why;
     return r;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(text->begin(), text->end());
   return parse_glb(bytes, path);
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/roads/road_graph.h"
+#include "platform/core/file_read.h"
 
 namespace zr {
 
@@ -287,11 +288,10 @@ RoadLoadResult parse_road_graph(std::string_view text, const std::string& file) 
 }
 
 RoadLoadResult load_road_graph(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot read the file"};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return parse_road_graph(s.str(), path);
+  std::string why;
+  const auto text = read_content_file(path, &why);
+  if (!text) return {std::nullopt, path + ": " + why};
+  return parse_road_graph(*text, path);
 }
 
 }  // namespace zr

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace zr {
@@ -147,27 +148,8 @@ std::optional<fs::path> real_path_inside(const fs::path& root, const fs::path& p
   return cur;
 }
 
-std::optional<std::string> read_text_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  // One read into a buffer of the file's size (a city file is megabytes), then whatever
-  // is left if the file grew meanwhile or its size could not be had.
-  std::string text;
-  std::error_code ec;
-  const auto size = fs::file_size(path, ec);
-  if (!ec && size > 0) {
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    if (!in) return text;  // the end came first
-  }
-  if (in.peek() != std::char_traits<char>::eof()) {
-    std::ostringstream rest;
-    rest << in.rdbuf();
-    text += rest.str();
-  }
-  return text;
+std::optional<std::string> read_text_file(const fs::path& path, std::string* error) {
+  return read_content_file(path, error);
 }
 
 }  // namespace zr

@@ -49,7 +49,8 @@ std::optional<std::filesystem::path> asset_path(std::string_view relative);
 // its folders that exist.
 std::optional<std::filesystem::path> real_path_inside(const std::filesystem::path& root,
                                                       const std::filesystem::path& path);
-// Reads a whole text file; nullopt when it cannot be read.
-std::optional<std::string> read_text_file(const std::filesystem::path& path);
+// Reads a whole text file (see read_content_file: a regular file within the size cap);
+// nullopt, and the reason in *error, when it cannot be read.
+std::optional<std::string> read_text_file(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace zr

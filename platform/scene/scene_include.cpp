@@ -123,8 +123,9 @@ class Assembler {
       out_.includes.push_back(std::move(*stamp));
     else
       out_.all_stamped = false;
-    const auto text = read_text_file(path);
-    if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "'");
+    std::string why;
+    const auto text = read_text_file(path, &why);
+    if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "' (" + why + ")");
     gather(norm, parse_scene_text(norm, *text));
   }
 

@@ -46,7 +46,7 @@ TEST_F(NavBakedTest, WrittenAheadLoadedWhileFreshBakedAtLoadWhenStale) {
   // No file yet: baked at load, and the log says why.
   bake();
   EXPECT_FALSE(nav->last_bake().from_file);
-  EXPECT_TRUE(logged("floor.navmesh: cannot read the file; baking the navmesh at load"));
+  EXPECT_TRUE(logged("floor.navmesh: cannot read the file (No such file or directory); baking the navmesh at load"));
   std::string error;
   ASSERT_TRUE(nav->write_baked(&error)) << error;
   EXPECT_TRUE(std::filesystem::exists(dir_ / "floor.navmesh"));

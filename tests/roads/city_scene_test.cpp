@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/register.h"
+#include "platform/core/file_read.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/navigation.h"
@@ -101,6 +102,19 @@ TEST_F(CityScene, TheNavmeshComesFromTheCommittedFile) {
   // assets/city/city.navmesh.
   EXPECT_TRUE(nav_->last_bake().from_file) << "assets/city/city.navmesh is stale or missing";
   EXPECT_EQ(nav_->last_bake().tiles_built, nav_->nav_mesh()->tile_count());
+}
+
+// A machine without the file (or with a damaged one) bakes at load; it must come to the
+// very same mesh, or traffic and walkers would differ between machines.
+TEST_F(CityScene, TheBakeAtLoadGivesTheCommittedFileByteForByte) {
+  ASSERT_TRUE(nav_);
+  std::string error;
+  const auto baked = nav_->baked_bytes(&error);
+  ASSERT_TRUE(baked) << error;
+  const auto committed = read_content_file(assets_dir() / "city/city.navmesh");
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(baked->size(), committed->size());
+  EXPECT_TRUE(*baked == *committed) << "run zorvo --bake-nav and commit assets/city/city.navmesh";
 }
 
 // Walkers given a target on the far side of a street walk there over a zebra: wherever

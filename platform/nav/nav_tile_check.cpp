@@ -151,11 +151,16 @@ std::string check_nav_tile(const unsigned char* data, std::size_t size, const Na
     if (d.triCount < 1 || uint64_t{d.triBase} + d.triCount > uint64_t(h.detailTriCount) ||
         uint64_t{d.vertBase} + d.vertCount > uint64_t(h.detailVertCount))
       return which + ": its detail mesh lies past the end of the detail arrays";
+    bool boundary = false;
     for (int t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = dtris + (uint64_t{d.triBase} + t) * 4;
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= p.vertCount + d.vertCount) return which + ": a detail triangle names a vertex it does not have";
+        boundary = boundary || (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) != 0;
+      }
     }
+    // Detour's nearest point on a polygon walks its boundary edges and expects one.
+    if (!boundary) return which + ": its detail mesh has no boundary edge";
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     dtBVNode n;

@@ -37,18 +37,74 @@ std::pair<std::string_view, int> split_occurrence(std::string_view part) {
   return {part.substr(0, hash), k};
 }
 
-// The JSON of one scene file; a file that is not JSON (or nests too deep) is a SceneFileError
-// naming it, with the line and column of a syntax error.
-json parse_scene_text(const std::string& file, const std::string& text) {
-  if (auto plain = read_plain_json(text)) return std::move(*plain);  // shallow enough and well formed
-  if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    fail(file + ": " + syntax_error_text(text, e));
-  } catch (const json::exception& e) {  // a number too large for a double
-    fail(file + ": " + e.what());
+// The length of the first array past the element cap, depth first; 0 when there is none.
+// Lists of objects (a file's objects and templates, an object's children) are bounded by
+// the object cap instead, so only what is inside their objects is looked at here.
+size_t array_over_cap(const json& j, bool object_list = false);
+
+size_t object_over_cap(const json& o) {
+  if (!o.is_object()) return array_over_cap(o);
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (const size_t n = array_over_cap(it.value(), it.key() == "children")) return n;
+  return 0;
+}
+
+size_t array_over_cap(const json& j, bool object_list) {
+  if (j.is_array() && !object_list && j.size() > kMaxSceneArrayElements) return j.size();
+  if (j.is_structured())
+    for (const auto& v : j)
+      if (const size_t n = object_list ? object_over_cap(v) : array_over_cap(v)) return n;
+  return 0;
+}
+
+size_t scene_array_over_cap(const json& doc) {
+  if (!doc.is_object()) return 0;
+  for (auto it = doc.begin(); it != doc.end(); ++it) {
+    const json& v = it.value();
+    size_t n = 0;
+    if (it.key() == "objects" || it.key() == "templates") {
+      n = array_over_cap(v, true);
+    } else if (it.key() == "children_of" && v.is_array()) {
+      n = v.size() > kMaxSceneArrayElements ? v.size() : 0;
+      for (size_t i = 0; !n && i < v.size(); ++i) n = object_over_cap(v[i]);
+    } else {
+      n = array_over_cap(v);
+    }
+    if (n) return n;
   }
+  return 0;
+}
+
+// The JSON of one scene file; a file that is not JSON (or nests too deep, or holds an
+// array past the cap) is a SceneFileError naming it, with the line and column of a
+// syntax error.
+json parse_scene_text(const std::string& file, const std::string& text) {
+  json doc;
+  if (auto plain = read_plain_json(text)) {
+    doc = std::move(*plain);  // shallow enough and well formed
+  } else {
+    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      fail(file + ": " + syntax_error_text(text, e));
+    } catch (const json::exception& e) {  // a number too large for a double
+      fail(file + ": " + e.what());
+    }
+  }
+  if (const size_t n = scene_array_over_cap(doc))
+    fail(file + ": an array of " + std::to_string(n) + " elements (at most " +
+         std::to_string(kMaxSceneArrayElements) + " in a scene file)");
+  return doc;
+}
+
+// Objects in a tree: the object and every child below it.
+size_t tree_size(const json& o) {
+  size_t n = 1;
+  if (o.is_object())
+    if (const auto c = o.find("children"); c != o.end() && c->is_array())
+      for (const auto& child : *c) n += tree_size(child);
+  return n;
 }
 
 class Assembler {
@@ -107,6 +163,12 @@ class Assembler {
     std::map<size_t, std::string> where;  // index -> the record's "file: records[n]: object ..." prefix
   };
 
+  void count_objects(const std::string& file, const json& o) {
+    objects_ += tree_size(o);
+    if (objects_ > kMaxSceneObjects)
+      fail(file + ": more than " + std::to_string(kMaxSceneObjects) + " objects in the scene (the cap for one scene)");
+  }
+
   std::string chain_text() const {
     std::string s;
     for (const auto& f : chain_) s += (s.empty() ? "" : " -> ") + f;
@@ -118,6 +180,12 @@ class Assembler {
     const std::string norm = normal_name(name);
     for (const auto& f : chain_)
       if (f == norm) fail(chain_.front() + ": include cycle: " + chain_text() + " -> " + norm);
+    // Its objects would be there twice, and a file listed over and over costs a read each time.
+    if (const auto seen = included_by_.find(norm); seen != included_by_.end())
+      fail(file + ": include '" + norm + "' is named twice: " + seen->second + " includes it already");
+    included_by_[norm] = file;
+    if (included_by_.size() > kMaxSceneIncludes)
+      fail(chain_.front() + ": more than " + std::to_string(kMaxSceneIncludes) + " includes (the cap for one scene)");
     const auto path = *asset_path(norm);
     if (auto stamp = stamp_file(path))
       out_.includes.push_back(std::move(*stamp));
@@ -134,6 +202,7 @@ class Assembler {
     if (!doc[key].is_array()) fail(file + ": \"" + key + "\" must be an array");
     json& into = out_.doc[key];
     for (auto& o : doc[key]) {
+      count_objects(file, o);
       out_.object_files.emplace_back(Ptr("/" + std::string(key)) / into.size(), file);
       into.push_back(std::move(o));
     }
@@ -214,6 +283,7 @@ class Assembler {
     if (!t.contains("children")) t["children"] = json::array();
     if (!t["children"].is_array()) fail(file_of(*target) + ": object '" + short_text(path) + "': \"children\" must be an array");
     for (auto& child : p.entry["children"]) {
+      count_objects(p.file, child);
       out_.object_files.emplace_back(*target / "children" / t["children"].size(), p.file);
       t["children"].push_back(std::move(child));
     }
@@ -284,6 +354,8 @@ class Assembler {
 
   SceneAssembly out_;
   std::vector<std::string> chain_;
+  std::map<std::string, std::string> included_by_;  // each included file -> the file that named it
+  size_t objects_ = 0;
   std::vector<Pending> children_of_, records_;
   std::vector<Target> targets_;
 };

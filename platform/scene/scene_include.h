@@ -16,6 +16,7 @@
 // "index" when given (an index taken twice, or one that leaves an earlier place empty, is an
 // error), else after the last element so far. References inside values are object paths
 // resolved when the whole scene is built, so they may point into any file.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +28,15 @@
 #include <nlohmann/json.hpp>
 
 namespace zr {
+
+// Bounds on what one scene may hold, at ten times the largest shipped scene (the gameplay
+// scene: 50 includes, 4,209 objects; the longest array, 137 elements, is in the city), so
+// a runaway or hostile file is refused with an error instead of taking minutes and
+// gigabytes to build. Lists of objects count against the object cap, every other array
+// against the element cap. A file may be included once per scene.
+constexpr size_t kMaxSceneIncludes = 500;
+constexpr size_t kMaxSceneObjects = 42090;
+constexpr size_t kMaxSceneArrayElements = 1370;
 
 // A bad scene file: the message names the file, the object path and the field.
 struct SceneFileError : std::runtime_error {

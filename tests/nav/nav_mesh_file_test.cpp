@@ -225,6 +225,19 @@ TEST_F(NavMeshFileTest, ResealedFilesWithBadFieldsAreRefusedNamingTheField) {
     EXPECT_NE(r.error.find("edited.navmesh: "), std::string::npos) << c.what << ": " << r.error;
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.what << ": " << r.error;
   }
+  // Found by fuzzing: a polygon whose detail triangles mark no edge as its boundary (Detour's
+  // nearest point on it read through a null pointer).
+  {
+    std::string no_edge = good;
+    dtPolyDetail d;
+    std::memcpy(&d, good.data() + details, sizeof d);
+    const size_t tris = details + sizeof(dtPolyDetail) * th.detailMeshCount + 12 * static_cast<size_t>(th.detailVertCount);
+    for (size_t t = 0; t < d.triCount; ++t) no_edge[tris + (d.triBase + t) * 4 + 3] = 0;
+    reseal_nav_mesh_bytes(no_edge);
+    NavMeshFile r = parse_nav_mesh(no_edge, "no_edge.navmesh", b.key, b.layout);
+    EXPECT_FALSE(r.mesh);
+    EXPECT_NE(r.error.find("polygon 0: its detail mesh has no boundary edge"), std::string::npos) << r.error;
+  }
   // A tile moved onto another's place: its box no longer fits there.
   std::string twice = good;
   int32_t size = 0;

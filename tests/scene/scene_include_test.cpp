@@ -9,9 +9,12 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "platform/core/engine.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
+#include "platform/scene/scene_include.h"
 #include "tests/core/recorder.h"
 
 namespace zr::test {
@@ -34,6 +37,29 @@ class Roster : public Component {
 };
 
 using Files = std::map<std::string, std::string>;
+
+// A main file naming n distinct (empty) includes.
+Files many_includes(size_t n) {
+  Files f;
+  std::string list;
+  for (size_t i = 0; i < n; ++i) {
+    const std::string name = "scenes/part" + std::to_string(i) + ".json";
+    f[name] = "{}";
+    list += (i ? ", \"" : "\"") + name + "\"";
+  }
+  f["scenes/main.json"] = "{\"include\": [" + list + "]}";
+  return f;
+}
+std::string flat_objects(size_t n) {
+  std::string s = "{\"objects\": [";
+  for (size_t i = 0; i < n; ++i) s += i ? ", {}" : "{}";
+  return s + "]}";
+}
+std::string number_list(size_t n) {
+  std::string s;
+  for (size_t i = 0; i < n; ++i) s += i ? ",0" : "0";
+  return s;
+}
 
 class SceneIncludes : public ::testing::Test {
  protected:
@@ -201,6 +227,18 @@ TEST_F(SceneIncludes, RecordsFollowTheObjectsOwnList) {
   EXPECT_EQ(roster->stops[1].name, "added");
 }
 
+// A FIFO (or a folder) in an include's place is an error at once, not a load that waits.
+TEST_F(SceneIncludes, AnIncludeThatIsNoRegularFileIsRefusedAtOnce) {
+  std::filesystem::create_directories(root_ / "scenes/folder.json");
+  ASSERT_EQ(::mkfifo((root_ / "scenes/pipe.json").c_str(), 0600), 0);
+  for (const char* name : {"scenes/pipe.json", "scenes/folder.json"}) {
+    std::string error;
+    EXPECT_FALSE(load({{"scenes/main.json", std::string(R"({"include": [")") + name + "\"]}"}}, &error));
+    EXPECT_NE(error.find(std::string("cannot read include '") + name + "' (not a regular file"), std::string::npos)
+        << error;
+  }
+}
+
 struct BadCase {
   const char* name;
   Files files;
@@ -234,6 +272,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/a.json", R"({"include": ["scenes/b.json"]})"},
                  {"scenes/b.json", R"({"include": ["scenes/./a.json"]})"}},
                 {"include cycle: scenes/main.json -> scenes/a.json -> scenes/b.json -> scenes/a.json"}},
+        BadCase{"include_named_twice_in_one_file",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json", "scenes/./a.json"]})"},
+                 {"scenes/a.json", "{}"}, {"scenes/b.json", "{}"}},
+                {"scenes/main.json: include 'scenes/a.json' is named twice: scenes/main.json includes it already"}},
+        BadCase{"include_named_by_two_files",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json"]})"},
+                 {"scenes/a.json", R"({"include": ["scenes/c.json"]})"},
+                 {"scenes/b.json", R"({"include": ["scenes/c.json"]})"},
+                 {"scenes/c.json", R"({"objects": [{"name": "C"}]})"}},
+                {"scenes/b.json: include 'scenes/c.json' is named twice: scenes/a.json includes it already"}},
+        BadCase{"more_includes_than_the_cap", many_includes(kMaxSceneIncludes + 1),
+                {"scenes/main.json: more than 500 includes (the cap for one scene)"}},
+        BadCase{"more_objects_than_the_cap",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json"]})"},
+                 {"scenes/a.json", flat_objects(kMaxSceneObjects - 5)},
+                 {"scenes/b.json", R"({"objects": [{"name": "X", "children": [{}, {}, {}, {}, {}]}]})"}},
+                {"scenes/b.json: more than 42090 objects in the scene (the cap for one scene)"}},
+        BadCase{"an_array_past_the_cap",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json"]})"},
+                 {"scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "Roster", "fields": {"sets": [)" +
+                                       number_list(kMaxSceneArrayElements + 1) + "]}}]}]}"}},
+                {"scenes/a.json: an array of 1371 elements (at most 1370 in a scene file)"}},
         BadCase{"includes_itself", {{"scenes/main.json", R"({"include": ["scenes/main.json"]})"}},
                 {"include cycle: scenes/main.json -> scenes/main.json"}},
         BadCase{"include_leaving_assets", {{"scenes/main.json", R"({"include": ["scenes/../../secret.json"]})"}},

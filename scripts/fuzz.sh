@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, ASan+UBSan) in build-fuzz/ and runs each for the
 # given number of seconds from its seed corpus in fuzz/corpus/.
-#   fuzz.sh [SECONDS] [TARGET...]     default 60 s each; targets: scene console controller roads model recording
+#   fuzz.sh [SECONDS] [TARGET...]     default 60 s each; targets: scene console controller roads model recording navmesh
 # New inputs go to build-fuzz/corpus/; a crash leaves its input in build-fuzz/ and stops.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -9,7 +9,7 @@ BUILD="$ROOT/build-fuzz"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("${@:-scene console controller}")
-[ $# -eq 0 ] && TARGETS=(scene console controller roads model)
+[ $# -eq 0 ] && TARGETS=(scene console controller roads model navmesh)
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DZR_FUZZ=ON -DZR_WERROR=OFF -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for t in "${TARGETS[@]}"; do

@@ -13,6 +13,9 @@ void SaveNotice::start() { show(zr::settings().problem()); }
 void SaveNotice::update() {
   const std::string& notice = zr::settings().problem();
   if (notice != shown_) show(notice);
+  // Something the store did once at open (a foreign journal set aside) passes by once.
+  if (Toast* t = toast.get())
+    if (const std::string once = zr::settings().take_notice(); !once.empty()) t->Show(once);
 }
 
 void SaveNotice::show(const std::string& notice) {

@@ -2,6 +2,7 @@
 // A line on the HUD while the player's progress is not being saved (a full disk, a
 // read-only settings file). It shows the settings store's own notice, as the toast's
 // standing message when the HUD has a toast, and goes away as soon as saving works again.
+// A one-off notice of the store's (a journal of another file set aside) passes by once.
 #include <string>
 
 #include "platform/core/component.h"

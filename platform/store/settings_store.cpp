@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <random>
+#include <vector>
 #include <system_error>
 
 namespace zr {
@@ -22,6 +24,11 @@ constexpr int kSchemaVersion = 1;
 // get the whole file moved aside; reads validate each value instead.
 constexpr const char* kCreateTable =
     "CREATE TABLE settings(key TEXT NOT NULL PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID";
+
+// Each file's identity, made when the file is, and a count each commit raises: a journal
+// replayed over the file must keep both (see set_aside_foreign_journal). Older files
+// without the table get one when next opened for writing.
+constexpr const char* kCreateStoreTable = "CREATE TABLE store(id INTEGER NOT NULL, commits INTEGER NOT NULL)";
 
 bool is_damage(int rc) {
   int primary = rc & 0xff;
@@ -89,6 +96,55 @@ std::string file_uri(const fs::path& path) {
   return out;
 }
 
+// What one connection sees of a store: its identity and commit count (when it has them)
+// and every row as text.
+struct Snapshot {
+  int rc = SQLITE_OK;  // of the first failing step
+  bool has_identity = false;
+  long long id = 0, commits = 0;
+  std::vector<std::string> rows;
+};
+
+Snapshot read_snapshot(const std::string& uri, const char* vfs) {
+  Snapshot out;
+  sqlite3* db = nullptr;
+  out.rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+  sqlite3_stmt* st = nullptr;
+  if (out.rc == SQLITE_OK) out.rc = sqlite3_prepare_v2(db, "SELECT key || '=' || quote(value) FROM settings ORDER BY key", -1, &st, nullptr);
+  while (out.rc == SQLITE_OK) {
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      out.rc = step;
+      break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    out.rows.emplace_back(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+  }
+  sqlite3_finalize(st);
+  st = nullptr;
+  if (out.rc == SQLITE_OK && sqlite3_prepare_v2(db, "SELECT id, commits FROM store", -1, &st, nullptr) == SQLITE_OK) {
+    const int step = sqlite3_step(st);
+    if (step == SQLITE_ROW) {
+      out.has_identity = true;
+      out.id = sqlite3_column_int64(st, 0);
+      out.commits = sqlite3_column_int64(st, 1);
+    } else if (step != SQLITE_DONE) {
+      out.rc = step;
+    }
+  }
+  sqlite3_finalize(st);
+  if (out.rc != SQLITE_OK && db != nullptr) out.rc = sqlite3_extended_errcode(db);
+  sqlite3_close(db);
+  return out;
+}
+
+long long new_store_id() {
+  std::random_device rd;
+  const long long id = (static_cast<long long>(rd()) << 31) ^ static_cast<long long>(rd());
+  return id != 0 ? id : 1;
+}
+
 // The file cannot be written, though it may well be read.
 bool is_no_write(int rc) {
   const int primary = rc & 0xff;
@@ -103,6 +159,7 @@ double steady_seconds() {
 constexpr const char* kReadOnlyNotice = "Progress can't be saved: the settings file is read-only";
 constexpr const char* kDiskFullNotice = "Progress can't be saved: the disk is full";
 constexpr const char* kWriteErrorNotice = "Progress can't be saved: the settings file can't be written";
+constexpr const char* kForeignJournalNotice = "Unsaved changes that belonged to another settings file were set aside";
 
 }  // namespace
 
@@ -123,7 +180,9 @@ void SettingsStore::log(const std::string& line) const {
 
 void SettingsStore::finalize() {
   sqlite3_finalize(upsert_);
+  sqlite3_finalize(bump_);
   upsert_ = nullptr;
+  bump_ = nullptr;
 }
 
 void SettingsStore::close_db() {
@@ -142,6 +201,9 @@ void SettingsStore::close() {
   values_.clear();
   pending_.clear();
   problem_.clear();
+  notice_.clear();
+  retry_path_.clear();
+  immutable_only_ = false;
   last_failure_ = -1;
 }
 
@@ -156,6 +218,7 @@ bool SettingsStore::open(const fs::path& path, const std::string& vfs) {
   if (ec && !fs::exists(path, exists_ec)) {
     error = "cannot create folder " + path.parent_path().string() + ": " + ec.message();
   } else {
+    set_aside_foreign_journal(path);
     Outcome outcome = try_open_file(path, error);
     if (outcome == Outcome::ok || outcome == Outcome::read_only) return true;
     if (outcome == Outcome::damaged) {
@@ -163,10 +226,22 @@ bool SettingsStore::open(const fs::path& path, const std::string& vfs) {
       outcome = try_open_file(path, error);
       if (outcome == Outcome::ok || outcome == Outcome::read_only) return true;
     }
+    // There but not to be written now (a full disk, an I/O error): the player's progress
+    // is read from it, and saving is retried.
+    std::error_code exists_now;
+    if (outcome == Outcome::failed && fs::exists(path, exists_now)) {
+      const std::string notice = error.find("full") != std::string::npos ? kDiskFullNotice : kWriteErrorNotice;
+      if (open_read_only(path, error) == Outcome::read_only) {
+        retry_path_ = path;
+        set_problem(notice);
+        return true;
+      }
+    }
   }
   log("settings: cannot open " + path.string() + " (" + error +
       "); settings are kept in memory for this session");
   open_in_memory();
+  retry_path_ = path;
   set_problem(kWriteErrorNotice);
   return false;
 }
@@ -176,7 +251,7 @@ void SettingsStore::open_in_memory() {
   open_ = true;
 }
 
-SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::string& error) {
+SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::string& error, bool allow_read_only) {
   close_db();
   values_.clear();
   const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
@@ -186,7 +261,7 @@ SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::s
     close_db();
     if (is_damage(rc)) return Outcome::damaged;
     std::error_code ec;
-    if (is_no_write(rc) && fs::exists(path, ec)) return open_read_only(path, error);
+    if (allow_read_only && is_no_write(rc) && fs::exists(path, ec)) return open_read_only(path, error);
     return Outcome::failed;
   }
   sqlite3_extended_result_codes(db_, 1);
@@ -195,7 +270,7 @@ SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::s
   // SQLite quietly opens a file it may not write read-only.
   if (sqlite3_db_readonly(db_, "main") == 1) {
     close_db();
-    return open_read_only(path, error);
+    return allow_read_only ? open_read_only(path, error) : Outcome::failed;
   }
   Outcome outcome = check_file(error);
   if (outcome == Outcome::ok && !(prepare_schema(error) && prepare_statements(error) && load_values(error)))
@@ -204,7 +279,7 @@ SettingsStore::Outcome SettingsStore::try_open_file(const fs::path& path, std::s
   if (outcome == Outcome::failed && is_no_write(sqlite3_extended_errcode(db_))) outcome = Outcome::read_only;
   if (outcome == Outcome::read_only) {
     close_db();
-    return open_read_only(path, error);
+    return allow_read_only ? open_read_only(path, error) : Outcome::failed;
   }
   if (outcome != Outcome::ok) {
     close_db();
@@ -222,6 +297,7 @@ SettingsStore::Outcome SettingsStore::open_read_only(const fs::path& path, std::
   // A plain read-only open first: it sees what a crash left in the write-ahead log. Where
   // even that needs a file the folder cannot take, read the file as it stands.
   for (const bool immutable : {false, true}) {
+    if (!immutable && immutable_only_) continue;
     close_db();
     values_.clear();
     const std::string uri = file_uri(path) + (immutable ? "?immutable=1" : "");
@@ -308,6 +384,18 @@ SettingsStore::Outcome SettingsStore::check_file(std::string& reason) {
   return Outcome::ok;
 }
 
+bool SettingsStore::make_identity() {
+  long long tables = 0, rows = 0;
+  if (query_int(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'store'", tables) != SQLITE_OK)
+    return false;
+  if (tables == 0 && exec(db_, kCreateStoreTable) != SQLITE_OK) return false;
+  if (query_int(db_, "SELECT count(*) FROM store", rows) != SQLITE_OK) return false;
+  if (rows == 1) return true;
+  const std::string insert =
+      "DELETE FROM store; INSERT INTO store(id, commits) VALUES(" + std::to_string(new_store_id()) + ", 0)";
+  return exec(db_, insert.c_str()) == SQLITE_OK;
+}
+
 bool SettingsStore::prepare_schema(std::string& error) {
   // WAL with a full sync on every commit: a write that returned is on disk, and a crash at
   // any moment leaves the last committed state. Should WAL be unavailable (some file
@@ -325,7 +413,7 @@ bool SettingsStore::prepare_schema(std::string& error) {
   if (exec(db_, create.c_str()) != SQLITE_OK ||
       query_int(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", existing) !=
           SQLITE_OK ||
-      (existing == 0 && exec(db_, kCreateTable) != SQLITE_OK) || exec(db_, "COMMIT") != SQLITE_OK) {
+      (existing == 0 && exec(db_, kCreateTable) != SQLITE_OK) || !make_identity() || exec(db_, "COMMIT") != SQLITE_OK) {
     error = sqlite3_errmsg(db_);
     exec(db_, "ROLLBACK");
     return false;
@@ -335,7 +423,9 @@ bool SettingsStore::prepare_schema(std::string& error) {
 
 bool SettingsStore::prepare_statements(std::string& error) {
   if (sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1,
-                         SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK) {
+                         SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db_, "UPDATE store SET commits = commits + 1", -1, SQLITE_PREPARE_PERSISTENT, &bump_,
+                         nullptr) != SQLITE_OK) {
     error = sqlite3_errmsg(db_);
     finalize();
     return false;
@@ -390,6 +480,76 @@ void SettingsStore::move_aside(const fs::path& path, const std::string& reason) 
       " and started with empty settings");
 }
 
+void SettingsStore::set_aside_foreign_journal(const fs::path& path) {
+  immutable_only_ = false;
+  const fs::path wal = path.string() + "-wal";
+  std::error_code ec;
+  if (!fs::exists(path, ec) || fs::file_size(wal, ec) == 0 || ec) return;
+  const char* vfs = vfs_.empty() ? nullptr : vfs_.c_str();
+  // The file alone, then the file as its journal would leave it (both read-only: a
+  // connection that may write would copy the journal into the file on close).
+  const Snapshot alone = read_snapshot(file_uri(path) + "?immutable=1", vfs);
+  if (alone.rc != SQLITE_OK) return;  // a damaged file: the checks at open deal with it
+  const Snapshot replayed = read_snapshot(file_uri(path) + "?mode=ro", vfs);
+  std::string why;
+  if (replayed.rc != SQLITE_OK) {
+    // Only damage is the journal's doing; a disk that cannot map the index says nothing.
+    if (!is_damage(replayed.rc)) return;
+    why = "replaying it damages the file";
+  } else if (!alone.has_identity) {
+    return;  // a file from before identities: nothing to compare with
+  } else if (!replayed.has_identity || replayed.id != alone.id) {
+    why = "it was written for another settings file";
+  } else if (replayed.commits == alone.commits && replayed.rows != alone.rows) {
+    why = "it holds changes this file's commits never made";
+  } else {
+    return;  // this file's own commits (or ones already in the file)
+  }
+  std::string base = path.string() + ".foreign-" + utc_stamp();
+  std::string target = base;
+  for (int n = 2; fs::exists(target + "-wal", ec) || fs::exists(target + "-shm", ec); ++n)
+    target = base + "-" + std::to_string(n);
+  fs::rename(wal, target + "-wal", ec);
+  if (ec) {
+    immutable_only_ = true;
+    log("settings: the journal " + wal.string() + " does not belong to " + path.string() + " (" + why +
+        ") and could not be moved aside (" + ec.message() + "); reading the file without it");
+    notice_ = kForeignJournalNotice;
+    return;
+  }
+  std::error_code shm_ec;
+  const fs::path shm = path.string() + "-shm";
+  if (fs::exists(shm, shm_ec)) fs::rename(shm, target + "-shm", shm_ec);
+  log("settings: the journal " + wal.string() + " does not belong to " + path.string() + " (" + why +
+      "); moved it to " + target + "-wal and started from the file");
+  notice_ = kForeignJournalNotice;
+}
+
+bool SettingsStore::reopen_for_writing() {
+  const fs::path path = retry_path_;
+  auto session = std::move(pending_);
+  auto before = values_;
+  const fs::path before_path = path_;
+  std::string error;
+  immutable_only_ = false;
+  if (try_open_file(path, error, /*allow_read_only=*/false) != Outcome::ok) {
+    // Still not writable: everything stays as it was.
+    close_db();
+    values_ = std::move(before);
+    pending_ = std::move(session);
+    path_ = before_path;
+    open_ = true;
+    return false;
+  }
+  // The file as it is now, with this session's changes over it.
+  for (const auto& [k, v] : session) values_[k] = v;
+  pending_ = std::move(session);
+  read_only_ = false;
+  retry_path_.clear();
+  log("settings: " + path.string() + " can be written again; saving this session's changes");
+  return true;
+}
+
 std::int32_t SettingsStore::read_int(std::string_view key) const { return read_int(key, 0); }
 
 std::int32_t SettingsStore::read_int(std::string_view key, std::int32_t fallback) const {
@@ -430,12 +590,19 @@ bool SettingsStore::flush_when_due(double retry_seconds) {
 
 bool SettingsStore::commit_pending() {
   if (pending_.empty()) return true;
+  if ((read_only_ || db_ == nullptr) && !retry_path_.empty() && !reopen_for_writing()) return false;
   if (read_only_) return false;
   if (db_ == nullptr) {  // in memory: the copy is all there is
     pending_.clear();
     return true;
   }
   int rc = exec(db_, "BEGIN IMMEDIATE");
+  // Every commit raises the count, so the journal holds the identity row in each of them.
+  if (rc == SQLITE_OK) {
+    StatementReset reset{bump_};
+    rc = sqlite3_step(bump_);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     StatementReset reset{upsert_};
     rc = bind_key(upsert_, it->first);

@@ -14,12 +14,21 @@
 // session's changes are kept in memory. A damaged file is moved aside, never deleted, and
 // the store starts empty; if no file can be opened at all the store runs in memory. Each
 // such event logs one line to the sink. Use from one thread.
+//
+// The journal (the -wal file beside it) must belong to the file: each file holds an
+// identity made when it was created and a count every commit raises, so a journal left
+// beside it by another settings file is found before it is replayed, moved aside like a
+// damaged file, and the store starts from the file itself (logged, and a notice for the
+// player). A file that cannot be written at open (a full disk) is read, the session's
+// changes wait in memory, and each retry tries to open it for writing again; until one
+// succeeds, writes report failure.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,13 +86,19 @@ class SettingsStore {
 
   // A line for the player when progress is not being saved, empty when all is well.
   const std::string& problem() const { return problem_; }
+  // A one-off line for the player about something done at open (a foreign journal set
+  // aside); empty when there is none. Taking it clears it.
+  std::string take_notice() { return std::exchange(notice_, {}); }
 
  private:
   enum class Outcome { ok, damaged, failed, read_only };
-  Outcome try_open_file(const std::filesystem::path& path, std::string& error);
+  Outcome try_open_file(const std::filesystem::path& path, std::string& error, bool allow_read_only = true);
   Outcome open_read_only(const std::filesystem::path& path, std::string& error);
   Outcome check_file(std::string& reason);
+  void set_aside_foreign_journal(const std::filesystem::path& path);
+  bool reopen_for_writing();
   bool prepare_schema(std::string& error);
+  bool make_identity();
   bool prepare_statements(std::string& error);
   bool load_values(std::string& error);
   void move_aside(const std::filesystem::path& path, const std::string& reason);
@@ -96,14 +111,20 @@ class SettingsStore {
   LogSink sink_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* bump_ = nullptr;  // raises the file's commit count
   std::filesystem::path path_;
   std::string vfs_;
   bool open_ = false;
   bool read_only_ = false;
   bool defer_ = false;
+  // The file the store should be backed by while it cannot write it (a full disk or an
+  // error at open): each retry tries to open it for writing. Empty when not retrying.
+  std::filesystem::path retry_path_;
+  bool immutable_only_ = false;   // a foreign journal could not be moved: read the file alone
   std::map<std::string, std::int32_t, std::less<>> values_;
   std::map<std::string, std::int32_t, std::less<>> pending_;
   std::string problem_;
+  std::string notice_;
   double last_failure_ = -1;  // steady seconds of the last failed commit; -1: none
 };
 

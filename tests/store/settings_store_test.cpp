@@ -181,9 +181,11 @@ TEST_F(SettingsStoreTest, UnopenableLocationFallsBackToMemory) {
   EXPECT_TRUE(store.in_memory());
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find("in memory"), std::string::npos) << log.lines[0];
-  // The game keeps running with settings for this session.
-  EXPECT_TRUE(store.write_int("coins", 5));
+  // The game keeps running with settings for this session, but a write says it was not
+  // saved (nothing reaches a disk).
+  EXPECT_FALSE(store.write_int("coins", 5));
   EXPECT_EQ(store.read_int("coins"), 5);
+  EXPECT_EQ(store.problem(), "Progress can't be saved: the settings file can't be written");
 }
 
 TEST_F(SettingsStoreTest, HandEditedBadValuesReadAsDefault) {

@@ -100,6 +100,47 @@ TEST_F(StoreFaults, AReadOnlyFileIsReadAndChangesStayInMemory) {
 }
 
 // The same with the file system's own permissions (not when run as root, who may write anyway).
+// A disk that is full before the game starts: the store is read (the player's progress
+// shows), the session's changes wait in memory and are reported as not saved, and the
+// first retry after room is made writes them.
+TEST_F(StoreFaults, ADiskFullAtOpenIsReadAndSavingIsRetried) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.open(file));
+    ASSERT_TRUE(store.write_int("Coins", 1234));
+    ASSERT_TRUE(store.write_int("LevelLock", 4));
+  }
+  test_vfs().full = true;
+  test_vfs().no_room_for_index = true;
+  SettingsStore store(sink());
+  EXPECT_TRUE(store.open(file, test::kTestVfs));
+  EXPECT_TRUE(store.read_only());
+  EXPECT_EQ(store.read_int("Coins"), 1234) << "the player's progress shows";
+  EXPECT_EQ(store.read_int("LevelLock"), 4);
+  EXPECT_EQ(store.problem(), "Progress can't be saved: the disk is full");
+  // A write, and the flush a purchase or the console's `key` asks for, fail while nothing
+  // reaches the disk; the value is kept for the session.
+  EXPECT_FALSE(store.write_int("Coins", 1734));
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(store.read_int("Coins"), 1734);
+  {
+    SettingsStore other;
+    ASSERT_TRUE(other.open(file));
+    EXPECT_EQ(other.read_int("Coins"), 1234);
+  }
+  test_vfs().full = false;
+  test_vfs().no_room_for_index = false;
+  EXPECT_TRUE(store.flush_when_due(0)) << "the retry opens the file for writing and saves";
+  EXPECT_FALSE(store.read_only());
+  EXPECT_EQ(store.problem(), "");
+  EXPECT_EQ(store.read_int("LevelLock"), 4);
+  store.close();
+  SettingsStore reopened;
+  ASSERT_TRUE(reopened.open(file));
+  EXPECT_EQ(reopened.read_int("Coins"), 1734);
+  EXPECT_EQ(reopened.read_int("LevelLock"), 4);
+}
+
 TEST_F(StoreFaults, AReadOnlyFolderOnDiskIsRead) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
   {

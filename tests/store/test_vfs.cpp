@@ -122,6 +122,7 @@ int x_sector_size(sqlite3_file* f) { return real_of(f)->pMethods->xSectorSize(re
 int x_device(sqlite3_file* f) { return real_of(f)->pMethods->xDeviceCharacteristics(real_of(f)); }
 int x_shm_map(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   if (state().faults.power_lost) return SQLITE_IOERR_SHMMAP;
+  if (state().faults.no_room_for_index) return SQLITE_FULL;
   return real_of(f)->pMethods->xShmMap(real_of(f), region, size, extend, out);
 }
 int x_shm_lock(sqlite3_file* f, int offset, int n, int flags) {

@@ -1,6 +1,7 @@
 #pragma once
 // An SQLite VFS for the store's tests, over the default one, that can make the disk fail:
-//  - full: every write reports a full disk;
+//  - full: every write reports a full disk (no_room_for_index: so does mapping the
+//    journal's index, as on a disk that was full before the game started);
 //  - read_only: files open read-only and new files cannot be made (a read-only folder);
 //  - power loss: after a chosen number of writes, syncs and truncations the power goes;
 //    every call from then on fails, and lose_unsynced() puts each file back as the disk
@@ -15,6 +16,7 @@ inline constexpr const char* kTestVfs = "zr_test_vfs";
 
 struct VfsFaults {
   bool full = false;
+  bool no_room_for_index = false;  // the journal's index (-shm) cannot be mapped: a disk full at open
   bool read_only = false;
   long lose_power_after = -1;  // writes, syncs and truncations still allowed; -1: never
   bool power_lost = false;

@@ -85,7 +85,7 @@ void Zorvo_mainmenu::Level_Selection(int32_t n) { save::write(keys::CurrentLevel
 void Zorvo_mainmenu::Level_Selection_stunt(int32_t n) { save::write(keys::CurrentLevel2, n); }
 
 void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Handle<zr::Object>>& buttons) {
-  if (save::read(lock_key) == 0) save::write(lock_key, 1);
+  if (save::read(lock_key) < 1) save::write(lock_key, 1);  // below 1 reads as one open level
   // Opens only; a button beyond the count keeps the locked look the scene gives it.
   for (int32_t k = 0; k < save::read(lock_key) && static_cast<size_t>(k) < buttons.size(); ++k) {
     zr::Object* b = buttons[static_cast<size_t>(k)].get();

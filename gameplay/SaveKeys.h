@@ -16,8 +16,8 @@ inline constexpr std::string_view Mode = "Mode";                      // 0 caree
 inline constexpr std::string_view CurrentLevel = "CurrentLevel";      // career level, from 0
 inline constexpr std::string_view CurrentLevel1 = "CurrentLevel1";    // read in free mode; never written
 inline constexpr std::string_view CurrentLevel2 = "CurrentLevel2";    // stunt level, from 0
-inline constexpr std::string_view LevelLock = "LevelLock";            // open career levels, from 1 (0 counts as 1)
-inline constexpr std::string_view LevelLock2 = "LevelLock2";          // open stunt levels, from 1 (0 counts as 1)
+inline constexpr std::string_view LevelLock = "LevelLock";            // open career levels, from 1 (below 1 counts as 1)
+inline constexpr std::string_view LevelLock2 = "LevelLock2";          // open stunt levels, from 1 (below 1 counts as 1)
 inline constexpr std::string_view Coins = "Coins";                    // balance that buys vehicles
 inline constexpr std::string_view Total_Currency = "Total_Currency";  // coins picked up, running total
 inline constexpr std::string_view L_Coins = "L_Coins";                // coins picked up, second total
@@ -43,10 +43,11 @@ inline int32_t current_level() { return read(keys::CurrentLevel); }
 inline int32_t current_level2() { return read(keys::CurrentLevel2); }
 inline int32_t selected_vehicle() { return read(keys::SelectedWeapon); }
 inline int32_t coins() { return read(keys::Coins); }
-// Open levels of a mode's lock key; an absent key (0) counts as one open level.
+// Open levels of a mode's lock key; an absent key (0) or a bad value below 1 counts as
+// one open level.
 inline int32_t open_levels(std::string_view lock_key) {
   const int32_t v = read(lock_key);
-  return v == 0 ? 1 : v;
+  return v < 1 ? 1 : v;
 }
 // Price of vehicle i; the garage's purchase passes the scene's price as the default.
 inline int32_t vehicle_price(int32_t vehicle, int32_t scene_price) { return read(keys::Weapons(vehicle), scene_price); }

@@ -39,7 +39,8 @@ const char* GameMode::fail_reason(const Zorvo_GameManager& m) const {
 
 void GameMode::pay_for_level(std::string_view lock_key, int32_t level, int32_t number) {
   using save::plus;
-  if (save::read(lock_key) == 0) save::write(lock_key, 1);
+  // A lock below 1 (never written, or a bad stored value) means one open level.
+  if (save::read(lock_key) < 1) save::write(lock_key, 1);
   save::write(keys::Coins, plus(save::read(keys::Coins), kCoinsPerLevel));
   Toast::post("Coins +" + std::to_string(kCoinsPerLevel));
   // Only finishing the highest open level opens a new one; replays only earn coins. The

@@ -63,25 +63,28 @@ TEST_F(MenuTest, EveryLevelRecordAndVehicleTemplateOfTheGameplaySceneHasItsContr
 TEST_F(MenuTest, UnlockOpensTheStoredCountAndNeverLocks) {
   struct Case {
     const char* lock_key;
-    int32_t stored;  // -1: absent
+    int32_t stored;  // kAbsent: absent
     const char* mode_button;
     bool stunt;
   };
+  constexpr int32_t kAbsent = INT32_MIN;
   const Case cases[] = {
-      {"LevelLock", -1, "Career", false}, {"LevelLock", 1, "Career", false}, {"LevelLock", 99, "Career", false},
-      {"LevelLock2", -1, "Stunt", true},  {"LevelLock2", 99, "Stunt", true},
+      {"LevelLock", kAbsent, "Career", false}, {"LevelLock", 1, "Career", false}, {"LevelLock", 99, "Career", false},
+      {"LevelLock2", kAbsent, "Stunt", true},  {"LevelLock2", 99, "Stunt", true},
+      // A stored value below 1 reads as one open level, and is put right.
+      {"LevelLock", -1, "Career", false},      {"LevelLock2", -7, "Stunt", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.lock_key) + " = " + std::to_string(c.stored));
     zr::settings().open_in_memory();
-    if (c.stored >= 0) zr::settings().write_int(c.lock_key, c.stored);
+    if (c.stored != kAbsent) zr::settings().write_int(c.lock_key, c.stored);
     zr::settings().write_int("RatePrompted", 1);  // the rating prompt is asked elsewhere
     open_menu();
     to_modes();
     tap(std::string(P) + "Mode/" + c.mode_button);
-    EXPECT_EQ(key_value(c.lock_key), c.stored < 0 ? 1 : c.stored);
+    EXPECT_EQ(key_value(c.lock_key), c.stored < 1 ? 1 : c.stored);
     const auto& buttons = c.stunt ? menu()->Stunt_Level : menu()->Levels;
-    const size_t open = std::min<size_t>(c.stored < 0 ? 1 : static_cast<size_t>(c.stored), buttons.size());
+    const size_t open = std::min<size_t>(c.stored < 1 ? 1 : static_cast<size_t>(c.stored), buttons.size());
     for (size_t k = 0; k < buttons.size(); ++k) {
       const Look l = look(buttons[k].get());
       const bool want_open = k < open;

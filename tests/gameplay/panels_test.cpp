@@ -86,11 +86,13 @@ struct RewardCase {
   const char* name;
   int32_t mode;
   int32_t level;            // "CurrentLevel" or "CurrentLevel2"
-  int32_t lock_before;      // -1: key absent
+  int32_t lock_before;      // kAbsent: key absent
   int32_t coins_before;
   int32_t lock_after;
   int32_t coins_after;
 };
+
+constexpr int32_t kAbsent = INT32_MIN;
 
 class Rewards : public Panels, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -100,7 +102,7 @@ TEST_P(Rewards, CompletingALevelPaysAndOpensTheNextOnlyFromTheHighestOpenLevel) 
   const std::string_view lock_key = c.mode == 2 ? "LevelLock2" : "LevelLock";
   set_key("Mode", c.mode);
   set_key(level_key, c.level);
-  if (c.lock_before >= 0) set_key(lock_key, c.lock_before);
+  if (c.lock_before != kAbsent) set_key(lock_key, c.lock_before);
   if (c.coins_before) set_key("Coins", c.coins_before);
   start_level();
   panels()->Completed();
@@ -114,12 +116,15 @@ TEST_P(Rewards, CompletingALevelPaysAndOpensTheNextOnlyFromTheHighestOpenLevel) 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Rewards,
-    ::testing::Values(RewardCase{"fresh_install_level_0", 0, 0, -1, 0, 2, 500},
+    ::testing::Values(RewardCase{"fresh_install_level_0", 0, 0, kAbsent, 0, 2, 500},
+                      RewardCase{"a_lock_below_1_reads_as_1", 0, 0, -1, 0, 2, 500},
+                      RewardCase{"a_lock_far_below_1_reads_as_1", 0, 0, INT32_MIN + 1, 0, 2, 500},
                       RewardCase{"highest_open_level", 0, 4, 5, 1000, 6, 1500},
                       RewardCase{"replaying_a_lower_level", 0, 2, 5, 0, 5, 500},
                       RewardCase{"level_9_is_the_last_that_unlocks", 0, 9, 10, 0, 11, 500},
                       RewardCase{"level_10_never_unlocks", 0, 10, 11, 0, 11, 500},
-                      RewardCase{"stunt_fresh_install", 2, 0, -1, 0, 2, 500},
+                      RewardCase{"stunt_fresh_install", 2, 0, kAbsent, 0, 2, 500},
+                      RewardCase{"stunt_lock_below_1_reads_as_1", 2, 0, -3, 0, 2, 500},
                       RewardCase{"stunt_replay", 2, 1, 3, 200, 3, 700},
                       RewardCase{"coins_at_the_top_stay_at_the_top", 0, 2, 5, INT32_MAX - 100, 5, INT32_MAX},
                       RewardCase{"lock_at_the_top_stays_there", 0, 4, INT32_MAX, 0, INT32_MAX, 500},

@@ -1,6 +1,7 @@
 #include "platform/render/model_data.h"
 #include "platform/core/file_read.h"
 
+#include <stb_image.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -209,32 +210,44 @@ bool read_primitive(const tinygltf::Model& m, const tinygltf::Primitive& p, Read
   return true;
 }
 
-bool read_texture(const tinygltf::Model& m, int material, std::vector<int>& image_to_texture, ModelData& out) {
+// The file's pictures, kept encoded as the loader meets them (one per glTF image; a picture
+// whose header does not read stays with no content and its parts are drawn untextured).
+struct EncodedImages {
+  std::vector<ModelTexture> by_image;
+};
+
+bool keep_encoded(tinygltf::Image* image, const int index, std::string*, std::string*, int, int, const unsigned char* bytes,
+                  int size, void* user) {
+  auto& images = static_cast<EncodedImages*>(user)->by_image;
+  if (index < 0 || size <= 0) return true;
+  if (images.size() <= size_t(index)) images.resize(size_t(index) + 1);
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(bytes, size, &w, &h, &comp) || w <= 0 || h <= 0) return true;
+  ModelTexture& t = images[size_t(index)];
+  t.encoded.assign(bytes, bytes + size);
+  t.content = content_hash(t.encoded);
+  t.width = w;
+  t.height = h;
+  image->width = w;
+  image->height = h;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  return true;
+}
+
+bool read_texture(const tinygltf::Model& m, int material, std::vector<int>& image_to_texture, EncodedImages& images,
+                  ModelData& out) {
   if (material < 0 || size_t(material) >= m.materials.size()) return false;
   const int tex = m.materials[size_t(material)].pbrMetallicRoughness.baseColorTexture.index;
   if (tex < 0 || size_t(tex) >= m.textures.size()) return false;
   const int src = m.textures[size_t(tex)].source;
   if (src < 0 || size_t(src) >= m.images.size()) return false;
   if (image_to_texture[size_t(src)] != -2) return image_to_texture[size_t(src)] >= 0;
-  const tinygltf::Image& im = m.images[size_t(src)];
   image_to_texture[size_t(src)] = -1;
-  if (im.width <= 0 || im.height <= 0 || im.bits != 8 || im.component < 1 || im.component > 4 ||
-      im.image.size() < size_t(im.width) * size_t(im.height) * size_t(im.component))
-    return false;
-  RgbaImage img;
-  img.width = im.width;
-  img.height = im.height;
-  img.rgba.resize(size_t(im.width) * size_t(im.height) * 4);
-  for (size_t i = 0; i < size_t(im.width) * size_t(im.height); ++i) {
-    const uint8_t* s = &im.image[i * size_t(im.component)];
-    uint8_t* d = &img.rgba[i * 4];
-    d[0] = s[0];
-    d[1] = im.component >= 3 ? s[1] : s[0];
-    d[2] = im.component >= 3 ? s[2] : s[0];
-    d[3] = im.component == 4 ? s[3] : (im.component == 2 ? s[1] : 255);
-  }
+  if (size_t(src) >= images.by_image.size() || images.by_image[size_t(src)].encoded.empty()) return false;
   image_to_texture[size_t(src)] = static_cast<int>(out.textures.size());
-  out.textures.push_back(std::move(img));
+  out.textures.push_back(std::move(images.by_image[size_t(src)]));
   return true;
 }
 
@@ -261,6 +274,28 @@ constexpr std::array<std::string_view, 6> kRickshawNodes = {"WheelFront", "Wheel
                                                             "Handlebar",  "Seat",          "Headlight"};
 
 }  // namespace
+
+uint64_t content_hash(std::span<const uint8_t> bytes) {
+  uint64_t h = 1469598103934665603ull ^ bytes.size();
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+RgbaImage ModelTexture::decode(std::string* error) const {
+  RgbaImage img;
+  int w = 0, h = 0, comp = 0;
+  stbi_uc* px = encoded.empty() ? nullptr
+                                : stbi_load_from_memory(encoded.data(), static_cast<int>(encoded.size()), &w, &h, &comp, 4);
+  if (!px) {
+    if (error) *error = encoded.empty() ? "no picture" : std::string("picture does not decode: ") + stbi_failure_reason();
+    return img;
+  }
+  img.width = w;
+  img.height = h;
+  img.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+  stbi_image_free(px);
+  return img;
+}
 
 int ModelData::find(std::string_view name) const {
   for (size_t i = 0; i < nodes.size(); ++i)
@@ -315,6 +350,8 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
 
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&no_file_exists, &same_path, &no_file_read, &no_file_write, nullptr});
+  EncodedImages images;
+  loader.SetImageLoader(&keep_encoded, &images);
   tinygltf::Model m;
   std::string err, warn;
   if (!loader.LoadBinaryFromMemory(&m, &err, &warn, bytes.data(), static_cast<unsigned>(bytes.size()), ""))
@@ -370,7 +407,7 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
         std::string why;
         if (!read_primitive(m, p, rd, part.mesh, why)) return fail(where + " " + (why.empty() ? err : why));
         part.mesh.compute_bounds();
-        if (read_texture(m, p.material, image_to_texture, out)) {
+        if (read_texture(m, p.material, image_to_texture, images, out)) {
           const int img = m.textures[size_t(m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorTexture.index)].source;
           part.texture = image_to_texture[size_t(img)];
         } else if (p.material >= 0 && size_t(p.material) < m.materials.size() &&

@@ -29,10 +29,24 @@ struct ModelNode {
   std::vector<int> parts;  // into ModelData::parts
 };
 
+// A picture as the file stores it (PNG or JPEG), decoded only when it is wanted: models cut
+// from one atlas carry the same bytes, so whoever keeps pictures by `content` decodes and
+// uploads a shared one once.
+struct ModelTexture {
+  uint64_t content = 0;  // a hash of the encoded bytes
+  int width = 0, height = 0;
+  std::vector<uint8_t> encoded;
+  // The pixels as RGBA8 (top row first); an empty image, with a reason, when they do not decode.
+  RgbaImage decode(std::string* error = nullptr) const;
+};
+
+// A 64-bit hash of bytes (FNV-1a), the same on every machine and run.
+uint64_t content_hash(std::span<const uint8_t> bytes);
+
 struct ModelData {
   std::vector<ModelNode> nodes;  // parents first
   std::vector<ModelPart> parts;
-  std::vector<RgbaImage> textures;
+  std::vector<ModelTexture> textures;
 
   int find(std::string_view name) const;  // -1 when no node has the name
   // Every node's transform in the model's space at rest.

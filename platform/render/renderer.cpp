@@ -417,16 +417,22 @@ ModelId Renderer::add_model(std::string name, const ModelData& data) {
   if (auto it = model_names_.find(name); it != model_names_.end() && it->second != kNoModel) return it->second;
   std::vector<GLuint> tex(data.textures.size(), 0);
   for (size_t i = 0; i < data.textures.size(); ++i) {
-    const RgbaImage& im = data.textures[i];
-    // Models made from one atlas carry the same picture: one GL texture serves them all.
-    uint64_t key = 1469598103934665603ull ^ (uint64_t(im.width) << 32 | uint32_t(im.height));
-    for (uint8_t b : im.rgba) key = (key ^ b) * 1099511628211ull;
-    if (auto it = texture_by_content_.find(key); it != texture_by_content_.end()) {
+    const ModelTexture& t = data.textures[i];
+    // Models made from one atlas carry the same picture: it is decoded once and one GL
+    // texture serves them all.
+    if (auto it = texture_by_content_.find(t.content); it != texture_by_content_.end()) {
       tex[i] = it->second;
       continue;
     }
+    std::string why;
+    const RgbaImage im = t.decode(&why);
+    if (im.empty()) {
+      log_line("render: model '" + name + "': a texture is not drawn (" + why + ")");
+      texture_by_content_.emplace(t.content, 0);
+      continue;
+    }
     glGenTextures(1, &tex[i]);
-    texture_by_content_.emplace(key, tex[i]);
+    texture_by_content_.emplace(t.content, tex[i]);
     glBindTexture(GL_TEXTURE_2D, tex[i]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);

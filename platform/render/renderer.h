@@ -174,7 +174,7 @@ class Renderer {
   std::vector<GpuModel> models_;
   std::unordered_map<std::string, ModelId> model_names_;
   std::vector<GLuint> textures_;
-  std::unordered_map<uint64_t, GLuint> texture_by_content_;  // a hash of the pixels -> its texture
+  std::unordered_map<uint64_t, GLuint> texture_by_content_;  // a picture's encoded hash -> its texture (0: unreadable)
 
   // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
   static constexpr int kPrograms = 3;

@@ -95,7 +95,7 @@ TEST(GltfModel, TextureIsDecodedOnceAndSharedByParts) {
   const auto r = parse(b);
   ASSERT_TRUE(r.model) << r.error;
   ASSERT_EQ(r.model->textures.size(), 1u);
-  const RgbaImage& t = r.model->textures[0];
+  const RgbaImage t = r.model->textures[0].decode();
   ASSERT_EQ(t.width, 2);
   ASSERT_EQ(t.height, 2);
   EXPECT_EQ(t.at(1, 0)[1], 255);  // the green pixel
@@ -103,6 +103,54 @@ TEST(GltfModel, TextureIsDecodedOnceAndSharedByParts) {
   EXPECT_EQ(r.model->parts[0].texture, 0);
   EXPECT_EQ(r.model->parts[1].texture, 0);
   expect_near(Vec3(r.model->parts[0].mesh.vertices[1].uv, 0), {1, 0, 0});
+}
+
+// A picture stored as given bytes, on a one-node model with one textured triangle.
+ModelLoadResult textured(const std::vector<uint8_t>& picture, const std::string& node) {
+  GlbBuilder b;
+  const int bv = b.view(picture.data(), picture.size());
+  b.doc["images"] = {{{"bufferView", bv}, {"mimeType", "image/png"}}};
+  b.doc["textures"] = {{{"source", 0}}};
+  b.doc["materials"] = {{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}};
+  b.node({{"name", node}, {"mesh", b.mesh({b.triangle(0, {}, 0)})}});
+  return parse(b);
+}
+
+std::vector<uint8_t> png_of(int w, int h, uint8_t shade) {
+  std::vector<uint8_t> pixels(size_t(w) * size_t(h) * 4, shade), png;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &png, w, h, 4, pixels.data(), w * 4);
+  return png;
+}
+
+TEST(GltfModel, OnePictureInTwoFilesIsOneContentAndUnreadableOnesAreSkipped) {
+  const auto grey = png_of(4, 4, 128), white = png_of(4, 4, 255);
+  const auto a = textured(grey, "Sign"), b = textured(grey, "Other"), c = textured(white, "Sign");
+  ASSERT_TRUE(a.model && b.model && c.model) << a.error << b.error << c.error;
+  EXPECT_EQ(a.model->textures[0].content, b.model->textures[0].content);
+  EXPECT_NE(a.model->textures[0].content, c.model->textures[0].content);
+  EXPECT_EQ(a.model->textures[0].width, 4);
+  const RgbaImage im = c.model->textures[0].decode();
+  ASSERT_EQ(im.width, 4);
+  EXPECT_EQ(im.at(3, 3)[0], 255);
+  // Bytes that are no picture, and a picture cut short after its header: the model still
+  // loads, the first without a texture (and a warning), the second failing only when decoded.
+  const auto junk = textured({1, 2, 3, 4, 5, 6, 7, 8}, "Sign");
+  ASSERT_TRUE(junk.model) << junk.error;
+  EXPECT_TRUE(junk.model->textures.empty());
+  EXPECT_EQ(junk.model->parts[0].texture, -1);
+  ASSERT_EQ(junk.warnings.size(), 1u);
+  EXPECT_NE(junk.warnings[0].find("texture cannot be read"), std::string::npos);
+  const auto cut = textured(std::vector<uint8_t>(grey.begin(), grey.begin() + 40), "Sign");
+  ASSERT_TRUE(cut.model) << cut.error;
+  ASSERT_EQ(cut.model->textures.size(), 1u);
+  std::string why;
+  EXPECT_TRUE(cut.model->textures[0].decode(&why).empty());
+  EXPECT_FALSE(why.empty());
 }
 
 TEST(GltfModel, ContractListsTheMissingWheel) {

@@ -14,6 +14,10 @@ struct RgbaImage {
   const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4]; }
 };
 
+// The next mipmap level: each pixel the mean of a 2x2 block (a last odd row or column is
+// averaged with itself), at least 1x1.
+RgbaImage half_size(const RgbaImage& image);
+
 // Reads the current GL framebuffer (the frame just drawn, before it is presented).
 RgbaImage read_framebuffer(int width, int height);
 

@@ -434,8 +434,15 @@ ModelId Renderer::add_model(std::string name, const ModelData& data) {
     glGenTextures(1, &tex[i]);
     texture_by_content_.emplace(t.content, tex[i]);
     glBindTexture(GL_TEXTURE_2D, tex[i]);
+    // The levels are made here: a software renderer builds a shader for glGenerateMipmap
+    // at the first texture, which cost more than the few small pictures take to halve.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, im.width, im.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, im.rgba.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    RgbaImage level = im;
+    for (int k = 1; level.width > 1 || level.height > 1; ++k) {
+      level = half_size(level);
+      glTexImage2D(GL_TEXTURE_2D, k, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.rgba.data());
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

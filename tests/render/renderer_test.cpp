@@ -192,6 +192,29 @@ TEST(SoftwareRenderer, KnownByItsName) {
 }
 
 // Street furniture far down the street is left out; a building as far away is drawn.
+TEST(TextureLevels, HalvingAveragesEachBlockAndStopsAtOnePixel) {
+  struct Case {
+    int w, h, out_w, out_h;
+  };
+  for (const Case c : {Case{4, 2, 2, 1}, Case{3, 3, 1, 1}, Case{1, 5, 1, 2}, Case{1, 1, 1, 1}}) {
+    RgbaImage im;
+    im.width = c.w;
+    im.height = c.h;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) im.rgba.insert(im.rgba.end(), {uint8_t(x * 40), uint8_t(y * 40), 7, 255});
+    const RgbaImage half = half_size(im);
+    ASSERT_EQ(half.width, c.out_w) << c.w << "x" << c.h;
+    ASSERT_EQ(half.height, c.out_h) << c.w << "x" << c.h;
+    const uint8_t* p = half.at(0, 0);
+    // The first pixel is the mean of the top-left 2x2 (clamped at an edge one pixel wide).
+    EXPECT_EQ(p[0], c.w > 1 ? 20 : 0) << c.w << "x" << c.h;
+    EXPECT_EQ(p[1], c.h > 1 ? 20 : 0) << c.w << "x" << c.h;
+    EXPECT_EQ(p[2], 7);
+    EXPECT_EQ(p[3], 255);
+  }
+  EXPECT_TRUE(half_size(RgbaImage{}).empty());
+}
+
 TEST_F(GlTest, SmallThingsFarAwayAreNotDrawnBigOnesAre) {
   DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
   list.instances.clear();

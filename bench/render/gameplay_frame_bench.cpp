@@ -45,7 +45,7 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   std::string err;
   std::vector<double> ms;
   std::vector<double> submit[4];  // meshes, sky, particles, UI
-  std::vector<double> scales;
+  std::vector<double> scales, draws;
   FrameStats stats;
   for (auto _ : state) {
     auto window = Window::open(cfg, &err);
@@ -79,6 +79,7 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
         submit[2].push_back(stats.submit_particles_ms);
         submit[3].push_back(stats.submit_ui_ms);
         scales.push_back(render->render_scale());
+        draws.push_back(stats.draw_calls);
         if (!g_shot_dir.empty() && (ms.size() == 400 || ms.size() == 1200 || ms.size() == 2000)) {
           const std::string file = g_shot_dir + "/" + preset + "_" + std::to_string(ms.size()) + ".png";
           write_png(file, render->renderer().capture());
@@ -102,7 +103,9 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   state.counters["median_ms"] = median;
   state.counters["median_fps"] = median > 0 ? 1000.0 / median : 0;
   state.counters["p95_ms"] = at(ms, 95);
-  state.counters["draw_calls"] = stats.draw_calls;
+  const auto draw_calls = settled(draws);
+  state.counters["draw_calls"] = at(draw_calls, 50);
+  state.counters["draw_calls_max"] = draw_calls.empty() ? 0 : draw_calls.back();
   state.counters["drawn"] = stats.instances_drawn;
   state.counters["triangles"] = stats.triangles;
   state.counters["flushes"] = stats.flushes;

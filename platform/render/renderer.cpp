@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/render/frustum.h"
@@ -562,8 +563,11 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   // The view distance: past where the fog leaves under 1/256 of a colour (exp(-x^2) with
   // x^2 > ln 256), anything is drawn in the fog colour over the fog-coloured horizon.
   const float view_distance = density > 0 ? std::sqrt(std::log(256.0f)) / density : std::numeric_limits<float>::max();
-  batches_.resize(meshes_.size() * kPrograms);
+  batches_.resize(meshes_.size() * kBatchPrograms);
   for (auto& b : batches_) b.items.clear();
+  // With the shadow map, only what reaches into its box reads it; the rest of the city is
+  // drawn by the cheaper programs, which light it as the shadowed ones light the open sun.
+  const std::optional<Frustum> light_box = shadow_drawn_ ? std::optional<Frustum>(Frustum(light_vp_)) : std::nullopt;
   for (uint32_t i = 0; i < list.instances.size(); ++i) {
     const DrawInstance& in = list.instances[i];
     if (in.mesh >= meshes_.size()) continue;
@@ -581,9 +585,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     // slabs, whose far side is far away, come last as they hide almost nothing.
     const bool patterned = in.pattern != SurfacePattern::Plain;
     const MeshId drawn = radius > kFineMeshRadius ? fine_mesh(in.mesh) : in.mesh;
-    if (batches_.size() < meshes_.size() * kPrograms) batches_.resize(meshes_.size() * kPrograms);
-    const uint32_t program = patterned ? 1 : (meshes_[drawn].texture ? 2 : 0);
-    batches_[drawn * kPrograms + program].items.push_back({distance + radius, i});
+    if (batches_.size() < meshes_.size() * kBatchPrograms) batches_.resize(meshes_.size() * kBatchPrograms);
+    const bool shadowed = light_box && light_box->sphere_visible(center, radius);
+    const uint32_t program = (patterned ? 1 : (meshes_[drawn].texture ? 2 : 0)) + (shadowed ? kPrograms : 0);
+    batches_[drawn * kBatchPrograms + program].items.push_back({distance + radius, i});
   }
   batch_order_.clear();
   for (uint32_t b = 0; b < batches_.size(); ++b) {
@@ -619,12 +624,13 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   const Vec3 ambient_ground = rgb(list.light.ambient) * 0.8f;
   const Vec3 fog = rgb(list.sky.fog_color);
   const Vec3 sheen = rgb(list.sky.horizon) * 0.55f;
-  GlProgram* progs = shadow_drawn_ ? mesh_shadow_prog_ : mesh_prog_;
-  for (int k = 0; k < kPrograms; ++k) {
-    GlProgram& prog = progs[k];
+  GlProgram* const sets[2] = {mesh_prog_, mesh_shadow_prog_};
+  for (int k = 0; k < (shadow_drawn_ ? kBatchPrograms : kPrograms); ++k) {
+    const bool shadows = k >= kPrograms;
+    GlProgram& prog = sets[shadows][k % kPrograms];
     prog.use();
     glUniform3fv(prog.uniform("u_ambient_ground"), 1, &ambient_ground[0]);
-    if (shadow_drawn_) {
+    if (shadows) {
       glUniformMatrix4fv(prog.uniform("u_light_vp"), 1, GL_FALSE, &light_vp_[0][0]);
       glUniform1i(prog.uniform("u_shadow_map"), 1);
       // About two texels of depth at the box's depth range, against acne on sunlit faces.
@@ -641,8 +647,10 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     glUniform3fv(prog.uniform("u_sheen"), 1, &sheen[0]);
     glUniform3fv(prog.uniform("u_camera"), 1, &eye[0]);
   }
-  progs[2].use();
-  glUniform1i(progs[2].uniform("u_tex"), 0);
+  for (GlProgram* set : sets) {
+    set[2].use();
+    glUniform1i(set[2].uniform("u_tex"), 0);
+  }
   // Without fine texture filtering one mip level is read, not two blended: half the texel
   // reads of every textured pixel on a software renderer.
   if (!fine_filtering_) {
@@ -668,13 +676,13 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   int bound = -1;
   for (uint32_t b : batch_order_) {
     const size_t count = batches_[b].items.size();
-    const GpuMesh& g = meshes_[b / kPrograms];
-    const int program = static_cast<int>(b % kPrograms);
+    const GpuMesh& g = meshes_[b / kBatchPrograms];
+    const int program = static_cast<int>(b % kBatchPrograms);
     if (program != bound) {
-      progs[program].use();
+      sets[program >= kPrograms][program % kPrograms].use();
       bound = program;
     }
-    if (program == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
+    if (program % kPrograms == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
     bind_instances(g, first);
     glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     const int triangles = static_cast<int>(count) * g.index_count / 3;
@@ -747,9 +755,13 @@ void Renderer::draw_shadow_map(const DrawList& list) {
     const Vec3 dir = glm::normalize(list.light.direction);
     const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     const Mat4 view = glm::lookAtLH(-dir, Vec3(0), up);
-    const Vec3 focus = list.has_shadow_focus
-                           ? list.shadow_focus
-                           : list.camera.position + list.camera.rotation * Vec3(0, 0, shadow_box_ * 0.4f);
+    // The box lies mostly ahead of the focus, where the camera looks: what is behind the
+    // vehicle is behind the camera too, and a texel spent there is never seen.
+    Vec3 ahead = list.camera.rotation * Vec3(0, 0, 1);
+    ahead.y = 0;
+    ahead = glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : Vec3(0);
+    const Vec3 focus = list.has_shadow_focus ? list.shadow_focus + ahead * (shadow_box_ * kShadowLead)
+                                             : list.camera.position + list.camera.rotation * Vec3(0, 0, shadow_box_ * 0.4f);
     const Vec3 f = view * Vec4(focus, 1);
     const float texel = shadow_box_ / float(shadow_size_), half = shadow_box_ * 0.5f;
     const float cx = std::floor(f.x / texel) * texel, cy = std::floor(f.y / texel) * texel;

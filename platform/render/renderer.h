@@ -95,6 +95,7 @@ class Renderer {
   // `box_metres` around the draw list's shadow focus, `size` texels a side. Off: blob shadows only.
   void set_shadow_map(bool on, int size = 2048, float box_metres = 70);
   bool shadow_map() const { return shadow_on_; }
+  int shadow_size() const { return shadow_size_; }
   float shadow_box() const { return shadow_box_; }
   // The light's view-projection of the last frame's shadow map (tests check its texel snap).
   const Mat4& shadow_view_proj() const { return light_vp_; }
@@ -178,6 +179,10 @@ class Renderer {
 
   // Mesh programs: [0] plain, [1] with surface patterns, [2] textured model parts.
   static constexpr int kPrograms = 3;
+  // A batch's program: 0..2 as above, 3..5 the same with the shadow map.
+  static constexpr int kBatchPrograms = 2 * kPrograms;
+  // How far ahead of the shadow focus the map's box is centred, in box sides.
+  static constexpr float kShadowLead = 0.3f;
   GlProgram mesh_prog_[kPrograms], mesh_shadow_prog_[kPrograms], depth_prog_, sky_prog_, shadow_prog_, particle_prog_, ui_prog_,
       upscale_prog_;
   GLuint instance_vbo_ = 0, quad_vbo_ = 0, shadow_vao_ = 0, shadow_vbo_ = 0, particle_vao_ = 0, particle_vbo_ = 0,
@@ -193,7 +198,7 @@ class Renderer {
     float first_key = 0;
   };
   std::vector<InstanceGpu> instance_scratch_;
-  std::vector<Batch> batches_;           // mesh id * kPrograms + program
+  std::vector<Batch> batches_;           // mesh id * kBatchPrograms + program
   std::vector<uint32_t> batch_order_;
   std::vector<float> scratch_;
 

@@ -69,7 +69,7 @@ TEST_F(ShadowTest, TheMapsBoxMovesInWholeTexels) {
   system->set_quality(*find_quality_preset("High"));
   frame();
   const Mat4 before = system->renderer().shadow_view_proj();
-  const float texel = system->renderer().shadow_box() / 2048.0f;
+  const float texel = system->renderer().shadow_box() / float(system->renderer().shadow_size());
   tower->set_position(tower->position() + Vec3(texel * 0.3f, 0, 0));  // less than a texel
   frame();
   const Mat4 after = system->renderer().shadow_view_proj();
@@ -113,8 +113,9 @@ TEST(QualityPresets, NamesAndValues) {
   EXPECT_FLOAT_EQ(h->render_scale, 1.0f);
   EXPECT_LT(d->render_scale, 1.0f) << "Default saves fill on software renderers";
   EXPECT_GE(d->render_scale, 0.5f);
-  EXPECT_GE(h->shadow_box, 60.0f);
+  EXPECT_GE(h->shadow_box, 40.0f);
   EXPECT_LE(h->shadow_box, 80.0f);
+  EXPECT_LE(h->shadow_box / float(h->shadow_map_size), 0.06f) << "metres a texel";
   EXPECT_FALSE(find_quality_preset("Ultra"));
 }
 

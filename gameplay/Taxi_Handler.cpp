@@ -109,7 +109,10 @@ void Taxi_Handler::set_reverse(bool on) {
 }
 
 void Taxi_Handler::release_pedals() {
-  if (auto* gm = manager()) zorvo::release_pedals(*gm);
+  if (auto* gm = manager()) {
+    zorvo::release_pedals(*gm);
+    take_up_held_pedals(*gm);
+  }
 }
 
 void Taxi_Handler::reset_gauge() {

@@ -55,7 +55,7 @@ class Taxi_Handler : public zr::Component {
   zr::Rigidbody* body() const;
   void set_kinematic(bool kinematic);
   void set_reverse(bool on);
-  void release_pedals();
+  void release_pedals();  // at the end of a fare sequence; held pedals drive on
   void reset_gauge();
   void pick_done(zr::Object& zone);
   void drop_done(zr::Object& zone);

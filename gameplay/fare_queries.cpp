@@ -29,6 +29,14 @@ void release_pedals(const Zorvo_GameManager& m) {
   if (Pedal* brake = m.brake.get()) brake->pressing = false;
 }
 
+void take_up_held_pedals(const Zorvo_GameManager& m) {
+  for (Pedal* p : {m.gas.get(), m.brake.get()})
+    if (p && p->held && !p->pressing) {
+      p->pressing = true;
+      p->let_go = false;
+    }
+}
+
 void show_seated_figure(const zr::Object* seat, bool on) {
   zr::Object* figure = seat ? seat->child(0) : nullptr;
   if (!figure) return;

@@ -24,6 +24,9 @@ zr::Object* current_passenger(const Zorvo_GameManager& m);
 void set_controls_reverse(const Zorvo_GameManager& m, bool on);
 // Lets go of both pedals, as if the player had lifted their thumbs.
 void release_pedals(const Zorvo_GameManager& m);
+// The end of a fare's hold on the rickshaw: a pedal the game let go of that is still held
+// (key or thumb) is pressed again, so the rickshaw drives on.
+void take_up_held_pedals(const Zorvo_GameManager& m);
 // Shows or hides the seated figure (the seat point's first child) while a dummy rider sits
 // in its place: the first mesh renderer and the first model renderer on or below it, so a
 // figure drawn either way disappears.

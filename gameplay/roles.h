@@ -21,8 +21,10 @@ class Pedal : public zr::Component {
 
   bool pressing = false;
   // The game lifted the pedal while the player held it (boarding, drop-off): the held key
-  // or thumb does nothing until pressed again, and the HUD says so until then.
+  // or thumb does nothing while the fare holds the rickshaw. Still held when the hold
+  // ends, it drives on; let go by then, the HUD asks for a new press until there is one.
   bool let_go = false;
+  bool held = false;  // a key or thumb is on the pedal, whatever the game did to it
   zr::Handle<zr::Image> fuelimage;
   static zr::Handle<Pedal> inst;  // the most recently created
 };

@@ -1,6 +1,7 @@
 #include "passengers/CutSceneBase.h"
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "passengers/CallSkip.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
@@ -73,6 +74,7 @@ void CutSceneBase::attend_log() { zr::log_line("Yolo attend wait"); }
 
 void CutSceneBase::hand_over() {
   handed_over_ = true;
+  CallSkip::note_heard();
   off(SkipButton);
   on(fadeInOut);
   if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->ActiveControls(1);

@@ -92,6 +92,7 @@ zr::Routine PassangerController::Waiting() {
     m->DropPassanger();
     set_controls_reverse(*m, false);
     release_pedals(*m);
+    take_up_held_pedals(*m);
   }
   co_await zr::wait_seconds(0.5);
   // Levels 0 and 2 of the career show a dummy rider instead; free mode keeps its real

@@ -82,6 +82,7 @@ zr::Routine PassangerHandler::waiting() {
   set_fade_panel(false);
   set_controls_reverse(*m, false);
   release_pedals(*m);
+  take_up_held_pedals(*m);
 }
 
 }  // namespace zorvo

@@ -1,5 +1,6 @@
 #include "passengers/register.h"
 
+#include "passengers/CallSkip.h"
 #include "passengers/CutScene1.h"
 #include "passengers/CutScene2.h"
 #include "passengers/CutScene3.h"
@@ -37,6 +38,7 @@ void register_passengers_components() {
   r.add<zorvo::CutScene7>();
   r.add<zorvo::CutScene8>();
   r.add<zorvo::callpannel>();
+  r.add<zorvo::CallSkip>();
   r.add<zorvo::PassangerCutScene>();
   r.add<zorvo::cameraCutscene>();
 }

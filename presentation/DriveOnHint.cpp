@@ -14,7 +14,7 @@ void DriveOnHint::update() {
       if (gas->let_go && gas->pressing) gas->let_go = false;  // pressed again: driving on
       // Only while the controls are on screen: a hint for a pedal that is not there helps nobody.
       const zr::Object* controls = m->VehicleControls.get();
-      waiting = gas->let_go && controls && controls->active();
+      waiting = gas->let_go && !gas->held && controls && controls->active();
     }
   if (zr::Object* hint = Hint.get())
     if (hint->active_self() != waiting) hint->set_active(waiting);

@@ -21,6 +21,7 @@
 #include "presentation/DriveOnHint.h"
 #include "presentation/LevelObjective.h"
 #include "presentation/LoadingSpinner.h"
+#include "presentation/PhoneMoment.h"
 #include "presentation/PhoneRinger.h"
 #include "presentation/StartCountdown.h"
 
@@ -42,6 +43,7 @@ void register_presentation_components() {
   r.add<zorvo::ImpactSensor>();
   r.add<zorvo::ButtonClicks>();
   r.add<zorvo::PhoneRinger>();
+  r.add<zorvo::PhoneMoment>();
   r.add<zorvo::DriveOnHint>();
   r.add<zorvo::StartCountdown>();
   r.add<zorvo::LoadingSpinner>();

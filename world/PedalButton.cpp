@@ -32,23 +32,23 @@ void PedalButton::awake() {
 }
 
 void PedalButton::on_pointer_down(const zr::PointerEvent&) {
-  pressing = true;
+  pressing = held = true;
   fuel = true;
 }
 
 void PedalButton::on_pointer_up(const zr::PointerEvent&) {
-  pressing = false;
+  pressing = held = false;
   fuel = false;
 }
 
 void PedalButton::on_press(bool pressed) {
-  pressing = pressed;
+  pressing = held = pressed;
   fuel = pressed;
 }
 
 void PedalButton::on_disable() {
   input = 0;
-  pressing = false;
+  pressing = held = false;
   // A hidden button can no longer be released, so it must stop burning here, or a pump
   // stop with gas held would drain the tank once the controls come back.
   fuel = false;

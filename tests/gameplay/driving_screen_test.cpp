@@ -94,6 +94,38 @@ TEST_F(DrivingScreen, TheWaitingCallRingsAndPulsesOnRealTimeUntilAnswered) {
   EXPECT_FALSE(active("Canvas/Phonebtn"));
 }
 
+// The game freezes for the call: the world dims behind a card that shows the ringing
+// phone, the caller and how to answer, and a note under the timer says the countdown is
+// stopped, through the ring and the short call after the answer.
+TEST_F(DrivingScreen, TheRingingPhoneDimsTheWorldAndSaysTheTimerIsStopped) {
+  to_start_screen();
+  press_start();
+  EXPECT_FALSE(active("Canvas/PhoneMoment/Card"));
+  EXPECT_FALSE(active("Canvas/PhoneMoment/TimerNote"));
+  seconds(4);
+  ASSERT_TRUE(active("Canvas/Phonebtn"));
+  EXPECT_TRUE(active("Canvas/PhoneMoment/Card")) << "the world dims behind the card";
+  EXPECT_EQ(text_of("Canvas/PhoneMoment/Card/Box/Caller"), "Customer calling");
+  EXPECT_EQ(text_of("Canvas/PhoneMoment/Card/Box/HowTo"), "Tap ANSWER or press Enter");
+  EXPECT_EQ(text_of("Canvas/Phonebtn/Label"), "ANSWER") << "the button the card names";
+  EXPECT_TRUE(active("Canvas/PhoneMoment/TimerNote"));
+  EXPECT_EQ(text_of("Canvas/PhoneMoment/TimerNote/Label"), "Timer stopped for the call");
+  auto* halo = at("Canvas/PhoneMoment/Card/Box/Phone/Halo")->get<zr::RectTransform>();
+  const float width0 = halo->size_delta.x;
+  const std::string left = timer_text();
+  seconds(0.4);
+  EXPECT_NE(halo->size_delta.x, width0) << "the phone on the card rings on real time";
+  EXPECT_EQ(timer_text(), left);
+
+  tap("Canvas/Phonebtn");
+  frames(1);
+  EXPECT_FALSE(active("Canvas/PhoneMoment/Card"));
+  EXPECT_TRUE(active("Canvas/PhoneMoment/TimerNote")) << "still stopped while the call is taken";
+  seconds(3.5);
+  ASSERT_EQ(engine.time_scale(), 1.0f);
+  EXPECT_FALSE(active("Canvas/PhoneMoment/TimerNote"));
+}
+
 // Each case brings the game to a moment, pauses (twice: the second changes nothing) and
 // waits there; the time scale reads 0 throughout, and Resume lands on what the game set
 // beneath the hold meanwhile.
@@ -244,28 +276,59 @@ TEST_F(DrivingScreen, ACompletedLevelToastsItsCoinsAndLowFuelToastsOnce) {
   EXPECT_EQ(toast(), "Low fuel");
 }
 
-TEST_F(DrivingScreen, PedalsLetGoByTheGameAskForGasUntilItIsPressedAgain) {
+// The game lifts the pedals under a held thumb while a fare holds the rickshaw. Still
+// held when the hold ends, the gas drives on at once; let go by then, the hint asks for a
+// new press and stays until there is one.
+TEST_F(DrivingScreen, AFareHoldLetsAHeldGasDriveOnAndAsksForAReleasedOne) {
   to_driving();
   zr::Object* gas = at("Canvas/VehicleControls/Gas");
   release_pedals(*manager());  // not held: nothing to tell
   frames(1);
   EXPECT_FALSE(active("Canvas/DriveOn/Box"));
 
+  // Held through the hold: the boarding's end takes it up again.
   zr::ui::press_down(*gas);
   frames(1);
-  release_pedals(*manager());  // as boarding does under a held thumb
+  release_pedals(*manager());  // as the boarding does under a held thumb
   frames(1);
+  EXPECT_FALSE(manager()->gas->pressing) << "the hold lifts it";
+  EXPECT_FALSE(active("Canvas/DriveOn/Box")) << "no hint under a thumb that is still down";
+  take_up_held_pedals(*manager());  // the hold ends
+  frames(1);
+  EXPECT_TRUE(manager()->gas->pressing) << "still held: drives on";
+  EXPECT_FALSE(active("Canvas/DriveOn/Box"));
+
+  // Let go during the hold: the hint, until a new press.
+  release_pedals(*manager());
+  zr::ui::press_up(*gas);
+  take_up_held_pedals(*manager());
+  frames(1);
+  EXPECT_FALSE(manager()->gas->pressing);
   EXPECT_TRUE(active("Canvas/DriveOn/Box"));
   EXPECT_EQ(text_of("Canvas/DriveOn/Box/Line"), "Press GAS to drive on");
   seconds(1);
-  EXPECT_TRUE(active("Canvas/DriveOn/Box")) << "still held, still no gas";
-  zr::ui::press_up(*gas);
-  frames(1);
   EXPECT_TRUE(active("Canvas/DriveOn/Box"));
   zr::ui::press_down(*gas);
   frames(1);
   EXPECT_FALSE(active("Canvas/DriveOn/Box")) << "pressed again: driving on";
   EXPECT_TRUE(manager()->gas->pressing);
+}
+
+// A whole boarding of the real first fare with the gas key held from the start: once the
+// passenger is seated and the hold ends, the rickshaw moves off on the same press.
+TEST_F(DrivingScreen, AGasKeyHeldThroughTheBoardingDrivesOn) {
+  to_driving();
+  zr::Object* zone = engine.find_with_tag("PickPoint");
+  ASSERT_NE(zone, nullptr);
+  player()->set_position(zone->position() + zr::Vec3(0, 0.6f, 0));
+  zr::Object* gas = at("Canvas/VehicleControls/Gas");
+  ASSERT_TRUE(run_until([&] { return active("Canvas/FaidInPannel"); }, 5)) << "the gauge never filled";
+  zr::ui::press_down(*gas);  // the player holds the gas through the boarding
+  ASSERT_TRUE(run_until([&] { return zr::log().has_line("taxi1"); }, 15)) << "never seated";
+  seconds(0.2);
+  EXPECT_TRUE(manager()->gas->pressing) << "the held key drives on after the boarding";
+  EXPECT_FALSE(active("Canvas/DriveOn/Box"));
+  zr::ui::press_up(*gas);
 }
 
 TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {

@@ -3,7 +3,9 @@
 // level start placed once, the chase camera on top and the driving screen back.
 #include <map>
 
+#include "passengers/CallSkip.h"
 #include "passengers/CutSceneBase.h"
+#include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
@@ -106,6 +108,39 @@ TEST_P(StagedCall, PlaysThroughAndHandsOverToTheLevelStart) {
     EXPECT_EQ(line.find("parameter"), std::string::npos) << line;
     EXPECT_EQ(line.find("event target"), std::string::npos) << line;
   }
+}
+
+// The opening call's skip: large and labelled from the first second. The first time a
+// level is played Enter answers the call; once its call was heard, the skip is the focus
+// and Enter skips.
+TEST_F(StagedCall, SkipCallIsBigFromTheStartAndTheFocusOnALevelHeardBefore) {
+  auto* input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
+  load_level(0);
+  ASSERT_TRUE(on("Canvas/CallHUD1/Skip")) << "from the call's first second";
+  EXPECT_EQ(at("Canvas/CallHUD1/Skip/Label")->get<zr::Text>()->text, "Skip call");
+  const zr::ScreenRect r = zr::ui::screen_rect(*at("Canvas/CallHUD1/Skip"), {1280, 720});
+  EXPECT_GE(r.w, 200.0f) << "a control a thumb finds at once";
+  EXPECT_GE(r.h, 64.0f);
+  EXPECT_FALSE(at("Canvas/CallHUD1")->get<CallSkip>()->focused()) << "never heard: no focus";
+  EXPECT_EQ(input->target_of_key("Return"), nullptr) << "nothing to answer before the ring";
+  // Heard to its end once (skipped here): the next start of the level focuses the skip.
+  zr::ui::press(*at("Canvas/CallHUD1/Skip"));
+  seconds(1.5);
+  EXPECT_EQ(zr::settings().read_int(CallSkip::heard_key(0)), 1);
+
+  load_level(0);
+  ASSERT_TRUE(on("Canvas/CallHUD1"));
+  EXPECT_TRUE(at("Canvas/CallHUD1")->get<CallSkip>()->focused());
+  EXPECT_EQ(input->target_of_key("Return"), at("Canvas/CallHUD1/Skip"));
+  seconds(3.6);  // the phone rings: Enter still skips, not answers
+  ASSERT_TRUE(on("Canvas/CallHUD1/CallButton"));
+  EXPECT_EQ(input->target_of_key("Return"), at("Canvas/CallHUD1/Skip"));
+  input->key_down("Return");
+  engine.frame_seconds(kFrame);
+  input->key_up("Return");
+  seconds(1.5);
+  EXPECT_FALSE(on("Calls/CallScene1")) << "Enter skipped the call";
+  EXPECT_TRUE(on("Canvas/StartButton/StartButton1"));
 }
 
 // The level-start call of the driving screen: once it is over and the game runs again, the

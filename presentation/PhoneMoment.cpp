@@ -17,13 +17,26 @@ void PhoneMoment::describe(zr::ClassBuilder<PhoneMoment>& c) {
   c.field("Ring", &PhoneMoment::Ring)
       .field("Call", &PhoneMoment::Call)
       .field("Card", &PhoneMoment::Card)
-      .field("TimerNote", &PhoneMoment::TimerNote);
+      .field("TimerNote", &PhoneMoment::TimerNote)
+      .field("Over", &PhoneMoment::Over);
 }
 
 void PhoneMoment::late_update() {
   const bool ringing = shown(Ring);
   show(Card, ringing);
   show(TimerNote, ringing || shown(Call));
+  if (ringing == ringing_) return;
+  ringing_ = ringing;
+  if (ringing) {
+    for (const auto& o : Over)
+      if (shown(o)) {
+        put_away_.push_back(o);
+        show(o, false);
+      }
+  } else {
+    for (const auto& o : put_away_) show(o, true);
+    put_away_.clear();
+  }
 }
 
 }  // namespace zorvo

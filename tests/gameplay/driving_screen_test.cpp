@@ -105,6 +105,7 @@ TEST_F(DrivingScreen, TheRingingPhoneDimsTheWorldAndSaysTheTimerIsStopped) {
   seconds(4);
   ASSERT_TRUE(active("Canvas/Phonebtn"));
   EXPECT_TRUE(active("Canvas/PhoneMoment/Card")) << "the world dims behind the card";
+  EXPECT_FALSE(active("Canvas/Objective")) << "no banner over the dim";
   EXPECT_EQ(text_of("Canvas/PhoneMoment/Card/Box/Caller"), "Customer calling");
   EXPECT_EQ(text_of("Canvas/PhoneMoment/Card/Box/HowTo"), "Tap ANSWER or press Enter");
   EXPECT_EQ(text_of("Canvas/Phonebtn/Label"), "ANSWER") << "the button the card names";
@@ -120,6 +121,7 @@ TEST_F(DrivingScreen, TheRingingPhoneDimsTheWorldAndSaysTheTimerIsStopped) {
   tap("Canvas/Phonebtn");
   frames(1);
   EXPECT_FALSE(active("Canvas/PhoneMoment/Card"));
+  EXPECT_TRUE(active("Canvas/Objective")) << "back as it was";
   EXPECT_TRUE(active("Canvas/PhoneMoment/TimerNote")) << "still stopped while the call is taken";
   seconds(3.5);
   ASSERT_EQ(engine.time_scale(), 1.0f);

@@ -268,10 +268,10 @@ def career_level(n, lv):
     for k, loop in enumerate(lv.get("traffic", [])):
         route, car = traffic_loop("Traffic%d" % k, *loop, template="@TrafficVan" if k % 2 else "@TrafficCar")
         set_children += [route, car("LevelSets/" + level_set)]
-    # A tank lasts about three minutes of driving: the long levels leave fuel on the way.
-    for f in range(1, len(fares)):
-        if n >= 4 or len(fares) > 2:
-            set_children.append(fuel_can("FuelCan%d" % f, spot(fares[f][0])))
+    # A tank lasts 111 s of one held button, and a newcomer holds the gas nearly all the way
+    # and a steering key now and then: every pick-up has fuel for the fare.
+    for f in range(len(fares)):
+        set_children.append(fuel_can("FuelCan%d" % f, spot(fares[f][0])))
     coin_group = {
         "name": "CoinGroup",
         "comment": "This level's coins: the first lot from the start, the second 18 s in.",

@@ -5,6 +5,7 @@
 #include "app/console_parts.h"
 #include "platform/core/log.h"
 #include "platform/store/settings.h"
+#include "platform/ui/widgets.h"
 
 namespace zr::console_parts {
 
@@ -75,6 +76,16 @@ bool active_query(Console& con, const Args& a, json* v, std::string* error) {
   Object* o = object_arg(con, a, error);
   if (o) *v = o->active();
   return o != nullptr;
+}
+
+// Where a UI element takes a touch, in screen pixels from the top left: a driver outside
+// the game (the browser test) taps there.
+bool touch_rect_query(Console& con, const Args& a, json* v, std::string* error) {
+  Object* o = object_arg(con, a, error);
+  if (!o) return false;
+  const ScreenRect r = ui::touch_rect(*o, ui::screen_size());
+  *v = json{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+  return true;
 }
 
 bool pos_query(Console& con, const Args& a, json* v, std::string* error) {
@@ -181,6 +192,8 @@ void add_query_commands(Table& t) {
   t["pos"] = {"pos PATH [.x]", "prints an object's world position (or one of its coordinates)", {}, pos_query};
   t["rot"] = {"rot PATH [.x] | rot PATH X Y Z", "prints an object's world rotation (Euler degrees), or sets it",
               rot_cmd, rot_query};
+  t["touch-rect"] = {"touch-rect PATH", "prints where a UI element takes a touch, in screen pixels ({x y w h})", {},
+                     touch_rect_query};
   t["exists"] = {"exists PATH", "prints whether there is an object at PATH", {}, exists_query};
   t["scene"] = {"scene", "prints the running scene's name", {}, scene_query};
   t["enabled"] = {"enabled PATH.Component [true|false]", "prints whether a component is enabled, or switches it",

@@ -12,6 +12,9 @@
 
 #include "app/console.h"
 #include "app/options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_console.h"
+#endif
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -24,6 +27,7 @@
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/frame_pacer.h"
+#include "platform/window/main_loop.h"
 #include "platform/window/window.h"
 
 namespace zr {
@@ -280,18 +284,25 @@ int WindowedGame::run() {
   console.console().set_screenshot(
       [this](const std::string& path, std::string* error) { return render_->render_to_png(path, error); });
   if (console.enabled()) std::puts("console: type commands here ('help' lists them)");
+#ifdef __EMSCRIPTEN__
+  web_console_attach(&console.console());
+#endif
   FramePacer pacer(options_->frame_cap);
   long frame = 0;
-  while (window_->pump_events() && !quit_requested()) {
-    engine_->frame_seconds(pacer.tick());
-    note_first_frame();
-    console.poll();
-    if (options_->frames >= 0 && ++frame >= options_->frames) break;
-    pacer.wait(window_->vsync());
-    // In the background the game stands still: a few frames a second keep it responsive
-    // without spending a phone's battery (a minimised window's swap does not wait).
-    if (!window_->focused()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  run_main_loop(
+      [&] {
+        if (!window_->pump_events() || quit_requested()) return false;
+        engine_->frame_seconds(pacer.tick());
+        note_first_frame();
+        console.poll();
+        return !(options_->frames >= 0 && ++frame >= options_->frames);
+      },
+      [&] {
+        pacer.wait(window_->vsync());
+        // In the background the game stands still: a few frames a second keep it responsive
+        // without spending a phone's battery (a minimised window's swap does not wait).
+        if (!window_->focused()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      });
   return 0;
 }
 

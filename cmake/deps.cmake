@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian packages (scripts/deps.sh installs them).
+if(EMSCRIPTEN)  # the web build's come from scripts/web.sh
+  include(${CMAKE_CURRENT_LIST_DIR}/web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -41,6 +41,14 @@ struct MixerCalls {
 const MixerCalls* mixer_calls(std::string* error) {
   static std::string why;
   static const MixerCalls* calls = []() -> const MixerCalls* {
+#ifdef __EMSCRIPTEN__
+    // The web build links SDL_mixer in: a page cannot open libraries.
+    static MixerCalls linked;
+#define ZR_MIXER_TAKE(name) linked.name = &::Mix_##name;
+    ZR_MIXER_CALLS(ZR_MIXER_TAKE)
+#undef ZR_MIXER_TAKE
+    return &linked;
+#endif
     void* lib = nullptr;
     for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
       if ((lib = sdl().LoadObject(name))) break;

@@ -16,6 +16,17 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+// In a browser the page opens the address in a new tab (within the tap's user activation,
+// which the browser asks of a new window).
+EM_JS(int, zr_open_tab, (const char* url), {
+  const w = window.open(UTF8ToString(url), "_blank", "noopener");
+  return w === null ? 0 : 1;
+});
+#endif
+
 namespace zr {
 namespace {
 
@@ -121,6 +132,10 @@ bool is_openable_url(std::string_view url, std::string* reason) {
 
 bool spawn_detached(const std::vector<std::string>& argv) {
   if (argv.empty()) return false;
+#ifdef __EMSCRIPTEN__
+  // argv is the opener and the address.
+  return argv.size() == 2 && zr_open_tab(argv[1].c_str()) != 0;
+#endif
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);

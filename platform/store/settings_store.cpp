@@ -577,6 +577,7 @@ bool SettingsStore::write_int(std::string_view key, std::int32_t value) {
 
 bool SettingsStore::flush() {
   if (pending_.empty()) return true;
+  if (commit_ready_ && !commit_ready_()) return false;
   if (commit_pending()) return true;
   last_failure_ = steady_seconds();
   return false;
@@ -613,6 +614,7 @@ bool SettingsStore::commit_pending() {
   if (rc == SQLITE_OK) rc = exec(db_, "COMMIT");
   if (rc == SQLITE_OK) {
     pending_.clear();
+    if (committed_) committed_();
     if (!problem_.empty()) {
       log("settings: saving to " + path_.string() + " works again");
       set_problem({});

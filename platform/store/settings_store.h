@@ -90,6 +90,15 @@ class SettingsStore {
   // aside); empty when there is none. Taking it clears it.
   std::string take_notice() { return std::exchange(notice_, {}); }
 
+  // For a platform that keeps the file somewhere slower as well (the web build copies it to
+  // the browser's storage): committed runs after each commit that reached the file, and
+  // while ready returns false, flush() holds the next commit back (the writes stay pending,
+  // nothing counts as failed) so that one commit's copy is done before the next one starts.
+  void set_commit_hooks(std::function<bool()> ready, std::function<void()> committed) {
+    commit_ready_ = std::move(ready);
+    committed_ = std::move(committed);
+  }
+
  private:
   enum class Outcome { ok, damaged, failed, read_only };
   Outcome try_open_file(const std::filesystem::path& path, std::string& error, bool allow_read_only = true);
@@ -126,6 +135,8 @@ class SettingsStore {
   std::string problem_;
   std::string notice_;
   double last_failure_ = -1;  // steady seconds of the last failed commit; -1: none
+  std::function<bool()> commit_ready_;
+  std::function<void()> committed_;
 };
 
 }  // namespace zr

@@ -1,0 +1,15 @@
+// What the page tells the game: going to the background and coming back (visibilitychange,
+// pagehide). Hidden pages get no more animation frames, and a phone may end one without
+// notice, so the event runs a frame at once: the pause opens and the settings are flushed
+// (and copied to storage) before the call returns to the page.
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include "platform/window/main_loop.h"
+
+extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_background(int hidden) {
+  SDL_Event e{};
+  e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  zr::run_frame_now();
+}

@@ -1,0 +1,153 @@
+// The page around the game: checks what the browser offers, shows the download, mounts the
+// saved progress, sizes the canvas, and hands the game the phone's events (first tap,
+// going to the background). window.zrTest is the test hook the browser test drives.
+(function () {
+  'use strict';
+  const files = window.ZR_FILES;
+  const $ = (id) => document.getElementById(id);
+  const canvas = $('canvas');
+  const test = (window.zrTest = { ready: false, problem: '', log: [], storage: 'unknown' });
+
+  function problem(text) {
+    test.problem = text;
+    $('problem-text').textContent = text;
+    $('problem').style.display = 'flex';
+    $('loading').style.display = 'none';
+  }
+  let noticeTimer = 0;
+  function notice(text, seconds) {
+    const n = $('notice');
+    n.textContent = text;
+    n.style.display = 'block';
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(() => (n.style.display = 'none'), (seconds || 6) * 1000);
+  }
+
+  // What the game needs: wasm with tail calls (its coroutines) and WebGL 2 (OpenGL ES 3).
+  function hasTailCalls() {
+    try {
+      // A module whose one function ends in return_call.
+      return WebAssembly.validate(new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0,
+                                                  10, 6, 1, 4, 0, 18, 0, 11]));
+    } catch (e) {
+      return false;
+    }
+  }
+  function webgl2Renderer() {
+    try {
+      const gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return null;
+      const info = gl.getExtension('WEBGL_debug_renderer_info');
+      return String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+    } catch (e) {
+      return null;
+    }
+  }
+  if (typeof WebAssembly !== 'object') return problem('This browser cannot run WebAssembly, which the game needs.');
+  if (!hasTailCalls())
+    return problem('This browser is too old for the game (it lacks WebAssembly tail calls). Please update it.');
+  test.renderer = webgl2Renderer();
+  if (test.renderer === null) return problem('This browser or device offers no WebGL 2, which the game needs to draw.');
+
+  // The progress lives in IndexedDB: asking for persistent storage keeps the browser from
+  // evicting it when space runs short.
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persisted().then((already) => (already ? true : navigator.storage.persist())).then((granted) => {
+      test.storage = granted ? 'persistent' : 'best-effort';
+      if (!granted)
+        notice('This browser may clear the game\'s storage when space runs short, and your progress with it. ' +
+               'Installing the game keeps it safer.', 8);
+    }).catch(() => (test.storage = 'unavailable'));
+  }
+
+  // Fullscreen, landscape and sound wait for the first tap (browsers allow them only then).
+  function firstTap() {
+    const root = document.documentElement;
+    if (root.requestFullscreen && !document.fullscreenElement) {
+      root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+      }).catch(() => {});
+    }
+    const ctx = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running') ctx.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'mouseup', 'keydown']) window.addEventListener(type, firstTap, { passive: true });
+
+  // The canvas's CSS size is the viewport; SDL draws it at the device's pixel ratio.
+  function viewport() {
+    return [Math.max(1, Math.round(window.innerWidth)), Math.max(1, Math.round(window.innerHeight))];
+  }
+
+  // Going to the background: the game pauses and its saves reach storage now, since a phone
+  // may end a hidden page without notice.
+  function background(hidden) {
+    if (!test.ready) return;
+    Module._zr_web_background(hidden ? 1 : 0);
+  }
+  document.addEventListener('visibilitychange', () => background(document.visibilityState === 'hidden'));
+  window.addEventListener('pagehide', () => background(true));
+  window.addEventListener('pageshow', (e) => e.persisted && background(false));
+
+  const [w, h] = viewport();
+  const Module = (window.Module = {
+    canvas,
+    arguments: ['--assets', '/assets', '--data-dir', '/data', '--windowed', '--size', w + 'x' + h],
+    locateFile: (path) => files.names[path] || path,
+    // No terminal: the developer console listens on none (the test hook reaches it instead).
+    stdin: () => null,
+    preRun: [
+      () => {
+        // The saved progress: IndexedDB under /data, read in before the game starts.
+        FS.mkdir('/data');
+        FS.mount(IDBFS, {}, '/data');
+        addRunDependency('zr-saves');
+        FS.syncfs(true, (err) => {
+          if (err) {
+            test.log.push('saves: cannot read the saved progress: ' + err);
+            notice('Your saved progress could not be read; this visit starts fresh.');
+          }
+          removeRunDependency('zr-saves');
+        });
+      },
+    ],
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (m) $('bar').firstElementChild.style.width = (100 * m[1] / m[2]).toFixed(1) + '%';
+      if (text) $('status').textContent = text.replace(/\s*\(.*\)/, '').replace('...', '');
+    },
+    print: (line) => {
+      test.log.push(line);
+      console.log(line);
+    },
+    printErr: (line) => {
+      test.log.push(line);
+      console.warn(line);
+    },
+    onRuntimeInitialized: () => {
+      $('loading').style.display = 'none';
+      canvas.focus();
+    },
+    onAbort: (what) => problem('The game stopped: ' + what + '. Reload the page to start again.'),
+  });
+  canvas.addEventListener('webglcontextlost', (e) => e.preventDefault(), false);
+
+  // The test hook: one developer-console line, its answer. The game is ready once its
+  // frame loop runs (the console answers).
+  test.console = (line) => Module.ccall('zr_console_run', 'string', ['string'], [line]);
+  Module.postRun = [
+    () => {
+      if (test.problem) return;
+      if (test.console('scene').startsWith('error: the game is not running'))
+        return problem('The game did not start: ' + test.log.slice(-3).join(' '));
+      test.ready = true;
+    },
+  ];
+
+  const script = document.createElement('script');
+  script.src = files.names['zorvo.js'];
+  script.onerror = () => problem('The game could not be downloaded. Check the connection and reload.');
+  document.body.appendChild(script);
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch((e) => test.log.push('offline: ' + e));
+})();

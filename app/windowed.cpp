@@ -280,25 +280,30 @@ bool WindowedGame::pump() {
 int WindowedGame::run() {
   if (!window_) return 1;
   if (options_->screenshot) return run_screenshot();
-  TerminalConsole console(*engine_, STDIN_FILENO);
-  console.console().set_screenshot(
+  // The loop's state lives on the heap: in a browser this call does not stay on the stack.
+  struct Loop {
+    Loop(Engine& engine, double cap) : console(engine, STDIN_FILENO), pacer(cap) {}
+    TerminalConsole console;
+    FramePacer pacer;
+    long frame = 0;
+  };
+  auto loop = std::make_shared<Loop>(*engine_, options_->frame_cap);
+  loop->console.console().set_screenshot(
       [this](const std::string& path, std::string* error) { return render_->render_to_png(path, error); });
-  if (console.enabled()) std::puts("console: type commands here ('help' lists them)");
+  if (loop->console.enabled()) std::puts("console: type commands here ('help' lists them)");
 #ifdef __EMSCRIPTEN__
-  web_console_attach(&console.console());
+  web_console_attach(&loop->console.console());
 #endif
-  FramePacer pacer(options_->frame_cap);
-  long frame = 0;
   run_main_loop(
-      [&] {
+      [this, loop] {
         if (!window_->pump_events() || quit_requested()) return false;
-        engine_->frame_seconds(pacer.tick());
+        engine_->frame_seconds(loop->pacer.tick());
         note_first_frame();
-        console.poll();
-        return !(options_->frames >= 0 && ++frame >= options_->frames);
+        loop->console.poll();
+        return !(options_->frames >= 0 && ++loop->frame >= options_->frames);
       },
-      [&] {
-        pacer.wait(window_->vsync());
+      [this, loop] {
+        loop->pacer.wait(window_->vsync());
         // In the background the game stands still: a few frames a second keep it responsive
         // without spending a phone's battery (a minimised window's swap does not wait).
         if (!window_->focused()) std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -41,16 +41,16 @@ emcmake cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DZR_BUILD_TESTS
   -DZR_WEB_RECAST="$ZR_WEB_RECAST" -DZR_WEB_SQLITE="$ZR_WEB_SQLITE" -DZR_WEB_HEADERS="$ZR_WEB_HEADERS" >"$BUILD/configure.log" 2>&1 \
   || { tail -30 "$BUILD/configure.log" >&2; echo "web: configuring failed (log: $BUILD/configure.log)" >&2; exit 1; }
 cmake --build "$BUILD" --target zorvo -j "$JOBS"
-python3 "$ROOT/web/package.py" "$BUILD/app" "$ROOT/web" "$BUILD/site"
+/usr/bin/python3 "$ROOT/web/package.py" "$BUILD/app" "$ROOT/web" "$BUILD/site"
 echo "web: built in $((SECONDS - t0)) s: $BUILD/site"
 
 PORT="${ZR_WEB_PORT:-8080}"
 case "$MODE" in
   --serve)
     echo "web: open http://127.0.0.1:$PORT/ (Ctrl-C stops)"
-    exec python3 "$ROOT/web/serve.py" "$BUILD/site" "$PORT" ;;
+    exec /usr/bin/python3 "$ROOT/web/serve.py" "$BUILD/site" "$PORT" ;;
   --test)
-    exec python3 "$ROOT/web/test/play_test.py" "$BUILD/site" ;;
+    exec /usr/bin/python3 "$ROOT/web/test/play_test.py" "$BUILD/site" "$BUILD/test-shots" ;;
   *)
     echo "web: to play it, run  bash scripts/web.sh --serve  and open http://127.0.0.1:$PORT/" ;;
 esac

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""The web build played in a real browser, by touch only: headless Chromium loads the built
+page from a local server, agrees to the privacy policy, opens career level 1 from the menu,
+skips the call, starts, answers the phone, drives with the pedals held by two fingers at
+once, pauses and resumes, then reloads the page and finds the progress kept. The game's
+state at each step comes through the page's test hook (the developer console). Screenshots
+go to the output folder. Fails (never skips) when the browser offers no WebGL 2.
+
+    play_test.py SITE_DIR [OUT_DIR]
+"""
+import struct
+import sys
+import tempfile
+import time
+import traceback
+import zlib
+from pathlib import Path
+
+from browser import Failure, Page, Server, start_browser
+
+P = "Canvas/Panels/"
+
+
+def png_pixels(data):
+    """(width, height, channels, rows) of an 8-bit RGB or RGBA PNG, unfiltered."""
+    pos, chunks = 8, {}
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        chunks.setdefault(kind, []).append(data[pos + 8:pos + 8 + n])
+        pos += 12 + n
+    w, h, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][0][:10])
+    if depth != 8 or colour not in (2, 6):
+        raise Failure(f"unexpected screenshot format (depth {depth}, colour type {colour})")
+    ch = 3 if colour == 2 else 4
+    raw = zlib.decompress(b"".join(chunks[b"IDAT"]))
+    stride, rows, prev = w * ch, [], bytearray(w * ch)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - ch] if i >= ch else 0
+            b, c = prev[i], prev[i - ch] if i >= ch else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, ch, rows
+
+
+def pixel_spread(png):
+    """The standard deviation of a screenshot's grey levels (every 4th pixel): a blank or
+    one-colour frame is near 0."""
+    w, h, ch, rows = png_pixels(png)
+    values = [0.299 * r[x] + 0.587 * r[x + 1] + 0.114 * r[x + 2]
+              for r in rows[::4] for x in range(0, w * ch, 4 * ch)]
+    mean = sum(values) / len(values)
+    return (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
+
+
+class PlayTest:
+    def __init__(self, site, out):
+        self.site, self.out = Path(site), Path(out)
+        self.out.mkdir(parents=True, exist_ok=True)
+        self.passed, self.failed = 0, 0
+
+    def check(self, what, ok, detail=""):
+        if ok:
+            self.passed += 1
+            print(f"ok: {what}")
+        else:
+            self.failed += 1
+            raise Failure(f"{what}" + (f": {detail}" if detail else ""))
+
+    def shot(self, page, name):
+        page.screenshot(self.out / f"{name}.png")
+
+    def run(self):
+        server = Server(self.site)
+        profile = tempfile.mkdtemp(prefix="zorvo-web-profile-")
+        driver = start_browser(profile)
+        page = Page(driver)
+        try:
+            driver.get(server.url)
+            page.wait_ready()
+            renderer = page.js("return zrTest.renderer") or ""
+            self.check("the browser offers WebGL 2", bool(renderer), "no renderer")
+            print(f"GL renderer: {renderer}")
+            self.first_visit(page)
+            self.second_visit(page, server)
+        except Failure:
+            self.failed += 1 if self.failed == 0 else 0
+            self.shot(page, "failure")
+            print(f"FAILED: {sys.exc_info()[1]}\npage log:\n{page.log_tail()}", file=sys.stderr)
+        except Exception:
+            self.failed += 1
+            traceback.print_exc()
+            try:
+                self.shot(page, "failure")
+                print(f"page log:\n{page.log_tail()}", file=sys.stderr)
+            except Exception:
+                pass
+        finally:
+            driver.quit()
+            server.close()
+        print(f"web: {self.passed} passed, {self.failed} failed")
+        return 0 if self.failed == 0 and self.passed > 0 else 1
+
+    def first_visit(self, page):
+        page.wait_active("Canvas/Privacy/Box/Agree", 30)
+        self.shot(page, "1-consent")
+        page.tap("Canvas/Privacy/Box/Agree")
+        page.wait_scene("Zorvo_Main", 60)
+        self.check("agreeing by touch opens the menu", page.scene() == "Zorvo_Main")
+        page.wait_active(P + "Start/Tap", 30)
+        self.shot(page, "2-menu")
+        page.tap(P + "Start/Tap")
+        page.wait_active(P + "Home/Play", 10)
+        page.tap(P + "Home/Play")
+        page.wait_active(P + "Mode/Career", 10)
+        page.tap(P + "Mode/Career")
+        page.wait_active(P + "Career/Grid/Level1", 10)
+        self.shot(page, "3-career")
+        page.tap(P + "Career/Grid/Level1")
+        page.wait_scene("Zorvo_Lastscene", 60)
+        self.check("career level 1 opens", True)
+        page.wait_active("Canvas/CallHUD1/Skip", 60)
+        page.tap("Canvas/CallHUD1/Skip")
+        page.wait_active("Canvas/StartButton/StartButton1", 20)
+        self.shot(page, "4-start")
+        page.tap("Canvas/StartButton/StartButton1")
+        page.wait_until("the level timer runs", lambda: page.query("get Manager.Zorvo_GameManager.TimeCount") is True, 20)
+        self.check("START starts the level timer", True)
+        page.wait_active("Canvas/Phonebtn", 30)
+        page.tap("Canvas/Phonebtn")
+        page.wait_until("play resumes after the call", lambda: page.query("timescale") == 1, 20)
+        start = page.query("pos tag:Player")
+        # Two thumbs at once: the gas pedal and steering.
+        page.touches(["Canvas/VehicleControls/Gas", "Canvas/VehicleControls/Right"], 3.0)
+        moved = page.query("pos tag:Player")
+        dist = sum((a - b) ** 2 for a, b in zip(start, moved)) ** 0.5
+        self.check("holding the gas pedal by touch drives the rickshaw", dist > 1.0, f"moved {dist:.2f} m")
+        self.shot(page, "5-driving")
+        spread = pixel_spread((self.out / "5-driving.png").read_bytes())
+        self.check("the gameplay frame is not blank", spread > 8, f"pixel spread {spread:.1f}")
+        page.tap("Canvas/PauseButton")
+        page.wait_active("Canvas/Pause_Pannel", 10)
+        self.check("the pause button pauses", page.query("pause-held") is True)
+        self.shot(page, "6-paused")
+        page.tap("Canvas/Pause_Pannel/Box/Resume")
+        page.wait_until("resume", lambda: not page.active("Canvas/Pause_Pannel"), 10)
+        self.check("resume goes on playing", page.query("pause-held") is False)
+        # Going to the background pauses the level (the phone's app switch).
+        page.js("Module._zr_web_background(1)")
+        self.check("hiding the page opens the pause panel", page.active("Canvas/Pause_Pannel"))
+        page.js("Module._zr_web_background(0)")
+        page.tap("Canvas/Pause_Pannel/Box/Resume")
+        page.wait_until("resume after the background", lambda: not page.active("Canvas/Pause_Pannel"), 10)
+        page.wait_until("the agreement reaches storage",
+                        lambda: page.js("return Module.zrSync && Module.zrSync.stored > 0"), 20)
+
+    def second_visit(self, page, server):
+        page.driver.get("about:blank")
+        page.driver.get(server.url)
+        page.wait_ready()
+        time.sleep(1)
+        self.check("after a reload the privacy question is not asked again",
+                   not page.active("Canvas/Privacy"), "the consent panel shows again")
+        self.check("the saved agreement is read back from storage", page.query("key agree") == 1)
+        self.shot(page, "7-reloaded")
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    out = sys.argv[2] if len(sys.argv) > 2 else str(Path(sys.argv[1]).parent / "test-shots")
+    return PlayTest(sys.argv[1], out).run()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -21,6 +21,7 @@ function(zr_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC zr_options ${ARG_DEPS})
+  zr_use_pch(${name} lib)
 endfunction()
 
 # Test code is compiled at -O1 in the optimised builds while the libraries it tests keep the
@@ -35,6 +36,7 @@ function(zr_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_test_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  zr_use_pch(${name} test)
   # Suites that open a GL context turn leak reports off (see the file for why).
   foreach(gl_dep zr_render zr_window zr_input)
     if(gl_dep IN_LIST ARG_DEPS)
@@ -45,18 +47,24 @@ function(zr_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZORVO_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
 
-# zr_bench(name SOURCES ... DEPS ...): one Google Benchmark executable. scripts/bench.sh runs
-# them for their figures; the suite runs each benchmark once (ZR_BENCH_SMOKE, see
-# bench/support/bench_runs.h) so that a broken one fails a test instead of a later measurement.
+# zr_bench(name SOURCES ... DEPS ... [SMOKE_SKIP regex]): one Google Benchmark executable.
+# scripts/bench.sh runs them for their figures; the suite runs each benchmark once
+# (ZR_BENCH_SMOKE, see bench/support/bench_runs.h) so that a broken one fails a test instead of
+# a later measurement. SMOKE_SKIP names sizes the smoke run leaves out (a whole game process
+# at its largest sizes), so each benchmark still runs at its smaller ones.
 function(zr_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE_SKIP" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zr_options ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   # Run by hand, a benchmark finds the game's assets beside itself, as the game does.
   file(CREATE_LINK ${CMAKE_SOURCE_DIR}/assets ${CMAKE_CURRENT_BINARY_DIR}/assets SYMBOLIC)
   if(ZR_BUILD_TESTS)
-    add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(filter)
+    if(ARG_SMOKE_SKIP)
+      set(filter "--benchmark_filter=-${ARG_SMOKE_SKIP}")
+    endif()
+    add_test(NAME ${name}.smoke COMMAND ${name} --benchmark_min_time=0 ${filter} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     # A benchmark that skips with an error still exits with 0: its report fails the test.
     set_tests_properties(${name}.smoke PROPERTIES LABELS bench TIMEOUT 600 FAIL_REGULAR_EXPRESSION "ERROR OCCURRED"
                          ENVIRONMENT "ZR_BENCH_SMOKE=1;ZORVO_ASSETS=${CMAKE_SOURCE_DIR}/assets")

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "bench/support/bench_runs.h"
+
 namespace zr::bench {
 
 ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
@@ -56,6 +58,7 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
 }
 
 int bench_cpu() {
+  if (smoke_run()) return -1;  // a run to show it works: no core of its own
   if (const char* e = std::getenv("ZR_BENCH_CPU")) return std::atoi(e);
   cpu_set_t set;
   CPU_ZERO(&set);

@@ -21,7 +21,7 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
                    int cpu);
 
 // The core benchmarks pin their children to: $ZR_BENCH_CPU, else the first core this
-// process may run on.
+// process may run on; none (-1) in the smoke run.
 int bench_cpu();
 
 }  // namespace zr::bench

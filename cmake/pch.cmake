@@ -10,6 +10,9 @@ if(ZR_PCH)
   # A precompiled header is only taken by a file compiled with the same macros: every target
   # sees glm configured as zr_glm configures it.
   target_compile_definitions(zr_options INTERFACE $<TARGET_PROPERTY:zr_glm,INTERFACE_COMPILE_DEFINITIONS>)
+  # A header that cannot be used (a build cut off while writing it) is a warning: GCC then
+  # reads the headers themselves, and the next build writes it again.
+  target_compile_options(zr_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-error=invalid-pch>)
   file(WRITE ${CMAKE_BINARY_DIR}/zr_pch.cpp "// the precompiled headers' own unit\n")
   add_library(zr_pch_lib OBJECT ${CMAKE_BINARY_DIR}/zr_pch.cpp)
   target_link_libraries(zr_pch_lib PRIVATE zr_options zr_glm nlohmann_json::nlohmann_json)

@@ -2,7 +2,13 @@
 # file reads, are parsed once per build instead of once per file. One header serves every
 # library and one every test (a header per target costs more than it saves). Only
 # third-party headers go in, so a file that forgets an include of ours still fails to build.
-option(ZR_PCH "Shared precompiled headers for the libraries and the tests" ON)
+# The web build (one target, its own headers) goes without.
+if(EMSCRIPTEN)
+  set(zr_pch_default OFF)
+else()
+  set(zr_pch_default ON)
+endif()
+option(ZR_PCH "Shared precompiled headers for the libraries and the tests" ${zr_pch_default})
 set(zr_pch_std <algorithm> <array> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional> <map>
                <memory> <optional> <set> <string> <string_view> <unordered_map> <unordered_set> <utility> <vector>
                <glm/glm.hpp> <glm/gtc/quaternion.hpp> <glm/gtx/quaternion.hpp> <nlohmann/json_fwd.hpp>)

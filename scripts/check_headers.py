@@ -28,6 +28,8 @@ PRIVATE = {
     "platform/sdl/sdl_library.h": "SDL opened on demand",
     "platform/input/input_event.h": "SDL's event inside the input system's event",
 }
+# Stand-ins for system headers that only the web build's compiler sees.
+SYSTEM_STAND_INS = ("platform/web/include/", "platform/web/compat/")
 GAME_FOLDERS = ["gameplay", "passengers", "world", "traffic", "frontend", "presentation", "game", "autopilot"]
 LIBRARIES = [
     ("the JSON library", re.compile(r"/nlohmann/json\.hpp$")),
@@ -103,7 +105,7 @@ def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     compiler = os.environ.get("CXX") or shutil.which("g++") or "c++"
     flags = compiler_flags(root)
-    public = [h for h in headers(root, "platform") if h not in PRIVATE]
+    public = [h for h in headers(root, "platform") if h not in PRIVATE and not h.startswith(SYSTEM_STAND_INS)]
     for folder in GAME_FOLDERS:
         public += list(headers(root, folder))
     problems = check_sources(root)

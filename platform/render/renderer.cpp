@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <filesystem>
 #include <limits>
-#include <optional>
 
 #include "platform/core/log.h"
 #include "platform/render/frustum.h"
@@ -567,7 +566,8 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   for (auto& b : batches_) b.items.clear();
   // With the shadow map, only what reaches into its box reads it; the rest of the city is
   // drawn by the cheaper programs, which light it as the shadowed ones light the open sun.
-  const std::optional<Frustum> light_box = shadow_drawn_ ? std::optional<Frustum>(Frustum(light_vp_)) : std::nullopt;
+  // Built whatever the preset; only read when the shadow map was drawn this frame.
+  const Frustum light_box(shadow_drawn_ ? light_vp_ : Mat4(1.0f));
   for (uint32_t i = 0; i < list.instances.size(); ++i) {
     const DrawInstance& in = list.instances[i];
     if (in.mesh >= meshes_.size()) continue;
@@ -586,7 +586,7 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     const bool patterned = in.pattern != SurfacePattern::Plain;
     const MeshId drawn = radius > kFineMeshRadius ? fine_mesh(in.mesh) : in.mesh;
     if (batches_.size() < meshes_.size() * kBatchPrograms) batches_.resize(meshes_.size() * kBatchPrograms);
-    const bool shadowed = light_box && light_box->sphere_visible(center, radius);
+    const bool shadowed = shadow_drawn_ && light_box.sphere_visible(center, radius);
     const uint32_t program = (patterned ? 1 : (meshes_[drawn].texture ? 2 : 0)) + (shadowed ? kPrograms : 0);
     batches_[drawn * kBatchPrograms + program].items.push_back({distance + radius, i});
   }

@@ -269,9 +269,14 @@ def career_level(n, lv):
         route, car = traffic_loop("Traffic%d" % k, *loop, template="@TrafficVan" if k % 2 else "@TrafficCar")
         set_children += [route, car("LevelSets/" + level_set)]
     # A tank lasts 111 s of one held button, and a newcomer holds the gas nearly all the way
-    # and a steering key now and then: every pick-up has fuel for the fare.
-    for f in range(len(fares)):
-        set_children.append(fuel_can("FuelCan%d" % f, spot(fares[f][0])))
+    # and a steering key now and then: every pick-up and drop-off has fuel for the next leg.
+    can_spots = []
+    for pick, drop in fares:
+        for name in (pick, drop):
+            if name not in can_spots:
+                can_spots.append(name)
+    for k, name in enumerate(can_spots):
+        set_children.append(fuel_can("FuelCan%d" % k, spot(name)))
     coin_group = {
         "name": "CoinGroup",
         "comment": "This level's coins: the first lot from the start, the second 18 s in.",

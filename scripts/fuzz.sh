@@ -9,7 +9,7 @@ BUILD="$ROOT/build-fuzz"
 SECONDS_EACH="${1:-60}"
 shift || true
 TARGETS=("${@:-scene console controller}")
-[ $# -eq 0 ] && TARGETS=(scene console controller roads model navmesh)
+[ $# -eq 0 ] && TARGETS=(scene console controller roads model navmesh recording)
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DZR_FUZZ=ON -DZR_WERROR=OFF -DZR_BUILD_TESTS=OFF -DZR_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 for t in "${TARGETS[@]}"; do

@@ -98,7 +98,12 @@ int main(int argc, char** argv) {
   zr::install_systems(engine, windowed && !opt.screenshot);
   if (opt.bake_nav) return zr::bake_nav_command(engine, opt.scene.value_or("Zorvo_Lastscene"));
   if (opt.replay && !windowed) leave_without_teardown(zr::run_replay_command(engine, opt));
-  if (opt.replay) return zr::run_replay_command(engine, opt, [&game] { return game.pump(); });
+  if (opt.replay) {
+    // In a window the run's end stays on screen, the game going on, until the window closes.
+    const int code = zr::run_replay_command(engine, opt, [&game] { return game.pump(); });
+    while (game.pump()) engine.frame_seconds(opt.frame_seconds);
+    return code;
+  }
   if (opt.demo && !windowed) leave_without_teardown(zr::run_demo_command(engine, opt));
   // In a window the demo plays at the speed of the eye, drawing every frame.
   if (opt.demo) return zr::run_demo_command(engine, opt, [&game] { return game.pump(); });

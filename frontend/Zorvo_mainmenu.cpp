@@ -5,6 +5,7 @@
 #include "frontend/links.h"
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
+#include "gameplay/level_results.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -84,7 +85,7 @@ void Zorvo_mainmenu::Level_Selection(int32_t n) { save::write(keys::CurrentLevel
 
 void Zorvo_mainmenu::Level_Selection_stunt(int32_t n) { save::write(keys::CurrentLevel2, n); }
 
-void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Handle<zr::Object>>& buttons) {
+void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Handle<zr::Object>>& buttons, int32_t mode) {
   if (save::read(lock_key) < 1) save::write(lock_key, 1);  // below 1 reads as one open level
   // Opens only; a button beyond the count keeps the locked look the scene gives it.
   for (int32_t k = 0; k < save::read(lock_key) && static_cast<size_t>(k) < buttons.size(); ++k) {
@@ -93,12 +94,18 @@ void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Han
     if (zr::Object* overlay = b->child(0)) overlay->set_active(false);
     if (auto* img = b->get<zr::Image>()) img->raycast_target = true;
     if (auto* btn = b->get<zr::Button>()) btn->interactable = true;
+    // An open level shows the best stars earned on it (none until it is completed).
+    if (zr::Object* stars = b->find("Stars"))
+      if (auto* text = stars->get<zr::Text>()) {
+        const auto best = results::best(mode, k);
+        text->text = best ? results::stars_text(best->stars) : "";
+      }
   }
 }
 
-void Zorvo_mainmenu::LevelSelectionUnlock() { unlock(keys::LevelLock, Levels); }
+void Zorvo_mainmenu::LevelSelectionUnlock() { unlock(keys::LevelLock, Levels, modes::career); }
 
-void Zorvo_mainmenu::LevelSelectionUnlock_Mode2() { unlock(keys::LevelLock2, Stunt_Level); }
+void Zorvo_mainmenu::LevelSelectionUnlock_Mode2() { unlock(keys::LevelLock2, Stunt_Level, modes::stunt); }
 
 void Zorvo_mainmenu::unlock_levels_of(const GameMode& mode) {
   if (mode.lock_key() == keys::LevelLock) LevelSelectionUnlock();

@@ -19,6 +19,8 @@ struct LevelHandler {
   float Timer = 0;  // seconds left, counted down in place while driving
   std::vector<std::string> LevelDescription;
   std::vector<std::string> DropDescription;
+  // Shares of Timer left at the finish: at least the first, three stars; the second, two.
+  std::vector<float> StarShares;
 
   static void describe(zr::RecordBuilder<LevelHandler>& b) {
     b.field("Name", &LevelHandler::Name)
@@ -29,7 +31,8 @@ struct LevelHandler {
         .field("DropPoint", &LevelHandler::DropPoint)
         .field("Timer", &LevelHandler::Timer)
         .field("LevelDescription", &LevelHandler::LevelDescription)
-        .field("DropDescription", &LevelHandler::DropDescription);
+        .field("DropDescription", &LevelHandler::DropDescription)
+        .field("StarShares", &LevelHandler::StarShares);
   }
 };
 

@@ -24,6 +24,12 @@ inline constexpr std::string_view L_Coins = "L_Coins";                // coins p
 inline constexpr std::string_view SelectedWeapon = "SelectedWeapon";  // vehicle to drive, from 0
 inline constexpr std::string_view checkLocking = "checkLocking";      // 1 once the garage wrote its prices
 
+// A level's best completed run: its time in hundredths of a second and its stars (1 to 3);
+// absent until the level is first completed. Mode and level as in "Mode" and the level keys:
+// "BestTime0_3" is career level 4, "BestStars2_0" the first stunt level.
+inline std::string BestTime(int32_t mode, int32_t level) { return "BestTime" + std::to_string(mode) + "_" + std::to_string(level); }
+inline std::string BestStars(int32_t mode, int32_t level) { return "BestStars" + std::to_string(mode) + "_" + std::to_string(level); }
+
 // Remaining price of vehicle i: "Weapons" and i in decimal, no separator ("Weapons3").
 inline std::string Weapons(int32_t vehicle) { return "Weapons" + std::to_string(vehicle); }
 }  // namespace keys

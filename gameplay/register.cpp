@@ -1,5 +1,6 @@
 #include "gameplay/register.h"
 
+#include "gameplay/LevelResults.h"
 #include "gameplay/MovePosition.h"
 #include "gameplay/Rescue.h"
 #include "gameplay/SaveNotice.h"
@@ -21,4 +22,5 @@ void register_gameplay_components() {
   r.add<zorvo::ToastWhenShown>();
   r.add<zorvo::Rescue>();
   r.add<zorvo::SettingsPanel>();
+  r.add<zorvo::LevelResults>();
 }

@@ -8,6 +8,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/level_results.h"
 #include "gameplay/record_lists.h"
 #include "platform/core/log.h"
 #include "platform/ui/widgets.h"
@@ -111,5 +112,21 @@ std::string_view CareerMode::lock_key() const { return keys::LevelLock; }
 bool CareerMode::is_career_level(int32_t level) const { return save::current_level() == level; }
 
 int32_t CareerMode::saved_level() const { return save::current_level(); }
+
+int32_t CareerMode::level(const Zorvo_GameManager& m) const { return m.LevelCount; }
+
+namespace {
+const std::vector<float>& shares_of(const Zorvo_GameManager& m) {
+  static const std::vector<float> none;
+  const LevelHandler* r = element(m._levelHandler, m.LevelCount);
+  return r ? r->StarShares : none;
+}
+}  // namespace
+
+int32_t CareerMode::stars(const Zorvo_GameManager& m, float, float left, float given) const {
+  return results::career_stars(left, given, shares_of(m));
+}
+
+std::string CareerMode::star_bands(const Zorvo_GameManager& m) const { return results::career_bands(shares_of(m)); }
 
 }  // namespace zorvo

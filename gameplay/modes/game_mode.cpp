@@ -11,7 +11,6 @@
 namespace zorvo {
 
 namespace {
-constexpr int32_t kCoinsPerLevel = 500;
 constexpr int32_t kLevelsPerMode = 9;  // advancing past the last one wraps to level 0
 constexpr int32_t kLastUnlockingLevel = 9;
 

@@ -9,6 +9,7 @@
 // which scene files and saved data name, and every call is handed the objects it works on.
 // A mode whose part of an operation is nothing keeps the default below.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "gameplay/modes/numbers.h"
@@ -87,6 +88,18 @@ class GameMode {
   virtual bool is_career_level(int32_t) const { return false; }
   // The saved level to play, from 0 (a mode without levels: 0).
   virtual int32_t saved_level() const { return 0; }
+
+  // ---- a completed level's stars (gameplay/level_results.h keeps the bests) ----
+  // What a completed level pays beside its stars.
+  static constexpr int32_t kCoinsPerLevel = 500;
+  // The level being played, from 0 (a mode without levels: 0).
+  virtual int32_t level(const Zorvo_GameManager&) const { return 0; }
+  // One to three stars for a finish after `seconds` of driving, with `left` of `given`
+  // seconds on the clock (a mode without a clock is handed 0 and 0); 0 for a mode that
+  // gives none.
+  virtual int32_t stars(const Zorvo_GameManager&, float /*seconds*/, float /*left*/, float /*given*/) const { return 0; }
+  // The bands as the start screen shows them; empty when the mode gives no stars.
+  virtual std::string star_bands(const Zorvo_GameManager&) const { return {}; }
 
  protected:
   // Coins for the level, and the next level opened when this was the highest open one.

@@ -6,6 +6,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/level_results.h"
 #include "gameplay/record_lists.h"
 #include "platform/core/log.h"
 
@@ -37,5 +38,21 @@ void StuntMode::advance_level() const { advance(keys::CurrentLevel2); }
 std::string_view StuntMode::lock_key() const { return keys::LevelLock2; }
 
 int32_t StuntMode::saved_level() const { return save::current_level2(); }
+
+int32_t StuntMode::level(const Zorvo_GameManager& m) const { return m.StuntLevelCount; }
+
+namespace {
+const std::vector<float>& par_of(const Zorvo_GameManager& m) {
+  static const std::vector<float> none;
+  const stuntmode* r = element(m._stuntmode, m.StuntLevelCount);
+  return r ? r->ParTimes : none;
+}
+}  // namespace
+
+int32_t StuntMode::stars(const Zorvo_GameManager& m, float seconds, float, float) const {
+  return results::stunt_stars(seconds, par_of(m));
+}
+
+std::string StuntMode::star_bands(const Zorvo_GameManager& m) const { return results::stunt_bands(par_of(m)); }
 
 }  // namespace zorvo

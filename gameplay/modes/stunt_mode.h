@@ -15,6 +15,9 @@ class StuntMode final : public GameMode {
   void advance_level() const override;
   std::string_view lock_key() const override;
   int32_t saved_level() const override;
+  int32_t level(const Zorvo_GameManager& m) const override;
+  int32_t stars(const Zorvo_GameManager& m, float seconds, float left, float given) const override;
+  std::string star_bands(const Zorvo_GameManager& m) const override;
 };
 
 }  // namespace zorvo

@@ -9,6 +9,7 @@
 
 #include "autopilot/autopilot.h"
 #include "frontend/house_ads_setup.h"
+#include "gameplay/LevelResults.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/roles.h"
 #include "platform/ads/house_ads.h"
@@ -95,9 +96,11 @@ class LevelPlay : public FrontendTest {
     const bool done = play(pilot, 900);
     record = m->current_level();
     const float left = left_ = record->Timer;
-    std::printf("career level %2d (%s): %3.0f of %3.0f s left (%2.0f%%), fuel %3.0f%%, %d fares, %d station visits\n",
+    const LevelResults* results = engine.find<LevelResults>();
+    stars_ = results ? results->stars_earned() : 0;
+    std::printf("career level %2d (%s): %3.0f of %3.0f s left (%2.0f%%), fuel %3.0f%%, %d fares, %d station visits, %d stars\n",
                 level + 1, who, left, given, 100.0 * left / given, 100.0 * fuel_left(), m->PassangerCount,
-                pilot.errands());
+                pilot.errands(), stars_);
     const zr::Object* car = engine.find_with_tag("Player");
     ASSERT_TRUE(done) << "career level " << level + 1 << " completed by the " << who << " autopilot; the rickshaw ended at "
                       << (car ? car->position().x : 0) << ", " << (car ? car->position().z : 0) << " ("
@@ -116,6 +119,7 @@ class LevelPlay : public FrontendTest {
     }
   }
   float given_ = 0, left_ = 0;
+  int stars_ = 0;
   std::set<int> calls_seen_;
 };
 
@@ -126,10 +130,14 @@ TEST_P(CareerLevel, TheAutopilotFinishesItWithAFifthOfTheTimeToSpare) {
   career(level, {}, "full");
   if (HasFatalFailure()) return;
   EXPECT_GE(left_, 0.2f * given_) << "finished with less than a fifth of the time";
+  EXPECT_EQ(stars_, 3) << "the level's star bands give the full autopilot three stars";
 }
 
 TEST_P(CareerLevel, ANewcomerStillFinishesIt) {
   career(GetParam(), zorvo::AutopilotSettings::handicapped(), "newcomer");
+  if (HasFatalFailure()) return;
+  EXPECT_GE(stars_, 1);
+  EXPECT_LE(stars_, 2) << "three stars are for a driver who knows the way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CareerLevel, ::testing::Range(0, kCareerLevels),
@@ -159,8 +167,10 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
       },
       300) && !panel_shown("Fail_Pannel");
   pilot.release_all();
-  std::printf("stunt level %2d: %s, highest %4.1f m, fuel %3.0f%%\n", level + 1, done ? "finished" : "NOT finished", highest,
-              100.0 * fuel_left());
+  const LevelResults* results = engine.find<LevelResults>();
+  const int stars = results ? results->stars_earned() : 0;
+  std::printf("stunt level %2d: %s in %5.1f s, %d stars, highest %4.1f m, fuel %3.0f%%\n", level + 1,
+              done ? "finished" : "NOT finished", results ? results->run_seconds() : 0.0f, stars, highest, 100.0 * fuel_left());
   const zr::Object* car = engine.find_with_tag("Player");
   ASSERT_TRUE(done) << "stunt level " << level + 1 << ": the rickshaw ended at " << (car ? car->position().x : 0) << ", "
                     << (car ? car->position().y : 0) << ", " << (car ? car->position().z : 0) << " ("
@@ -169,6 +179,7 @@ TEST_P(StuntLevel, TheAutopilotDrivesTheCourseToItsFinish) {
   EXPECT_GT(highest, 1.2f) << "off the ground over a ramp";
   EXPECT_EQ(key_value("LevelLock2"), level + 2);
   EXPECT_EQ(key_value("Coins"), 500);
+  EXPECT_EQ(stars, 3) << "the course's par times give the autopilot three stars";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StuntLevel, ::testing::Range(0, kStuntLevels),

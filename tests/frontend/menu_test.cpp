@@ -95,6 +95,31 @@ TEST_F(MenuTest, UnlockOpensTheStoredCountAndNeverLocks) {
   }
 }
 
+TEST_F(MenuTest, OpenLevelsShowTheirBestStars) {
+  for (const bool stunt : {false, true}) {
+    SCOPED_TRACE(stunt ? "stunt" : "career");
+    zr::settings().open_in_memory();
+    const int32_t mode = stunt ? 2 : 0;
+    zr::settings().write_int(stunt ? "LevelLock2" : "LevelLock", 3);
+    zr::settings().write_int("BestStars" + std::to_string(mode) + "_1", 2);
+    zr::settings().write_int("BestTime" + std::to_string(mode) + "_1", 4210);
+    zr::settings().write_int("BestStars" + std::to_string(mode) + "_4", 3);  // not open: not shown
+    zr::settings().write_int("RatePrompted", 1);
+    open_menu();
+    to_modes();
+    tap(std::string(P) + "Mode/" + (stunt ? "Stunt" : "Career"));
+    const auto& buttons = stunt ? menu()->Stunt_Level : menu()->Levels;
+    auto stars = [&](size_t k) {
+      const zr::Object* s = buttons[k]->find("Stars");
+      return s && s->get<zr::Text>() ? s->get<zr::Text>()->text : std::string("<none>");
+    };
+    EXPECT_EQ(stars(0), "") << "open, never completed";
+    EXPECT_EQ(stars(1), "\u2605\u2605\u2606");
+    EXPECT_EQ(stars(2), "");
+    EXPECT_EQ(stars(4), "") << "a locked level shows no stars";
+  }
+}
+
 TEST_F(MenuTest, ALevelStartShowsTheLoadingPanelFiveSecondsThenTheLevelEvenFromAPausedGame) {
   engine.set_time_scale(0);
   open_menu();

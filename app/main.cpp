@@ -22,6 +22,8 @@
 #include "platform/services/quit.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/settings.h"
+#include "platform/input/key_bindings.h"
+#include "platform/replay/run_files.h"
 #include "platform/window/window.h"
 
 namespace {
@@ -130,6 +132,22 @@ int main(int argc, char** argv) {
     rc.data_dir = data_dir;
     rc.pixels_per_mm = game.window()->pixels_per_mm();
     capture = engine.add_system(std::make_unique<zr::RunCapture>(engine, rc));
+#ifndef __EMSCRIPTEN__
+    // "Watch replay" on the result panels plays the run just finished between two frames
+    // (its own loop of frames: a browser's page cannot wait in one, so it has none there).
+    static bool watch_wanted = false, stop_watching = false;
+    zr::replay::set_watch_handler(
+        {[capture] { return capture->last_run_watchable() && !zr::settings().path().empty(); },
+         [] { watch_wanted = true; }});
+    game.set_key_listener([](const std::string& key) {
+      if (zr::action_has_key("back", key)) stop_watching = true;
+    });
+    game.set_between_frames([&engine, &game, capture] {
+      if (!watch_wanted) return;
+      watch_wanted = stop_watching = false;
+      zr::watch_in_window(engine, *capture, game, &stop_watching);
+    });
+#endif
   }
   if (windowed) {
     const int code = game.run();

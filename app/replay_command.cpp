@@ -1,6 +1,7 @@
 #include "app/replay_command.h"
 
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "autopilot/event_watch.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/modes/game_mode.h"
+#include "gameplay/run_state.h"
 #include "passengers/CutScene1.h"
 #include "passengers/CutScene2.h"
 #include "passengers/CutScene3.h"
@@ -17,8 +19,9 @@
 #include "passengers/CutScene5.h"
 #include "passengers/CutScene6.h"
 #include "passengers/CutScene7.h"
-#include "gameplay/run_state.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_system.h"
 #include "platform/replay/replayer.h"
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
@@ -98,8 +101,10 @@ ReplayResult replay_run(Engine& engine, const replay::Recording& rec, std::ostre
   engine.restore_clock({c.real, c.scaled, c.fixed, c.accumulator, c.time_scale, c.held});
   if (options.before_first_frame) options.before_first_frame(engine);
 
-  auto* player =
-      engine.add_system(std::make_unique<replay::Replayer>(engine, rec, [&engine] { return zorvo::run::state_hash(engine); }));
+  // One player per engine, loaded afresh for each replay.
+  auto* player = engine.system<replay::Replayer>();
+  if (!player) player = engine.add_system(std::make_unique<replay::Replayer>(engine));
+  player->load(rec, [&engine] { return zorvo::run::state_hash(engine); });
   FocusPause focus(engine);
   player->set_window_events([&focus](replay::InputKind k) {
     if (k == replay::InputKind::focus_lost) focus.focus_lost();
@@ -129,6 +134,26 @@ ReplayResult replay_run(Engine& engine, const replay::Recording& rec, std::ostre
   result.events.real_seconds = nanos_to_seconds(engine.clock().real_time()) - real0;
   result.events.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
   return result;
+}
+
+void watch_in_window(Engine& engine, RunCapture& capture, WindowedGame& game, const bool* stop) {
+  const replay::ReadResult file = replay::read_file(capture.last_file());
+  const std::filesystem::path store = settings().path();
+  if (!file.recording || store.empty()) {
+    log_line("replay: nothing to watch" + (file.error.empty() ? std::string() : ": " + file.error));
+    return;
+  }
+  InputSystem* input = engine.system<InputSystem>();
+  if (input) input->set_ignore_input(true);
+  capture.set_paused(true);
+  ReplayOptions options;
+  options.after_frame = [&game, stop] { return game.pump() && !*stop; };
+  const ReplayResult r = replay_run(engine, *file.recording, nullptr, options);
+  if (!r.matches && !*stop) log_line("replay: " + (r.error.empty() ? std::string("stopped") : r.error));
+  settings().open(store);
+  capture.set_paused(false);
+  if (input) input->set_ignore_input(false);
+  engine.load_scene("Zorvo_Main");
 }
 
 int run_replay_command(Engine& engine, const Options& options, std::function<bool()> after_frame) {

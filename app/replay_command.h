@@ -34,9 +34,16 @@ struct ReplayOptions {
   std::function<bool()> after_frame;  // a window pumps here; false stops
 };
 
-// Plays rec on a fresh engine with the game's systems installed (one replay per engine).
+// Plays rec on an engine with the game's systems installed (the scene it runs is replaced).
 // The settings store is replaced by an in-memory one holding the recorded keys.
 ReplayResult replay_run(Engine& engine, const replay::Recording& rec, std::ostream* out, const ReplayOptions& options = {});
+
+class RunCapture;
+class WindowedGame;
+// "Watch replay" in the window: the run just finished, played again on a throw-away store
+// with the player's own input ignored, until it ends or *stop is set (the back key); then
+// the player's store comes back and the main menu opens.
+void watch_in_window(Engine& engine, RunCapture& capture, WindowedGame& game, const bool* stop);
 
 // `zorvo --replay FILE`: 0 when the replay matches, 1 when it went another way, 2 when the
 // file was refused (damaged, another build, not replayable).

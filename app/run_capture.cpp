@@ -8,6 +8,7 @@
 #include "gameplay/run_state.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/replay/run_files.h"
 #include "platform/scene/assets.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
@@ -103,7 +104,19 @@ std::filesystem::path replay_file(const std::filesystem::path& data_dir, int32_t
 RunCapture::RunCapture(Engine& engine, Config config) : engine_(engine), config_(std::move(config)) {
   recorder_ = engine.add_system(std::make_unique<replay::Recorder>(engine));
   recorder_->set_state_hash([&engine] { return zorvo::run::state_hash(engine); });
-  recorder_->set_track([&engine](replay::TrackPoint& p) { return zorvo::run::vehicle_place(engine, p.position, p.rotation); });
+  if (config_.data_dir) {
+    // A level's ghost follows the track of its best run.
+    replay::set_best_track_source([dir = *config_.data_dir](int32_t mode, int32_t level) {
+      replay::ReadResult best = replay::read_file(replay_file(dir, mode, level, true).string());
+      return best.recording ? std::move(best.recording->track) : std::vector<replay::TrackPoint>{};
+    });
+    owns_tracks_ = true;
+  }
+  recorder_->set_track([&engine](replay::TrackPoint& p) { return zorvo::run::driving_place(engine, p.position, p.rotation); });
+}
+
+RunCapture::~RunCapture() {
+  if (owns_tracks_) replay::set_best_track_source({});
 }
 
 void RunCapture::scene_unloading() {
@@ -118,7 +131,8 @@ void RunCapture::scene_unloading() {
 }
 
 void RunCapture::scene_loaded() {
-  if (engine_.scene_name() != zorvo::run::kGameplayScene) return;
+  last_watchable_ = false;  // the run it named was of the scene just left
+  if (paused_ || engine_.scene_name() != zorvo::run::kGameplayScene) return;
   replay::Header h;
   h.build = this_build();
   h.scene = engine_.scene_name();
@@ -147,11 +161,12 @@ void RunCapture::finish(replay::Outcome outcome) {
   const double seconds = engine_.clock().scaled_time() / 1e9 - start_time_;
   const replay::Recording rec = recorder_->finish(outcome, seconds);
   std::string error;
+  bool best = false;
+  last_file_.clear();
   if (config_.record_path) {
     if (replay::write_file(*config_.record_path, rec, &error)) last_file_ = *config_.record_path;
     else log_line("replay: " + error);
   }
-  bool best = false;
   if (config_.data_dir) {
     const auto last = replay_file(*config_.data_dir, rec.header.mode, rec.header.level, false);
     if (replay::write_file(last.string(), rec, &error)) last_file_ = last.string();
@@ -165,7 +180,8 @@ void RunCapture::finish(replay::Outcome outcome) {
       if (best && !replay::write_file(best_path.string(), rec, &error)) log_line("replay: " + error);
     }
   }
-  if (!rec.not_replayable.empty()) log_line("replay: this run cannot be watched again: " + rec.not_replayable);
+  last_watchable_ = rec.not_replayable.empty();
+  if (!last_watchable_) log_line("replay: this run cannot be watched again: " + rec.not_replayable);
   if (on_finished) on_finished(rec, best);
 }
 

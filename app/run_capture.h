@@ -37,10 +37,15 @@ class RunCapture : public EngineSystem {
   };
   // Adds a Recorder to the engine.
   RunCapture(Engine& engine, Config config);
+  ~RunCapture() override;
 
   replay::Recorder& recorder() { return *recorder_; }
-  // The file the last finished run went to (empty: none yet).
+  // The file the last finished run went to (empty: none yet), and whether it can be
+  // watched again (it was written and no console line spoiled it).
   const std::string& last_file() const { return last_file_; }
+  bool last_run_watchable() const { return !last_file_.empty() && last_watchable_; }
+  // While paused (a replay plays), no run is recorded.
+  void set_paused(bool on) { paused_ = on; }
   // Called with each finished run and whether it became the level's best.
   std::function<void(const replay::Recording&, bool best)> on_finished;
 
@@ -63,6 +68,9 @@ class RunCapture : public EngineSystem {
   std::vector<replay::KeptObject> kept_;
   double start_time_ = 0;
   std::string last_file_;
+  bool last_watchable_ = false;
+  bool paused_ = false;
+  bool owns_tracks_ = false;
 };
 
 }  // namespace zr

@@ -204,6 +204,7 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
     input_->set_unbound_key([this](const std::string& key) {
       if (zr::action_has_key("overlay", key)) render_->toggle_overlay();
       if (zr::action_has_key("screenshot", key)) render_->request_screenshot();
+      if (key_listener_) key_listener_(key);
     });
   }
   focus_ = std::make_unique<FocusPause>(engine);
@@ -300,6 +301,7 @@ int WindowedGame::run() {
         engine_->frame_seconds(loop->pacer.tick());
         note_first_frame();
         loop->console.poll();
+        if (between_frames_) between_frames_();
         return !(options_->frames >= 0 && ++loop->frame >= options_->frames);
       },
       [this, loop] {

@@ -5,6 +5,7 @@
 // window on SDL's offscreen driver, N fixed frames, the last one written as a PNG.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +92,10 @@ class WindowedGame {
   // One frame's window work for a loop run elsewhere (the demo): events, pacing. False once
   // the window was closed or a quit requested.
   bool pump();
+  // Called after each frame of run(), outside the frame (the game's "Watch replay" plays there).
+  void set_between_frames(std::function<void()> f) { between_frames_ = std::move(f); }
+  // Hears every key no control took, beside the drawing's own (F3, F12).
+  void set_key_listener(std::function<void(const std::string&)> f) { key_listener_ = std::move(f); }
 
  private:
   std::chrono::steady_clock::time_point next_pump_{};
@@ -111,6 +116,8 @@ class WindowedGame {
   InputSystem* input_ = nullptr;
   const Options* options_ = nullptr;
   bool first_frame_noted_ = false;
+  std::function<void()> between_frames_;
+  std::function<void(const std::string&)> key_listener_;
 };
 
 }  // namespace zr

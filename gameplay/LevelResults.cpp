@@ -9,7 +9,7 @@
 #include "gameplay/level_results.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
-#include "platform/replay/watch.h"
+#include "platform/replay/run_files.h"
 #include "platform/ui/widgets.h"
 
 namespace zorvo {

@@ -17,6 +17,7 @@ inline constexpr std::string_view Particles = "SettingsParticles";          // 1
 inline constexpr std::string_view Shadows = "SettingsShadows";              // 1 the sun's shadow map, 0 blobs
 inline constexpr std::string_view SteerSensitivity = "SettingsSteering";   // 50..150 percent
 inline constexpr std::string_view TiltSteering = "SettingsTilt";            // 1 on, 0 off
+inline constexpr std::string_view Ghost = "SettingsGhost";                  // 1 on (unset: on), 0 off
 }  // namespace settings_keys
 
 // Graphics quality: "auto" follows the frame rate; the others fix the 3D scene's resolution.

@@ -1,5 +1,7 @@
 #include "gameplay/SettingsPanel.h"
 
+#include "gameplay/GhostRun.h"
+
 #include <cmath>
 
 #include "platform/audio/audio_system.h"
@@ -84,12 +86,14 @@ void SettingsPanel::describe(zr::ClassBuilder<SettingsPanel>& c) {
       .field("tilt_label", &SettingsPanel::tilt_label)
       .field("keys_label", &SettingsPanel::keys_label)
       .field("tilt_row", &SettingsPanel::tilt_row)
+      .field("ghost_label", &SettingsPanel::ghost_label)
       .op("Open", &SettingsPanel::Open)
       .op("Close", &SettingsPanel::Close)
       .op("CycleQuality", &SettingsPanel::CycleQuality)
       .op("ToggleParticles", &SettingsPanel::ToggleParticles)
       .op("ToggleShadows", &SettingsPanel::ToggleShadows)
-      .op("ToggleTilt", &SettingsPanel::ToggleTilt);
+      .op("ToggleTilt", &SettingsPanel::ToggleTilt)
+      .op("ToggleGhost", &SettingsPanel::ToggleGhost);
 }
 
 void SettingsPanel::start() {
@@ -122,6 +126,7 @@ void SettingsPanel::show_values() {
   if (zr::Object* row = tilt_row.get()) row->set_active(tilt_possible);
   set_label(tilt_label.get(), zr::vehicle_settings().tilt_steering ? "Tilt steering: On" : "Tilt steering: Off");
   set_label(keys_label.get(), key_map_text());
+  set_label(ghost_label.get(), current_or(sk::Ghost, 0, 1, 1) ? "Ghost of your best: On" : "Ghost of your best: Off");
 }
 
 void SettingsPanel::Open() {
@@ -160,6 +165,13 @@ void SettingsPanel::ToggleTilt() {
   if (!zr::vehicle_settings().has_tilt_sensor) return;
   save::write(sk::TiltSteering, current_or(sk::TiltSteering, 0, 1, 0) ? 0 : 1);
   apply_saved_settings(engine());
+  show_values();
+}
+
+void SettingsPanel::ToggleGhost() {
+  const bool on = !current_or(sk::Ghost, 0, 1, 1);
+  save::write(sk::Ghost, on ? 1 : 0);
+  if (GhostRun* ghost = engine().find<GhostRun>()) ghost->set_wanted(on);
   show_values();
 }
 

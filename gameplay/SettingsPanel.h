@@ -33,6 +33,7 @@ class SettingsPanel : public zr::Component {
   zr::Handle<zr::Object> cover;  // hidden while the screen shows (the panel it was opened from)
   zr::Handle<zr::Slider> music, effects, steering;  // 0..100, 0..100, 50..150
   zr::Handle<zr::Text> quality_label, particles_label, shadows_label, tilt_label, keys_label;
+  zr::Handle<zr::Text> ghost_label;  // the ghost of the level's best run, on or off
   zr::Handle<zr::Object> tilt_row;  // hidden without an accelerometer
 
   static void describe(zr::ClassBuilder<SettingsPanel>& c);
@@ -43,6 +44,7 @@ class SettingsPanel : public zr::Component {
   void ToggleParticles();
   void ToggleShadows();
   void ToggleTilt();
+  void ToggleGhost();
 
   void start() override;
   void update() override;

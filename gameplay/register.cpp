@@ -1,5 +1,6 @@
 #include "gameplay/register.h"
 
+#include "gameplay/GhostRun.h"
 #include "gameplay/LevelResults.h"
 #include "gameplay/MovePosition.h"
 #include "gameplay/Rescue.h"
@@ -23,4 +24,5 @@ void register_gameplay_components() {
   r.add<zorvo::Rescue>();
   r.add<zorvo::SettingsPanel>();
   r.add<zorvo::LevelResults>();
+  r.add<zorvo::GhostRun>();
 }

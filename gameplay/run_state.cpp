@@ -24,7 +24,7 @@ std::vector<std::string> simulation_keys() {
   for (int32_t i = 0; i < kVehicleKeys; ++i) out.push_back(keys::Weapons(i));
   for (std::string_view k : {settings_keys::MusicVolume, settings_keys::EffectsVolume, settings_keys::Quality,
                              settings_keys::Particles, settings_keys::Shadows, settings_keys::SteerSensitivity,
-                             settings_keys::TiltSteering})
+                             settings_keys::TiltSteering, settings_keys::Ghost})
     out.emplace_back(k);
   return out;
 }
@@ -54,9 +54,9 @@ uint64_t state_hash(const zr::Engine& engine) {
   return h.value();
 }
 
-bool vehicle_place(const zr::Engine& engine, float position[3], float rotation[4]) {
+bool driving_place(const zr::Engine& engine, float position[3], float rotation[4]) {
   const auto* m = engine.find<Zorvo_GameManager>();
-  const zr::Object* car = m ? m->Player.get() : nullptr;
+  const zr::Object* car = m && m->TimeCount ? m->Player.get() : nullptr;
   if (!car) return false;
   const zr::Vec3 p = car->position();
   const zr::Quat q = car->rotation();

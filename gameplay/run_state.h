@@ -21,8 +21,9 @@ std::vector<std::string> simulation_keys();
 // The state in one number; equal runs give equal numbers in one build.
 uint64_t state_hash(const zr::Engine& engine);
 
-// Where the player's vehicle is; false while there is none.
-bool vehicle_place(const zr::Engine& engine, float position[3], float rotation[4]);
+// Where the player's vehicle is while the level timer runs (what a ghost follows); false
+// before driving begins, while it stands still for a pause, and after the end.
+bool driving_place(const zr::Engine& engine, float position[3], float rotation[4]);
 
 enum class End { playing, complete, failed };
 End how_it_ended();

@@ -200,7 +200,8 @@ void InputSystem::before_update() {
   while (!queue_.empty()) {
     Pending p = std::move(queue_.front());
     queue_.pop_front();
-    apply(p);
+    if (!ignore_input_) apply(p);
+    else if (p.kind == Pending::Kind::KeyDown && unbound_key_) unbound_key_(p.key);
   }
   frame_delta_ = pending_delta_;
   pending_delta_ = Vec2(0);

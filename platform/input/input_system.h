@@ -55,6 +55,9 @@ class InputSystem : public EngineSystem {
   // Keys that no control and no focus move took go here (the windowed game's own keys).
   void set_unbound_key(std::function<void(const std::string& key)> f) { unbound_key_ = std::move(f); }
   Object* focus() const { return focus_.get(); }
+  // While on (a replay plays in the window), nothing reaches the controls: pointers and
+  // keys are dropped, except that a key still goes to the unbound-key listener.
+  void set_ignore_input(bool on) { ignore_input_ = on; }
   bool key_held(const std::string& key) const;
   // The control a press of the key would act on now (nullptr: none, so a built-in such as
   // F3 or Tab, or nothing). One key acts on one control at most.
@@ -97,6 +100,7 @@ class InputSystem : public EngineSystem {
   Handle<Object> focus_;
   std::function<void(const std::string&)> unbound_key_;
   bool primary_held_ = false;
+  bool ignore_input_ = false;
   int primary_id_ = -1;
   Vec2 primary_pos_{0};
   Vec2 mouse_pos_{0};

@@ -2,6 +2,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/ghost_figure.h"
 #include "platform/render/light_beam.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_renderer.h"
@@ -19,6 +20,7 @@ void register_render_components() {
   r.add<RenderSettings>();
   r.add<ParticleEffect>();
   r.add<LightBeam>();
+  r.add<GhostFigure>();
 }
 
 }  // namespace zr

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/ghost_figure.h"
 #include "platform/render/light_beam.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/model_renderer.h"
@@ -83,6 +84,8 @@ void RenderSystem::build_draw_list() {
       if (p->enabled()) p->append_sprites(list_.particles);
   for (LightBeam* b : engine_.find_all<LightBeam>())
     if (b->enabled()) b->append_sprites(list_.particles, engine_.time().time);
+  for (GhostFigure* g : engine_.find_all<GhostFigure>())
+    if (g->enabled()) g->append_sprites(list_.particles);
 }
 
 namespace {

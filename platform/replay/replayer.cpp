@@ -9,8 +9,15 @@
 
 namespace zr::replay {
 
-Replayer::Replayer(Engine& engine, const Recording& recording, std::function<uint64_t()> state_hash)
-    : engine_(engine), rec_(recording), state_hash_(std::move(state_hash)) {}
+void Replayer::load(Recording recording, std::function<uint64_t()> state_hash) {
+  rec_ = std::move(recording);
+  state_hash_ = std::move(state_hash);
+  next_ = 0;
+  input_ = hash_ = 0;
+  in_step_ = end_matches_ = false;
+  problem_.clear();
+  different_second_.reset();
+}
 
 void Replayer::diverge(std::string why) {
   if (problem_.empty()) problem_ = std::move(why);

@@ -16,7 +16,9 @@ namespace zr::replay {
 
 class Replayer : public EngineSystem {
  public:
-  Replayer(Engine& engine, const Recording& recording, std::function<uint64_t()> state_hash);
+  explicit Replayer(Engine& engine) : engine_(engine) {}
+  // A recording to play from its first frame (a copy is kept); the state hash to check.
+  void load(Recording recording, std::function<uint64_t()> state_hash);
 
   // Window events (focus lost, gained, background, foreground) go to the caller, which
   // plays them as the window would.
@@ -45,7 +47,7 @@ class Replayer : public EngineSystem {
   void diverge(std::string why);
 
   Engine& engine_;
-  const Recording& rec_;
+  Recording rec_;
   std::function<uint64_t()> state_hash_;
   std::function<void(InputKind)> window_events_;
   uint32_t next_ = 0;     // the run frame to play next

@@ -13,6 +13,7 @@
 #include "app/setup.h"
 #include "autopilot/demo.h"
 #include "game/register.h"
+#include "gameplay/GhostRun.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "passengers/CutScene1.h"
 #include "passengers/CutScene2.h"
@@ -243,6 +244,49 @@ TEST_F(ReplayTest, ARunEndsWhenItsResultShowsAndIsKeptAsTheLevelsLastAndBest) {
     EXPECT_EQ(read.recording->header.level, 0);
   }
   EXPECT_EQ(zr::replay_file(dir, 2, 4, true).filename(), "stunt-05-best.zrrun");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ReplayTest, TheGhostOfTheBestRunChangesNothingOfTheRun) {
+  const auto dir = std::filesystem::temp_directory_path() / "zr_replay_ghost_test";
+  std::filesystem::remove_all(dir);
+  zr::RunCapture::Config config;
+  config.data_dir = dir;
+  // One run makes the level's best; then the same level with its ghost, and without.
+  struct Run {
+    Recording rec;
+    int ghost_frames = 0;
+  };
+  auto play = [&](bool ghost) {
+    Run run;
+    zr::test::fresh_state();
+    if (!ghost) zr::settings().write_int("SettingsGhost", 0);
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    auto* capture = engine.add_system(std::make_unique<zr::RunCapture>(engine, config));
+    capture->on_finished = [&run](const Recording& r, bool) { run.rec = r; };
+    DemoOptions options;
+    options.level = 0;
+    options.after_frame = [&] {
+      const GhostRun* g = engine.find<GhostRun>();
+      const zr::Object* figure = g ? g->Figure.get() : nullptr;
+      if (figure && figure->active()) ++run.ghost_frames;
+      return true;
+    };
+    EXPECT_EQ(run_demo(engine, options, nullptr).exit_code, 0);
+    return run;
+  };
+  const Run first = play(true);
+  EXPECT_EQ(first.ghost_frames, 0) << "no best yet, no ghost";
+  ASSERT_TRUE(std::filesystem::exists(zr::replay_file(dir, 0, 0, true)));
+  const Run with = play(true), without = play(false);
+  EXPECT_GT(with.ghost_frames, 600) << "the ghost drives along";
+  EXPECT_EQ(without.ghost_frames, 0) << "switched off in the settings";
+  ASSERT_FALSE(with.rec.hashes.empty());
+  EXPECT_EQ(with.rec.hashes, without.rec.hashes);
+  EXPECT_EQ(with.rec.final_hash, without.rec.final_hash);
+  EXPECT_EQ(with.rec.frame_nanos.size(), without.rec.frame_nanos.size());
+  EXPECT_EQ(with.rec.inputs, without.rec.inputs);
   std::filesystem::remove_all(dir);
 }
 

@@ -83,8 +83,10 @@ Renderer::~Renderer() {
   if (!textures_.empty()) glDeleteTextures(static_cast<GLsizei>(textures_.size()), textures_.data());
   GLuint bufs[] = {instance_vbo_, quad_vbo_, shadow_vbo_, particle_vbo_, ui_vbo_, ui_ibo_, sky_vbo_, sky_ibo_};
   glDeleteBuffers(8, bufs);
-  GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_};
-  glDeleteVertexArrays(4, vaos);
+  GLuint vaos[] = {shadow_vao_, particle_vao_, sky_vao_, ui_vao_, merged_vao_, shadow_merged_vao_};
+  glDeleteVertexArrays(6, vaos);
+  GLuint merged[] = {merged_vbo_, shadow_merged_vbo_};
+  glDeleteBuffers(2, merged);
   if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
   if (scene_tex_) glDeleteTextures(1, &scene_tex_);
   if (coarse_sampler_) glDeleteSamplers(1, &coarse_sampler_);
@@ -238,6 +240,24 @@ bool Renderer::init(std::string* error) {
   quad_vao(shadow_vao_, shadow_vbo_, {4, 2});
   quad_vao(particle_vao_, particle_vbo_, {4, 4, 3});
 
+  // The merged small meshes: world-space vertices, the instance attributes left constant.
+  for (auto [vao, vbo] : {std::pair{&merged_vao_, &merged_vbo_}, std::pair{&shadow_merged_vao_, &shadow_merged_vbo_}}) {
+    glGenVertexArrays(1, vao);
+    glGenBuffers(1, vbo);
+    glBindVertexArray(*vao);
+    glBindBuffer(GL_ARRAY_BUFFER, *vbo);
+    const GLsizei mst = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, mst, reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, mst, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, mst, reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, mst, reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+  }
+  glBindVertexArray(0);
+
   glGenVertexArrays(1, &ui_vao_);
   glGenBuffers(1, &ui_vbo_);
   glGenBuffers(1, &ui_ibo_);
@@ -354,6 +374,10 @@ MeshId Renderer::upload(const MeshData& data) {
   }
   glBindVertexArray(0);
   g.index_count = static_cast<GLsizei>(data.indices.size());
+  if (g.index_count <= kMergedIndices)
+    for (uint32_t i : data.indices)
+      if (i < data.vertices.size()) g.corners.push_back(data.vertices[i]);
+  if (g.corners.size() != data.indices.size()) g.corners.clear();
   g.radius = data.bounding_radius();
   g.bounds_min = data.bounds_min;
   g.bounds_max = data.bounds_max;
@@ -590,24 +614,56 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     const uint32_t program = (patterned ? 1 : (meshes_[drawn].texture ? 2 : 0)) + (shadowed ? kPrograms : 0);
     batches_[drawn * kBatchPrograms + program].items.push_back({distance + radius, i});
   }
+  // Small meshes go into one merged batch per program and texture (patterned ones keep their
+  // instance's pattern and stay instanced), while the frame's vertices stay under the cap.
+  const uint32_t merged_base = static_cast<uint32_t>(batches_.size());
+  merged_.clear();
+  merged_vertices_.clear();
+  size_t merged_count = 0;
   batch_order_.clear();
-  for (uint32_t b = 0; b < batches_.size(); ++b) {
+  for (uint32_t b = 0; b < merged_base; ++b) {
     auto& items = batches_[b].items;
     if (items.empty()) continue;
     std::sort(items.begin(), items.end(), [](const SortedInstance& a, const SortedInstance& c) { return a.key < c.key; });
     batches_[b].first_key = items.front().key;
+    const GpuMesh& g = meshes_[b / kBatchPrograms];
+    const int program = static_cast<int>(b % kBatchPrograms);
+    if (merge_small_ && !g.corners.empty() && program % kPrograms != 1 && merged_count + items.size() * g.corners.size() <= kMergedVertexCap) {
+      auto it = std::find_if(merged_.begin(), merged_.end(),
+                             [&](const MergedBatch& m) { return m.program == program && m.texture == g.texture; });
+      if (it == merged_.end()) {
+        merged_.push_back({program, g.texture, {}, items.front().key, 0, 0});
+        it = merged_.end() - 1;
+      }
+      it->first_key = std::min(it->first_key, items.front().key);
+      for (const SortedInstance& si : items) it->items.push_back(si.index);
+      merged_count += items.size() * g.corners.size();
+      continue;
+    }
     batch_order_.push_back(b);
   }
+  for (uint32_t m = 0; m < merged_.size(); ++m) {
+    MergedBatch& mb = merged_[m];
+    mb.first_vertex = static_cast<GLint>(merged_vertices_.size());
+    for (uint32_t i : mb.items) {
+      const DrawInstance& in = list.instances[i];
+      place_corners(meshes_[in.mesh], in.model, Vec3(in.color.r, in.color.g, in.color.b), merged_vertices_);
+    }
+    mb.vertices = static_cast<GLsizei>(merged_vertices_.size()) - mb.first_vertex;
+    batch_order_.push_back(merged_base + m);
+  }
   if (batch_order_.empty()) return;
-  std::sort(batch_order_.begin(), batch_order_.end(),
-            [&](uint32_t a, uint32_t b) { return batches_[a].first_key < batches_[b].first_key; });
+  const auto first_key = [&](uint32_t b) { return b < merged_base ? batches_[b].first_key : merged_[b - merged_base].first_key; };
+  std::sort(batch_order_.begin(), batch_order_.end(), [&](uint32_t a, uint32_t b) { return first_key(a) < first_key(b); });
   instance_scratch_.clear();
-  for (uint32_t b : batch_order_)
+  for (uint32_t b : batch_order_) {
+    if (b >= merged_base) continue;
     for (const SortedInstance& s : batches_[b].items) {
       const DrawInstance& in = list.instances[s.index];
       instance_scratch_.push_back({in.model, Vec4(in.color.r, in.color.g, in.color.b, in.color.a),
                                    Vec4(in.texture_offset, static_cast<float>(in.pattern), in.pattern_scale)});
     }
+  }
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -672,16 +728,30 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
   glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instance_scratch_.size() * sizeof(InstanceGpu)),
                instance_scratch_.data(), GL_STREAM_DRAW);
+  if (!merged_vertices_.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, merged_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_vertices_.size() * sizeof(MeshVertex)),
+                 merged_vertices_.data(), GL_STREAM_DRAW);
+  }
   size_t first = 0;
   int bound = -1;
   for (uint32_t b : batch_order_) {
-    const size_t count = batches_[b].items.size();
-    const GpuMesh& g = meshes_[b / kBatchPrograms];
-    const int program = static_cast<int>(b % kBatchPrograms);
+    const bool is_merged = b >= merged_base;
+    const int program = is_merged ? merged_[b - merged_base].program : static_cast<int>(b % kBatchPrograms);
     if (program != bound) {
       sets[program >= kPrograms][program % kPrograms].use();
       bound = program;
     }
+    if (is_merged) {
+      const MergedBatch& mb = merged_[b - merged_base];
+      if (program % kPrograms == 2) glBindTexture(GL_TEXTURE_2D, mb.texture);
+      draw_merged(merged_vao_, mb.first_vertex, mb.vertices);
+      stats_.instances_drawn += static_cast<int>(mb.items.size());
+      stats_.triangles += mb.vertices / 3;
+      continue;
+    }
+    const size_t count = batches_[b].items.size();
+    const GpuMesh& g = meshes_[b / kBatchPrograms];
     if (program % kPrograms == 2) glBindTexture(GL_TEXTURE_2D, g.texture);
     bind_instances(g, first);
     glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
@@ -701,6 +771,25 @@ void Renderer::draw_meshes(const DrawList& list, const Mat4& view_proj) {
     glActiveTexture(GL_TEXTURE0);
   }
   glDisable(GL_CULL_FACE);
+}
+
+void Renderer::place_corners(const GpuMesh& g, const Mat4& model, Vec3 tint, std::vector<MeshVertex>& out) {
+  // As the mesh shader does it: the normal through the rotation times the inverse scale.
+  const glm::mat3 r(model);
+  const Vec3 s2 = glm::max(Vec3(glm::dot(r[0], r[0]), glm::dot(r[1], r[1]), glm::dot(r[2], r[2])), Vec3(1e-8f));
+  for (const MeshVertex& v : g.corners)
+    out.push_back({Vec3(model * Vec4(v.position, 1)), r * (v.normal / s2), v.color * tint, v.uv});
+}
+
+void Renderer::draw_merged(GLuint vao, GLint first, GLsizei count) {
+  glBindVertexArray(vao);
+  // The instance attributes, off in this array, read these constants: no move, white.
+  for (GLuint k = 0; k < 4; ++k) glVertexAttrib4f(4 + k, k == 0, k == 1, k == 2, k == 3);
+  glVertexAttrib4f(8, 1, 1, 1, 1);
+  glVertexAttrib4f(9, 0, 0, 0, 0);
+  glDrawArrays(GL_TRIANGLES, first, count);
+  handed_over(count / 3);
+  ++stats_.draw_calls;
 }
 
 void Renderer::bind_instances(const GpuMesh& g, size_t first) {
@@ -797,15 +886,27 @@ void Renderer::draw_shadow_map(const DrawList& list) {
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadow_scratch_.size() * sizeof(InstanceGpu)),
                  shadow_scratch_.data(), GL_STREAM_DRAW);
+    merged_vertices_.clear();
     for (size_t a = 0; a < shadow_items_.size();) {
       size_t b = a;
       while (b < shadow_items_.size() && shadow_items_[b].first == shadow_items_[a].first) ++b;
       const GpuMesh& g = meshes_[shadow_items_[a].first];
+      if (merge_small_ && !g.corners.empty() && merged_vertices_.size() + (b - a) * g.corners.size() <= kMergedVertexCap) {
+        for (size_t k = a; k < b; ++k) place_corners(g, list.instances[shadow_items_[k].second].model, Vec3(1), merged_vertices_);
+        a = b;
+        continue;
+      }
       bind_instances(g, a);
       glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b - a));
       handed_over(static_cast<int>(b - a) * g.index_count / 3);
       ++stats_.draw_calls;
       a = b;
+    }
+    if (!merged_vertices_.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, shadow_merged_vbo_);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(merged_vertices_.size() * sizeof(MeshVertex)),
+                   merged_vertices_.data(), GL_STREAM_DRAW);
+      draw_merged(shadow_merged_vao_, 0, static_cast<GLsizei>(merged_vertices_.size()));
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -109,6 +109,10 @@ class Renderer {
   int flush_interval() const { return flush_triangles_; }
   static constexpr int kSoftwareFlushTriangles = 1500;
 
+  // Small meshes drawn together in one draw per program and texture (on by default); off,
+  // every mesh is its own instanced draw (tests compare the two).
+  void set_merge_small_meshes(bool on) { merge_small_ = on; }
+
   // Trilinear texture filtering (High); off, textures read from one mip level (Default).
   void set_fine_filtering(bool on) { fine_filtering_ = on; }
   bool fine_filtering() const { return fine_filtering_; }
@@ -155,7 +159,26 @@ class Renderer {
     std::shared_ptr<const MeshData> source;  // small meshes keep theirs for the fine copy
     MeshId fine = kNoMesh;                   // the subdivided copy, made on first need
     GLuint texture = 0;                      // a model part's texture (owned by textures_), 0 for none
+    std::vector<MeshVertex> corners;         // small meshes: three vertices a triangle, for merged draws
   };
+  // Meshes of up to this many indices (characters' limbs, street furniture) are drawn
+  // together: their vertices placed in the world on the CPU, one draw per program and
+  // texture for all of them, instead of one instanced draw per mesh.
+  static constexpr GLsizei kMergedIndices = 192;
+  static constexpr size_t kMergedVertexCap = size_t(1) << 16;  // per frame; past it, instancing
+  struct MergedBatch {
+    int program = 0;
+    GLuint texture = 0;
+    std::vector<uint32_t> items;  // into the draw list's instances
+    float first_key = 0;
+    GLint first_vertex = 0;
+    GLsizei vertices = 0;
+  };
+  // Appends a small mesh's corners placed by `model` and tinted (the instance attributes'
+  // work done here, so a merged draw sets them to identity and white).
+  static void place_corners(const GpuMesh& g, const Mat4& model, Vec3 tint, std::vector<MeshVertex>& out);
+  // Draws vertices of merged_vbo_-like buffers with the instance attributes at identity.
+  void draw_merged(GLuint vao, GLint first, GLsizei count);
   // Instances larger than this (bounding radius, metres) are drawn from the fine copy.
   static constexpr float kFineMeshRadius = 60.0f;
   MeshId upload(const MeshData& data);
@@ -201,6 +224,9 @@ class Renderer {
   std::vector<Batch> batches_;           // mesh id * kBatchPrograms + program
   std::vector<uint32_t> batch_order_;
   std::vector<float> scratch_;
+  std::vector<MergedBatch> merged_;
+  std::vector<MeshVertex> merged_vertices_;
+  GLuint merged_vao_ = 0, merged_vbo_ = 0, shadow_merged_vao_ = 0, shadow_merged_vbo_ = 0;
 
   std::unique_ptr<Font> regular_, bold_;
   std::unique_ptr<GlyphAtlas> atlas_;
@@ -211,6 +237,7 @@ class Renderer {
   GLuint scene_fbo_ = 0, scene_depth_ = 0;
   GLuint scene_tex_ = 0, upscale_vao_ = 0;
   bool fine_filtering_ = true;  // trilinear textures; off: one mip level per pixel
+  bool merge_small_ = true;
   int flush_triangles_ = 0, since_flush_ = 0;
   GLuint coarse_sampler_ = 0;  // the scaled scene's colour, drawn up to the window
   int scene_w_ = 0, scene_h_ = 0;   // the scene framebuffer's size

@@ -181,6 +181,40 @@ TEST_F(GlTest, FlushingMeshesInPartsDrawsTheSamePicture) {
   EXPECT_TRUE(whole.rgba == parts.rgba);
 }
 
+// Small meshes turned, stretched and tinted, drawn together in one draw, make the picture
+// their own instanced draws make.
+TEST_F(GlTest, SmallMeshesDrawnTogetherLookAsDrawnOneByOne) {
+  DrawList list = scene_with_box(*renderer, {1, 1, 1, 1});
+  list.instances.clear();
+  const MeshId box = renderer->mesh("box"), wedge = renderer->add_mesh("wedge", [] {
+    MeshData m;
+    m.vertices = {{{-0.5f, 0, -0.5f}, {0, 0.7f, -0.7f}}, {{0.5f, 0, -0.5f}, {0, 0.7f, -0.7f}}, {{0, 1, 0.5f}, {0, 0.7f, -0.7f}}};
+    m.indices = {0, 2, 1};
+    m.compute_bounds();
+    return m;
+  }());
+  for (int x = -4; x <= 4; ++x)
+    for (int z = 0; z < 6; ++z) {
+      DrawInstance in;
+      in.mesh = (x + z) % 2 ? wedge : box;
+      in.model = glm::scale(glm::rotate(glm::translate(Mat4(1), Vec3(x * 1.6f, 0.4f, z * 1.8f)), 0.3f * float(x), Vec3(0, 1, 0)),
+                            Vec3(0.6f + 0.1f * float(z), 1.0f, 0.8f));
+      in.color = {0.3f + 0.08f * float(z), 0.6f, 0.9f - 0.07f * float(x + 4), 1};
+      list.instances.push_back(in);
+    }
+  renderer->set_merge_small_meshes(false);
+  const RgbaImage alone = draw(*renderer, list, kW, kH);
+  const int alone_draws = renderer->stats().draw_calls;
+  renderer->set_merge_small_meshes(true);
+  const RgbaImage together = draw(*renderer, list, kW, kH);
+  EXPECT_EQ(alone_draws, 3);  // sky, boxes, wedges
+  EXPECT_EQ(renderer->stats().draw_calls, 2);
+  ASSERT_EQ(alone.rgba.size(), together.rgba.size());
+  int differing = 0;
+  for (size_t i = 0; i < alone.rgba.size(); ++i) differing += std::abs(int(alone.rgba[i]) - int(together.rgba[i])) > 2;
+  EXPECT_LT(differing, 50) << "of " << alone.rgba.size() << " channels";
+}
+
 TEST(SoftwareRenderer, KnownByItsName) {
   const std::pair<const char*, bool> cases[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true},
                                                 {"softpipe", true},

@@ -20,6 +20,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input_system.h"
 #include "platform/input/key_bindings.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/render_system.h"
 #include "platform/replay/recorder.h"
 #include "platform/sdl/sdl_library.h"
@@ -184,6 +185,8 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   cfg.high_dpi = !shot;  // the picture is exactly the size asked for
   window_ = Window::open(cfg, error);
   if (!window_) return false;
+  // Linked shader programs are kept beside the settings, so the next start skips compiling them.
+  if (data_dir) set_program_cache_dir((*data_dir / "programs").string());
   auto rs = RenderSystem::create(engine, *window_, error);
   if (!rs) {
     window_.reset();

@@ -1,6 +1,14 @@
 // Shader programs: a good pair links, and each failing stage says which it was and
 // carries the driver's log.
 #include "platform/render/gl_program.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "tests/render/gl_fixture.h"
 
 namespace zr::test {
@@ -57,6 +65,52 @@ TEST_F(GlProgramTest, FailuresNameTheStageAndKeepTheLastGoodProgram) {
     // Without a place for the message the failure is still reported.
     EXPECT_FALSE(p.build(c.vs, c.fs, nullptr)) << c.name;
   }
+}
+
+// With a folder set, the second build of the same sources comes from the kept binary; a
+// damaged or foreign file is compiled over, and without a folder nothing is kept.
+TEST_F(GlProgramTest, LinkedProgramsAreKeptAsBinariesAndReadBack) {
+  GLint formats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  if (formats <= 0) GTEST_SKIP() << "this driver offers no program binaries";
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / ("programs_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  struct Reset {
+    ~Reset() { set_program_cache_dir(""); }
+  } reset;
+  set_program_cache_dir(dir.string());
+  std::string error;
+  GlProgram first;
+  ASSERT_TRUE(first.build(kGoodVs, kGoodFs, &error)) << error;
+  EXPECT_FALSE(first.from_binary());
+  std::vector<std::filesystem::path> kept;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) kept.push_back(e.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].extension(), ".bin");
+
+  GlProgram again;
+  ASSERT_TRUE(again.build(kGoodVs, kGoodFs, &error)) << error;
+  EXPECT_TRUE(again.from_binary());
+  EXPECT_TRUE(glIsProgram(again.id()));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  for (const std::string& damage : {std::string("ZRPB\1\0\0\0garbage"), std::string("not a binary")}) {
+    std::ofstream(kept[0], std::ios::binary | std::ios::trunc) << damage;
+    GlProgram over;
+    ASSERT_TRUE(over.build(kGoodVs, kGoodFs, &error)) << error;
+    EXPECT_FALSE(over.from_binary());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  GlProgram fixed;
+  ASSERT_TRUE(fixed.build(kGoodVs, kGoodFs, &error)) << error;
+  EXPECT_TRUE(fixed.from_binary()) << "the damaged file was written over";
+
+  set_program_cache_dir("");
+  std::filesystem::remove_all(dir);
+  GlProgram none;
+  ASSERT_TRUE(none.build(kGoodVs, kGoodFs, &error)) << error;
+  EXPECT_FALSE(none.from_binary());
+  EXPECT_FALSE(std::filesystem::exists(dir));
 }
 
 }  // namespace

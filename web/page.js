@@ -149,5 +149,6 @@
   document.body.appendChild(script);
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:')
-    navigator.serviceWorker.register('sw.js').catch((e) => test.log.push('offline: ' + e));
+    // Asks for a newer version at each start; it takes over, whole, at the next visit.
+    navigator.serviceWorker.register('sw.js').then((r) => r.update()).catch((e) => test.log.push('offline: ' + e));
 })();

@@ -3,15 +3,7 @@
 # against the direction fails, naming the file and line.
 set -euo pipefail
 CHECK="$1"
-TREE="$(mktemp -d)"
-trap 'rm -rf "$TREE"' EXIT
-
-put() {  # put FILE LINE...: writes the lines to TREE/FILE
-  local file="$TREE/$1"
-  shift
-  mkdir -p "$(dirname "$file")"
-  printf '%s\n' "$@" >"$file"
-}
+source "$(dirname "$0")/fixture_tree.sh"
 
 put platform/core/engine.h '#pragma once' '#include <vector>'
 put gameplay/roles.h '#pragma once' '#include "platform/core/engine.h"'
@@ -22,21 +14,10 @@ put autopilot/autopilot.cpp '#include "world/PedalButton.h"' '#include "gameplay
 put app/main.cpp '#include "game/register.h"' '#include "world/PedalButton.h"' '#include "autopilot/autopilot.h"'
 "$CHECK" "$TREE" >/dev/null || { echo "FAIL: a clean tree was refused"; exit 1; }
 
-failures=0
 expect_refused() {  # expect_refused FILE LINE TEXT...: adds FILE, wants "FILE:LINE:" in the report
   local file="$1" line="$2"
   shift 2
-  put "$file" "$@"
-  local out
-  if out="$("$CHECK" "$TREE" 2>&1)"; then
-    echo "FAIL: $file passed the check"
-    failures=$((failures + 1))
-  elif ! grep -q "^$file:$line: " <<<"$out"; then
-    echo "FAIL: the report does not name $file:$line:"
-    echo "$out"
-    failures=$((failures + 1))
-  fi
-  rm "$TREE/$file"
+  expect_refused_saying "$file" "$file:$line: " "$@"
 }
 
 expect_refused platform/core/bad.cpp 2 '#include <vector>' '#include "gameplay/roles.h"'

@@ -130,6 +130,7 @@ bool parse_options(const std::vector<std::string>& args, Options* o, std::string
       }
       o->width = static_cast<int>(w);
       o->height = static_cast<int>(h);
+      o->size_given = true;
     } else {
       *error = "unknown option " + a;
       return false;

@@ -14,6 +14,7 @@ struct Options {
   bool windowed = false;
   bool fullscreen = false;
   int width = 1280, height = 720;
+  bool size_given = false;                // --size: else the size saved last time, or the display's
   bool vsync = true;                      // --no-vsync: the frame cap paces frames instead
   double frame_cap = 120;                 // frames per second when vsync is off or refused
   float render_scale = 0;                 // 3D scene resolution against the window's (UI stays sharp); 0: the preset's

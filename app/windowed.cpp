@@ -165,6 +165,24 @@ void TerminalConsole::poll() {
   }
 }
 
+namespace {
+constexpr const char* kWindowWidth = "WindowWidth";
+constexpr const char* kWindowHeight = "WindowHeight";
+}  // namespace
+
+WindowSize saved_window_size() {
+  const int w = settings().read_int(kWindowWidth), h = settings().read_int(kWindowHeight);
+  // A size no window could usefully have (a damaged or hand-edited store) counts as none.
+  if (w < 320 || h < 240 || w > 16384 || h > 16384) return {};
+  return {w, h};
+}
+
+void save_window_size(WindowSize size) {
+  if (size.width < 320 || size.height < 240) return;
+  if (settings().read_int(kWindowWidth) != size.width) settings().write_int(kWindowWidth, size.width);
+  if (settings().read_int(kWindowHeight) != size.height) settings().write_int(kWindowHeight, size.height);
+}
+
 WindowedGame::WindowedGame() = default;
 WindowedGame::~WindowedGame() = default;
 
@@ -178,6 +196,16 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   WindowConfig cfg;
   cfg.width = options.width;
   cfg.height = options.height;
+  // Without --size: the size the player left the window at, or the largest that fits.
+  if (!shot && !options.size_given) {
+    const WindowSize saved = saved_window_size();
+    if (saved.width > 0) {
+      cfg.width = saved.width;
+      cfg.height = saved.height;
+    } else {
+      cfg.fill_display = true;
+    }
+  }
   cfg.fullscreen = options.fullscreen && !shot;
   cfg.vsync = options.vsync && !shot;
   cfg.hidden = shot;
@@ -214,6 +242,10 @@ bool WindowedGame::open(Engine& engine, const Options& options, const std::optio
   // A thumb needs about 9 mm whatever the screen's density.
   ui::set_min_touch_size(9.0f * window_->pixels_per_mm());
   WindowCallbacks& cb = window_->callbacks();
+  if (!shot)
+    cb.on_resized = [this](int, int) {
+      if (!window_->fullscreen()) save_window_size({window_->width(), window_->height()});
+    };
   cb.on_event = [this](const InputEvent& e) {
     if (input_) input_->handle_event(e);
   };

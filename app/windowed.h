@@ -10,13 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/window/window.h"
+
 namespace zr {
 
 class Console;
 class Engine;
 class InputSystem;
 class RenderSystem;
-class Window;
 struct Options;
 
 // Losing focus (a phone call, switching apps) must not cost a fare. While the level timer
@@ -55,6 +56,11 @@ class FocusPause {
 bool level_timer_running(Engine& engine);
 // Calls the GamePause operation of the scene's Zorvo_GamePannels; false when there is none.
 bool open_gameplay_pause(Engine& engine);
+
+// The window's size in the settings store: what the player last left it at (none when
+// never saved or not believable), and the saving of a new one.
+WindowSize saved_window_size();
+void save_window_size(WindowSize size);
 
 // Developer-console lines typed on the terminal the game was started from. Polled once a
 // frame, never blocks; does nothing when stdin is not a terminal (or after end of input).

@@ -22,6 +22,7 @@ void Zorvo_mainmenu::describe(zr::ClassBuilder<Zorvo_mainmenu>& c) {
       .field("Gunlock", &M::Gunlock)
       .field("WeaponBuyButton", &M::WeaponBuyButton)
       .field("WeaponSelectButton", &M::WeaponSelectButton)
+      .field("SelectedNote", &M::SelectedNote)
       .field("weaponsPrize", &M::weaponsPrize)
       .field("coinsText", &M::coinsText)
       .field("weaponCost", &M::weaponCost)

@@ -30,6 +30,8 @@ class Zorvo_mainmenu : public zr::Component {
   zr::Handle<zr::Object> Gunlock;
   zr::Handle<zr::Object> WeaponBuyButton;
   zr::Handle<zr::Object> WeaponSelectButton;
+  // "SELECTED FOR THE NEXT DRIVE": shown under the vehicle that is selected, only.
+  zr::Handle<zr::Object> SelectedNote;
   zr::Handle<zr::Text> weaponsPrize;
   zr::Handle<zr::Text> coinsText;
   std::vector<int32_t> weaponCost;

@@ -24,6 +24,8 @@ void Zorvo_mainmenu::garage_start() {
 }
 
 void Zorvo_mainmenu::lock_display() {
+  // The note names the vehicle the next drive takes: not a locked one browsed to.
+  fe::set_active(SelectedNote, save::vehicle_owned(index) && save::selected_vehicle() == index);
   if (save::read(keys::Weapons(index)) != 0) {
     fe::set_active(WeaponSelectButton, false);
     fe::set_active(WeaponBuyButton, true);
@@ -85,6 +87,7 @@ void Zorvo_mainmenu::GunBuyButton() {
   save::write(keys::Weapons(index), 0);
   fe::set_active(WeaponSelectButton, true);
   fe::set_active(WeaponBuyButton, false);
+  fe::set_active(Gunlock, false);  // bought: no longer locked, at once
   weaponCost[static_cast<size_t>(index)] = save::read(keys::Weapons(index));
   // The coins and the vehicle reach the disk together before the purchase is confirmed;
   // when they cannot, the player keeps the vehicle for this session and reads why.

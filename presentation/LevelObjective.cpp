@@ -8,13 +8,16 @@
 namespace zorvo {
 
 void LevelObjective::describe(zr::ClassBuilder<LevelObjective>& c) {
-  c.field("Banner", &LevelObjective::Banner).field("Line", &LevelObjective::Line).field("seconds", &LevelObjective::seconds);
+  c.field("Banner", &LevelObjective::Banner)
+      .field("Line", &LevelObjective::Line)
+      .field("seconds", &LevelObjective::seconds)
+      .field("stunt_goals", &LevelObjective::stunt_goals);
 }
 
 void LevelObjective::update() {
   if (done_) return;
   Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  if (!m || !m->mode().has_fares()) return show(false);  // stunt courses have no fare to name
+  if (!m) return show(false);
   if (!driving_ && m->TimeCount) {
     driving_ = true;
     drive_began_ = engine().time().time;
@@ -23,19 +26,36 @@ void LevelObjective::update() {
     done_ = true;
     return show(false);
   }
-  // Before driving, only on the start screen: not over an opening phone call.
-  const zr::Button* start = m->StartButton1.get();
-  show(driving_ || (start && start->object().active()));
+  // Before driving, only on the start screen: not over an opening phone call or a stunt
+  // course's intro.
+  const zr::Object* start = nullptr;
+  if (m->mode().has_fares()) {
+    if (const zr::Button* b = m->StartButton1.get()) start = &b->object();
+  } else {
+    start = m->start_btn.get();
+  }
+  show(driving_ || (start && start->active()));
+}
+
+const std::string* LevelObjective::objective() const {
+  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  if (!m) return nullptr;
+  // A fare's instruction, or the stunt course's goal (courses have no fare to name).
+  if (m->mode().has_fares()) {
+    const zr::Text* d = m->Descriptiontext.get();
+    return d ? &d->text : nullptr;
+  }
+  const auto i = static_cast<size_t>(m->StuntLevelCount);
+  return m->StuntLevelCount >= 0 && i < stunt_goals.size() ? &stunt_goals[i] : nullptr;
 }
 
 void LevelObjective::show(bool on) {
   zr::Object* banner = Banner.get();
   if (!banner) return;
-  const zr::Text* d = nullptr;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) d = m->Descriptiontext.get();
-  on = on && d && !d->text.empty();
+  const std::string* text = objective();
+  on = on && text && !text->empty();
   if (on)
-    if (zr::Text* t = Line.get(); t && t->text != d->text) t->text = d->text;
+    if (zr::Text* t = Line.get(); t && t->text != *text) t->text = *text;
   if (banner->active_self() != on) banner->set_active(on);
 }
 

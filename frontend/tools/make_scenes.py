@@ -104,7 +104,8 @@ def camera(name="Camera", pos=(0, 2, -8), rot=(10, 0, 0), extra=()):
 
 
 def canvas(name, children, sort=0, extra=()):
-    c = {"type": "Canvas", "fields": {"reference_resolution": [1920, 1080], "match_width_or_height": 0.5}}
+    # The whole reference area stays on screen at any aspect, 4:3 to 21:9.
+    c = {"type": "Canvas", "fields": {"reference_resolution": [1920, 1080], "expand": True}}
     if sort:
         c["fields"]["sort_order"] = sort
     return obj(name, [c] + list(extra), children)
@@ -133,8 +134,7 @@ def house_ads_host():
     """The kept canvas that draws the offline house ads, and the run's small banner."""
     host = "AdsHost/"
     return obj("AdsHost", [
-        {"type": "Canvas", "fields": {"reference_resolution": [1920, 1080], "match_width_or_height": 0.5,
-                                      "sort_order": 100}},
+        {"type": "Canvas", "fields": {"reference_resolution": [1920, 1080], "expand": True, "sort_order": 100}},
         {"type": "dontdestroy"},
         {"type": "SPLASH_ADS"},
         # Keys close a card once its close control works; while no card shows, they fall
@@ -412,6 +412,7 @@ def main_scene(scene):
         "Gunlock": p + "Garage/Lock",
         "WeaponBuyButton": p + "Garage/Buy",
         "WeaponSelectButton": p + "Garage/Select",
+        "SelectedNote": p + "Garage/Selected",
         "weaponsPrize": p + "Garage/Price",
         "coinsText": c + "TopBar/CoinsText",
         "weaponCost": [VEHICLE_STATS[k]["price"] for k in range(len(vehicles))],

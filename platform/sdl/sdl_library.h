@@ -15,7 +15,7 @@ namespace zr {
 #define ZR_SDL_CALLS(X)                                                                                       \
   X(GetError) X(SetHint) X(InitSubSystem) X(QuitSubSystem) X(PollEvent) X(GetCurrentVideoDriver)            \
   X(CreateWindow) X(DestroyWindow) X(GetWindowID) X(GetWindowSize) X(SetWindowFullscreen)                   \
-  X(GetWindowDisplayIndex) X(GetDisplayDPI) X(GetCurrentDisplayMode) X(GL_ResetAttributes) X(GL_SetAttribute) \
+  X(GetWindowDisplayIndex) X(GetDisplayDPI) X(GetCurrentDisplayMode) X(GetDisplayUsableBounds) X(GL_ResetAttributes) X(GL_SetAttribute) \
   X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent) X(GL_SetSwapInterval) X(GL_SwapWindow)          \
   X(GL_GetDrawableSize) X(GetKeyName) X(NumJoysticks) X(IsGameController) X(GameControllerOpen)             \
   X(GameControllerClose) X(GameControllerGetJoystick) X(JoystickInstanceID) X(NumSensors) X(SensorOpen)     \

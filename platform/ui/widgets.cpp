@@ -32,6 +32,7 @@ void ui::set_screen_size(Vec2 size) {
 void Canvas::describe(ClassBuilder<Canvas>& c) {
   c.field("reference_resolution", &Canvas::reference_resolution)
       .field("match_width_or_height", &Canvas::match_width_or_height)
+      .field("expand", &Canvas::expand)
       .field("sort_order", &Canvas::sort_order);
 }
 
@@ -39,6 +40,7 @@ float Canvas::scale_for(Vec2 screen) const {
   if (reference_resolution.x <= 0 || reference_resolution.y <= 0) return 1;
   const float lw = std::log2(screen.x / reference_resolution.x);
   const float lh = std::log2(screen.y / reference_resolution.y);
+  if (expand) return std::exp2(std::min(lw, lh));
   return std::exp2(lw + (lh - lw) * std::clamp(match_width_or_height, 0.0f, 1.0f));
 }
 
@@ -102,13 +104,17 @@ ScreenRect ui::screen_rect(const Object& o, Vec2 screen) {
 ScreenRect ui::touch_rect(const Object& o, Vec2 screen) {
   ScreenRect r = screen_rect(o, screen);
   if (g_min_touch <= 0 || !o.get<Button>()) return r;
+  // Grown round the control, then moved back onto the screen where it would leave it (a
+  // control near an edge): touches only come from the screen.
   if (r.w < g_min_touch) {
     r.x -= (g_min_touch - r.w) * 0.5f;
     r.w = g_min_touch;
+    r.x = std::clamp(r.x, 0.0f, std::max(0.0f, screen.x - r.w));
   }
   if (r.h < g_min_touch) {
     r.y -= (g_min_touch - r.h) * 0.5f;
     r.h = g_min_touch;
+    r.y = std::clamp(r.y, 0.0f, std::max(0.0f, screen.y - r.h));
   }
   return r;
 }

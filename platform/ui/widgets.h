@@ -17,6 +17,11 @@ class Canvas : public Component {
   ZR_COMPONENT(Canvas);
   Vec2 reference_resolution{1920, 1080};
   float match_width_or_height = 0.5f;
+  // Keeps the whole reference area on screen at any aspect (4:3 to 21:9 and beyond): the
+  // smaller of the width and the height scale, so elements anchored to the sides move
+  // apart on a wide screen and closer on a narrow one, but never overlap or leave it.
+  // match_width_or_height is then not used.
+  bool expand = false;
   int32_t sort_order = 0;
   static void describe(ClassBuilder<Canvas>& c);
   float scale_for(Vec2 screen) const;

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "platform/input/input_event.h"
 #include "platform/sdl/sdl_library.h"
 namespace zr {
@@ -31,6 +33,12 @@ void release_video() {
 }
 }  // namespace
 
+WindowSize fit_window(WindowSize asked, WindowSize usable, bool fill) {
+  if (usable.width <= 0 || usable.height <= 0) return {std::max(64, asked.width), std::max(64, asked.height)};
+  if (fill) return {std::max(64, usable.width), std::max(64, usable.height)};
+  return {std::clamp(asked.width, 64, std::max(64, usable.width)), std::clamp(asked.height, 64, std::max(64, usable.height))};
+}
+
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* error) {
   if (!acquire_video(error)) return nullptr;
   std::unique_ptr<Window> w(new Window());
@@ -52,8 +60,14 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string* er
   if (config.high_dpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
-  const int width = config.width > 0 ? config.width : 1280;
-  const int height = config.height > 0 ? config.height : 720;
+  WindowSize usable;
+  SDL_Rect area{};
+  // A hidden window (tests, --screenshot) is exactly the size asked for.
+  if (!config.hidden && sdl().GetDisplayUsableBounds(0, &area) == 0) usable = {area.w, area.h};
+  const WindowSize size = fit_window({config.width > 0 ? config.width : 1280, config.height > 0 ? config.height : 720},
+                                     usable, config.fill_display && !config.fullscreen);
+  if (config.fill_display && !config.fullscreen && usable.width > 0) flags |= SDL_WINDOW_MAXIMIZED;
+  const int width = size.width, height = size.height;
   w->window_ = sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                   height, flags);
   if (!w->window_) {

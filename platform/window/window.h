@@ -23,7 +23,17 @@ struct WindowConfig {
   bool vsync = true;
   bool hidden = false;  // tests and --screenshot runs
   int msaa_samples = 0;
+  // The largest window that fits the display's usable area (this size is then ignored).
+  bool fill_display = false;
 };
+
+// Window sizes in screen units for a display's usable area (where windows may go).
+struct WindowSize {
+  int width = 0, height = 0;
+};
+// The size a window opens at: `asked` kept within the usable area, or all of the area when
+// `fill` (no usable area known: `asked` as it is). Whole screen units, at least 64 each way.
+WindowSize fit_window(WindowSize asked, WindowSize usable, bool fill);
 
 // What the window reports while its events are pumped.
 struct WindowCallbacks {

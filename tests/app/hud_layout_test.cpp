@@ -112,6 +112,29 @@ TEST_F(HudLayout, ControlsFitEveryScreenShapeAndNeverOverlap) {
   }
 }
 
+// The whole layout at any window shape from 4:3 to 21:9 (and the sizes a desktop window
+// takes): each canvas keeps its whole 1920x1080 reference area on screen, and every panel
+// of the driving screen lies wholly on screen.
+TEST_F(HudLayout, TheWholeLayoutStaysOnScreenFromFourThreeToTwentyOneNine) {
+  show_driving_screen();
+  const Vec2 screens[] = {{1024, 768}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2520, 1080}, {1280, 1024}};
+  for (const Vec2 px : screens) {
+    SCOPED_TRACE(std::to_string(int(px.x)) + "x" + std::to_string(int(px.y)));
+    ui::set_screen_size(px);
+    for (const char* c : {"Canvas", "GuidanceCanvas"}) {
+      const float scale = at(c)->get<Canvas>()->scale_for(px);
+      EXPECT_GE(px.x / scale, 1919.5f) << c << ": the reference width fits";
+      EXPECT_GE(px.y / scale, 1079.5f) << c << ": the reference height fits";
+    }
+    Object* canvas = at("Canvas");
+    for (size_t i = 0; i < canvas->child_count(); ++i) {
+      Object* panel = canvas->child(i);
+      if (!panel->active() || !panel->get<RectTransform>()) continue;
+      EXPECT_TRUE(inside(ui::screen_rect(*panel, px), 0, 0, px.x, px.y)) << panel->path() << " leaves the screen";
+    }
+  }
+}
+
 TEST_F(HudLayout, ASmallButtonTakesTouchesAroundItAsFarAsNineMillimetres) {
   show_driving_screen();
   // The help button is 70 units tall: on a dense phone less than 9 mm.

@@ -73,6 +73,7 @@ TEST_F(GarageTest, ExactlyThePriceBuysAndLeavesNothing) {
   EXPECT_EQ(at("Canvas/TopBar/CoinsText")->get<zr::Text>()->text, "0");
   EXPECT_EQ(key_value("Weapons1"), 0);
   EXPECT_EQ(price_label(), "Purchased");
+  EXPECT_FALSE(shown(G + "Lock")) << "bought: not shown as locked beside \"Purchased\"";
   EXPECT_TRUE(shown(G + "Select"));
   EXPECT_FALSE(shown(G + "Buy"));
   EXPECT_EQ(key_value("SelectedWeapon"), 0) << "buying does not select";
@@ -82,6 +83,19 @@ TEST_F(GarageTest, ExactlyThePriceBuysAndLeavesNothing) {
   EXPECT_FALSE(shown(G + "Price"));
   tap(G + "Select");
   EXPECT_EQ(key_value("SelectedWeapon"), 1);
+}
+
+// "SELECTED FOR THE NEXT DRIVE" stands under the selected vehicle only: browsing to a
+// locked one (or another owned one) puts it away, coming back shows it again.
+TEST_F(GarageTest, TheSelectedNoteShowsUnderTheSelectedVehicleOnly) {
+  open_garage();
+  tap(G + "Select");
+  EXPECT_TRUE(shown(G + "Selected"));
+  tap(G + "Right");
+  ASSERT_TRUE(shown(G + "Lock"));
+  EXPECT_FALSE(shown(G + "Selected")) << "not under a locked vehicle";
+  tap(G + "Left");
+  EXPECT_TRUE(shown(G + "Selected")) << "back at the selected one";
 }
 
 TEST_F(GarageTest, OneCoinShortChangesNothingAndShowsTheMessageForThreeSeconds) {

@@ -13,6 +13,7 @@
 #include "gameplay/roles.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/light_beam.h"
 #include "presentation/PhoneRinger.h"
 #include "tests/gameplay/game_fixture.h"
 
@@ -414,6 +415,31 @@ TEST_F(DrivingScreen, TheParkingGaugeAndStopHereShowOnlyInsideAZone) {
   player()->set_position(zone->position() + zr::Vec3(30, 0.6f, 0));
   seconds(0.3);
   EXPECT_FALSE(active("Canvas/ParkingGauge"));
+}
+
+// Stunt level 1 says what to do: its goal on the start screen and into the drive, a
+// finish that stands out like a zone, and "Go!" for a second only.
+TEST_F(DrivingScreen, AStuntCourseStatesItsGoalMarksItsFinishAndGoGoes) {
+  zr::settings().write_int("Mode", 2);
+  zr::settings().write_int("CurrentLevel2", 0);
+  load_game_scene();
+  ASSERT_TRUE(run_until([&] { return active("Canvas/start_btn"); }, 20)) << "the intro never ended";
+  frames(1);
+  EXPECT_TRUE(active("Canvas/Objective/Box"));
+  EXPECT_EQ(text_of("Canvas/Objective/Box/Line"), "Jump the ramp and cross the finish line");
+  EXPECT_NE(at("StuntCourses/StuntCourse0/FinishMark")->get<zr::LightBeam>(), nullptr) << "the finish has a beam";
+
+  tap("Canvas/start_btn");
+  frames(1);
+  EXPECT_TRUE(active("Canvas/startauto"));
+  EXPECT_EQ(text_of("Canvas/startauto"), "Go!");
+  seconds(0.9);
+  EXPECT_TRUE(active("Canvas/startauto"));
+  seconds(0.2);
+  EXPECT_FALSE(active("Canvas/startauto")) << "Go! is gone after a second";
+  EXPECT_TRUE(active("Canvas/Objective/Box")) << "the goal stays into the drive";
+  seconds(6);
+  EXPECT_FALSE(active("Canvas/Objective/Box"));
 }
 
 // What a developer checks from the console, headless, through the same scene.

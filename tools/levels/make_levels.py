@@ -427,12 +427,12 @@ class Course:
                      {"name": "Confetti", "active": False, "position": [0, 3, 0],
                       "components": [{"type": "ParticleEffect", "fields": {"preset": "burst"}}]}]},
                 {"name": "FinishMark", "position": self.at(s, 0.03), "scale": [w, 0.06, 1] if self.yaw in (0, 180) else [1, 0.06, w],
-                 "components": [mesh("box", "#f8f9fa", cast_shadow=True)]}]
+                 "components": [mesh("box", "#f8f9fa", cast_shadow=True), FINISH_BEAM]}]
 
     def drop_zone(self, s):
         """The end as a parking bay: two seconds at a standstill inside it completes the level."""
         return [{"name": "EndBay", "tag": "DropPoint", "position": self.at(s), "rotation": [0, self.yaw, 0],
-                 "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [4, 2, 5], "center": [0, 1, 0]}}],
+                 "components": [{"type": "BoxCollider", "fields": {"is_trigger": True, "size": [4, 2, 5], "center": [0, 1, 0]}}, BAY_BEAM],
                  "children": [{"name": "Marker", "position": [0, 0.03, 0], "scale": [4, 0.04, 5],
                                "components": [mesh("box", "#2f9e44")]}]}]
 
@@ -445,6 +445,11 @@ class Course:
     def hurdles(self, s, lats):
         return [hurdle("Cone%d_%d" % (int(s), k), *(lambda p: (p[0], p[2]))(self.at(s, 0, lat)), colour="#f03e3e")
                 for k, lat in enumerate(lats)]
+
+
+# A course's end stands out like a fare's zone: a light beam and a ring of glowing posts.
+FINISH_BEAM = {"type": "LightBeam", "fields": {"color": "#ffd978f2", "ring_radius": 7.5, "ring_posts": 24}}
+BAY_BEAM = {"type": "LightBeam", "fields": {"color": "#ffd978f2"}}
 
 
 def stunt_level(n):

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_runs.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -122,7 +123,7 @@ BENCHMARK(BM_Open)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTi
 
 // A magnet row: 50 coins collected in one frame, each writing two keys, as the game's
 // frame loop runs them (writes staged, one commit at the frame's end). The counter
-// max_frame_ms is the slowest frame; the run fails past 20 ms.
+// max_frame_ms is the slowest frame; the run fails past 20 ms (scripts/bench.sh, not the smoke run).
 class CoinRow final : public zr::Component {
  public:
   ZR_COMPONENT(CoinRow);
@@ -154,7 +155,8 @@ void BM_FrameCollecting50Coins(benchmark::State& state) {
   if (zr::settings().has_pending()) state.SkipWithError("writes were left pending");
   zr::settings().open_in_memory();
   state.counters["max_frame_ms"] = slowest;
-  if (slowest > 20) state.SkipWithError("a frame took over 20 ms");
+  // A speed limit, so not in the suite's smoke run, which shares the machine with every test.
+  if (slowest > 20 && !zr::bench::smoke_run()) state.SkipWithError("a frame took over 20 ms");
 }
 BENCHMARK(BM_FrameCollecting50Coins)->Unit(benchmark::kMillisecond)->UseRealTime();
 

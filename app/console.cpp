@@ -113,6 +113,30 @@ std::string join(const Args& words, size_t from, size_t to) {
 
 json vec3_json(Vec3 v) { return json::array({v.x, v.y, v.z}); }
 
+size_t most_words(const std::string& usage) {
+  size_t most = 0;
+  size_t from = 0;
+  for (;;) {  // each " | " alternative
+    const size_t bar = usage.find(" | ", from);
+    const std::string alt = usage.substr(from, bar == std::string::npos ? std::string::npos : bar - from);
+    const Args words = console_words(alt);
+    for (std::string w : words) {
+      std::erase_if(w, [](char c) { return c == '[' || c == ']'; });
+      if (w == "TEXT" || w == "VALUE" || w == "...") return SIZE_MAX;  // takes the rest of the line
+    }
+    most = std::max(most, words.size());
+    if (bar == std::string::npos) return most;
+    from = bar + 3;
+  }
+}
+
+bool parse_float(const std::string& s, float* out) {
+  double d = 0;
+  if (!parse_number_in(s, -FLT_MAX, FLT_MAX, &d)) return false;
+  *out = static_cast<float>(d);
+  return true;
+}
+
 ConsoleResult usage_error(const Args& a) {
   const auto& t = Console::commands();
   const auto it = a.empty() ? t.end() : t.find(a[0]);
@@ -212,6 +236,17 @@ ConsoleResult release_cmd(Console& con, const Args& a) {
   return ok();
 }
 
+// Values the engine would take but that make no sense to it: a rigid body's mass must be
+// above 0 (and below what breaks the solver's numbers).
+std::string field_check(const Component& c, const std::string& field, const json& value) {
+  if (c.class_info().name == "Rigidbody" && field == "mass") {
+    constexpr double kMaxMass = 1e6;  // kg; a loaded lorry is a few tens of tonnes
+    if (!value.is_number() || !(value.get<double>() > 0) || value.get<double>() > kMaxMass)
+      return "mass must be a number above 0 and at most 1000000 (kg)";
+  }
+  return {};
+}
+
 ConsoleResult set_cmd(Console& con, const Args& a) {
   ZR_NEED(3);
   FieldRef ref;
@@ -222,6 +257,7 @@ ConsoleResult set_cmd(Console& con, const Args& a) {
   json* slot = walk(whole, ref.rest, &error);
   if (!slot) return fail(error);
   *slot = parse_value(a, 2, a.size());
+  if (std::string why = field_check(*ref.component, ref.field->name, whole); !why.empty()) return fail(a[1] + ": " + why);
   try {
     set_field_value(con, ref, whole);
   } catch (const std::exception& e) {
@@ -289,9 +325,9 @@ ConsoleResult move_cmd(Console& con, const Args& a) {
     return ok();
   }
   ZR_NEED(5);
-  double x, y, z;
-  if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
-    return fail("move needs three numbers");
+  float x, y, z;
+  if (!parse_float(a[2], &x) || !parse_float(a[3], &y) || !parse_float(a[4], &z))
+    return fail("move needs three numbers a float can hold");
   o->set_position(Vec3(x, y, z));
   return ok();
 }
@@ -454,6 +490,9 @@ ConsoleResult Console::run_words(const std::vector<std::string>& words) {
   const auto& t = commands();
   auto it = t.find(words[0]);
   if (it == t.end()) return fail("unknown command '" + words[0] + "' (try help)");
+  // A word past what the command takes is a mistake worth hearing of, not one to ignore.
+  if (words.size() > most_words(it->second.usage))
+    return fail("too many arguments for " + words[0] + " (usage: " + it->second.usage + ")");
   try {
     return it->second.run(*this, words);
   } catch (const std::exception& e) {

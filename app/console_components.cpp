@@ -50,6 +50,7 @@ bool anim_query(Console& con, const Args& a, json* v, std::string* error) {
 
 // anim PATH PARAM VALUE sets the parameter (a trigger takes true or false).
 ConsoleResult anim_cmd(Console& con, const Args& a) {
+  if (a.size() > 4) return fail("too many arguments for anim (usage: anim PATH PARAM [VALUE])");
   if (a.size() < 4) return print_query(con, a);
   json current;
   std::string error;

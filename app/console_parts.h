@@ -31,6 +31,11 @@ bool parse_number(const std::string& s, double* out);
 bool parse_number_in(const std::string& s, double lo, double hi, double* out);
 // A whole number that fits a 32-bit integer.
 bool parse_int32(const std::string& s, int32_t* out);
+// A finite number a float can hold.
+bool parse_float(const std::string& s, float* out);
+// The most words a command line of this usage may have (SIZE_MAX when its last part,
+// TEXT, VALUE or ..., takes the rest of the line).
+size_t most_words(const std::string& usage);
 
 // Bounds of the time-advancing commands: large enough for any scripted session, small
 // enough that a typo cannot run for days or overflow the frame clock.

@@ -53,8 +53,8 @@ ConsoleResult rot_cmd(Console& con, const Args& a) {
   std::string error;
   Object* o = con.find(a[1], &error);
   if (!o) return fail(error);
-  double x, y, z;
-  if (!parse_number(a[2], &x) || !parse_number(a[3], &y) || !parse_number(a[4], &z))
+  float x, y, z;
+  if (!parse_float(a[2], &x) || !parse_float(a[3], &y) || !parse_float(a[4], &z))
     return fail("rot needs three numbers (degrees)");
   o->set_euler_angles(Vec3(x, y, z));
   return ok();
@@ -120,8 +120,20 @@ bool enabled_query(Console& con, const Args& a, json* v, std::string* error) {
   return true;
 }
 
+// A key name is text a player could read back: no NUL or other control characters.
+bool bad_key_name(const std::string& k, std::string* error) {
+  if (k.empty() || std::any_of(k.begin(), k.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; })) {
+    *error = "a key name is a word without control characters (NUL, tab, newline)";
+    return true;
+  }
+  return false;
+}
+
 ConsoleResult key_cmd(Console& con, const Args& a) {
   ZR_NEED(2);
+  std::string why;
+  if (bad_key_name(a[1], &why)) return fail(why);
+  if (a.size() > 3) return fail("too many arguments for key (usage: key KEY [VALUE])");
   if (a.size() < 3) return print_query(con, a);
   double v;
   if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
@@ -134,7 +146,7 @@ ConsoleResult key_cmd(Console& con, const Args& a) {
 }
 
 bool key_query(Console&, const Args& a, json* v, std::string* error) {
-  if (!need_arg(a, error)) return false;
+  if (!need_arg(a, error) || bad_key_name(a[1], error)) return false;
   *v = settings().read_int(a[1]);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/codec.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -31,7 +32,10 @@ struct ValueCodec final : Codec {
 
 float number(const json& v, SerialContext& ctx, const char* what) {
   if (!v.is_number()) ctx.fail(std::string("expected ") + what + ", got " + quote_value(v));
-  return v.get<float>();
+  // A double past a float's range would turn into infinity (and the cast is undefined).
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= FLT_MAX)) ctx.fail(std::string("expected ") + what + " a float can hold, got " + quote_value(v));
+  return static_cast<float>(d);
 }
 template <int N>
 glm::vec<N, float> vec(const json& v, SerialContext& ctx) {

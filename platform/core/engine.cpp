@@ -1,6 +1,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "platform/core/log.h"
 
@@ -441,7 +443,39 @@ void Engine::run_hook_list(int which) {
 
 // ---- frame ---------------------------------------------------------------------------
 
+namespace {
+
+// Wall time of each part of one frame, so a frame that stalls says where.
+struct FrameParts {
+  enum Part { kStarts, kFixedUpdates, kPhysics, kSystems, kUpdates, kRoutines, kLateUpdates, kSceneLoad, kCount };
+  using Clock = std::chrono::steady_clock;
+  double seconds[kCount] = {};
+  Clock::time_point at = Clock::now();
+  const Clock::time_point start = at;
+  void done(Part p) {
+    const auto now = Clock::now();
+    seconds[p] += std::chrono::duration<double>(now - at).count();
+    at = now;
+  }
+  double total() const { return std::chrono::duration<double>(at - start).count(); }
+  std::string text(const std::string& loading) const {
+    static constexpr const char* kNames[kCount] = {"starts",  "fixed updates", "physics",      "systems",
+                                                   "updates", "routines",      "late updates", "destroys and scene load"};
+    char buf[64];
+    std::string out;
+    for (int p = 0; p < kCount; ++p) {
+      std::snprintf(buf, sizeof buf, "%s %.3f s", kNames[p], seconds[p]);
+      out += (p ? ", " : "") + std::string(buf);
+      if (p == kSceneLoad && !loading.empty()) out += " (" + loading + ")";
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
 void Engine::frame(Nanos real_frame_time) {
+  FrameParts parts;
   ++frame_;
   scheduler_.begin_frame(frame_);
   const ClockTick tick = clock_.advance(real_frame_time);
@@ -451,28 +485,45 @@ void Engine::frame(Nanos real_frame_time) {
   time_.fixed_delta_time = static_cast<float>(nanos_to_seconds(clock_.config().fixed_step));
 
   run_pending_starts();
+  parts.done(FrameParts::kStarts);
   for (int s = 0; s < tick.fixed_steps; ++s) {
     in_fixed_step_ = true;
     clock_.begin_fixed_step();
     time_.delta_time = time_.fixed_delta_time;
     time_.time = nanos_to_seconds(clock_.fixed_time());
     run_hook_list(kFixedUpdate);
+    parts.done(FrameParts::kFixedUpdates);
     for (auto& sys : systems_) sys->physics_step(time_.fixed_delta_time);
+    parts.done(FrameParts::kPhysics);
     in_fixed_step_ = false;
     run_pending_starts();
+    parts.done(FrameParts::kStarts);
   }
   time_.delta_time = static_cast<float>(nanos_to_seconds(tick.scaled_dt));
   time_.time = nanos_to_seconds(clock_.scaled_time());
 
   for (auto& sys : systems_) sys->before_update();
+  parts.done(FrameParts::kSystems);
   run_hook_list(kUpdate);
+  parts.done(FrameParts::kUpdates);
   for (auto& sys : systems_) sys->after_update();
+  parts.done(FrameParts::kSystems);
 
   scheduler_.run_due();
+  parts.done(FrameParts::kRoutines);
 
   run_hook_list(kLateUpdate);
+  parts.done(FrameParts::kLateUpdates);
   for (auto& sys : systems_) sys->after_late_update();
+  parts.done(FrameParts::kSystems);
+  const std::string loading = scenes_.loading();
   end_of_frame();
+  parts.done(FrameParts::kSceneLoad);
+  if (parts.total() > slow_frame_seconds_) {
+    char head[80];
+    std::snprintf(head, sizeof head, "slow frame %lld: %.3f s: ", static_cast<long long>(frame_), parts.total());
+    log_line(head + parts.text(loading));
+  }
 }
 
 void Engine::end_of_frame() {

@@ -58,6 +58,8 @@ class Engine {
   // ---- frames ----
   void frame(Nanos real_frame_time);
   void frame_seconds(double real_seconds) { frame(seconds_to_nanos(real_seconds)); }
+  // A frame that takes longer than this (wall time) logs what ran in it, part by part.
+  void set_slow_frame_seconds(double s) { slow_frame_seconds_ = s; }
   const TimeInfo& time() const { return time_; }
   float delta_time() const { return time_.delta_time; }
   // The scale the game runs at: 0 while a pause hold is on, else the one last set.
@@ -212,6 +214,7 @@ class Engine {
   TimeInfo time_;
   bool in_fixed_step_ = false;
   int64_t frame_ = 0;
+  double slow_frame_seconds_ = 1.0;
   uint64_t next_order_ = 1;
 
   std::vector<std::unique_ptr<Object>> roots_;

@@ -54,6 +54,8 @@ class SceneLoader {
   bool load_now(std::string_view name, std::string* error);
 
   const std::string& scene_name() const { return scene_name_; }
+  // The scene being loaded in slices or waiting to be switched to; empty when none.
+  const std::string& loading() const { return job_ ? job_scene_ : pending_; }
   int build_index() const;
 
   // End of the engine's frame: one slice of a background load, or a pending switch.

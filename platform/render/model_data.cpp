@@ -347,6 +347,9 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
   std::memcpy(&declared, bytes.data() + 8, 4);
   if (declared > bytes.size())
     return fail("truncated: the header says " + std::to_string(declared) + " bytes, the file has " + std::to_string(bytes.size()));
+  if (declared < bytes.size())
+    return fail(std::to_string(bytes.size() - declared) + " bytes past the end the header gives (" +
+                std::to_string(declared) + " bytes)");
 
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&no_file_exists, &same_path, &no_file_read, &no_file_write, nullptr});

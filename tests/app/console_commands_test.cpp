@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
+#include "platform/physics/register.h"
 #include "platform/scene/scene_file.h"
 #include "platform/store/settings.h"
 #include "tests/store/temp_dir.h"
@@ -50,7 +51,8 @@ const char* kScene = R"({
       "offset": [4, 5, 6], "words": ["a", "b c", "3"], "mix": [1, 2.5, 3]}}]},
   {"name": "Car", "tag": "Player", "position": [1, 2, 3], "children": [
     {"name": "Seat", "position": [0, 1, 0]}, {"name": "Wheel"}, {"name": "Wheel"}]},
-  {"name": "Spot", "position": [7, 0, -2], "rotation": [0, 90, 0]}
+  {"name": "Spot", "position": [7, 0, -2], "rotation": [0, 90, 0]},
+  {"name": "Crate", "components": [{"type": "Rigidbody", "fields": {"mass": 20}}]}
 ]})";
 
 class ConsoleCommands : public ::testing::Test {
@@ -60,6 +62,7 @@ class ConsoleCommands : public ::testing::Test {
     Registry::global().add<Ledger>();
     register_anim_components();
     register_audio_components();
+    register_physics_components();
     settings().open_in_memory();
     log().clear();
     std::string error;
@@ -197,7 +200,23 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{"hold_negative", "hold Car -1\n", 1, "hold needs a number of seconds from 0 to 86400"},
         Failing{"key_past_32_bits", "key Coins 1e19\n", 1, "key values are 32-bit integers"},
         Failing{"anim_integer_past_32_bits", "anim Passenger state 1e19\n", 1, "state takes a 32-bit integer"},
-        Failing{"anim_float_infinite", "anim Passenger Vertical inf\n", 1, "Vertical takes a number"}),
+        Failing{"anim_float_infinite", "anim Passenger Vertical inf\n", 1, "Vertical takes a number"},
+        // Numbers past a float's range would become infinity.
+        Failing{"move_past_a_float", "move Car 1e308 0 0\n", 1, "move needs three numbers a float can hold"},
+        Failing{"rot_past_a_float", "rot Car 0 1e39 0\n", 1, "rot needs three numbers"},
+        Failing{"vector_field_past_a_float", "set Manager.Ledger.offset 1 1e308 2\n", 1, "a float can hold, got 1e+308"},
+        Failing{"mass_negative", "set Crate.Rigidbody.mass -5\n", 1, "mass must be a number above 0"},
+        Failing{"mass_zero", "set Crate.Rigidbody.mass 0\n", 1, "mass must be a number above 0"},
+        Failing{"mass_huge", "set Crate.Rigidbody.mass 1e308\n", 1, "mass must be a number above 0 and at most"},
+        Failing{"key_name_with_a_tab", "key \"Co\tins\" 5\n", 1, "without control characters"},
+        // Words past what a command takes are refused, not ignored.
+        Failing{"frames_extra", "frames 1 2\n", 1, "too many arguments for frames (usage: frames N)"},
+        Failing{"activate_extra", "activate Car Seat\n", 1, "too many arguments for activate"},
+        Failing{"move_extra", "move Car 1 2 3 4\n", 1, "too many arguments for move"},
+        Failing{"key_extra", "key Coins 5 6\n", 1, "too many arguments for key"},
+        Failing{"anim_extra", "anim Passenger SitCar true false\n", 1, "too many arguments for anim"},
+        Failing{"query_extra", "pos Car .x .y\n", 1, "too many arguments for pos"},
+        Failing{"spawn_extra", "spawn @Cone at Spot now\n", 1, "too many arguments for spawn"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A value nested far deeper than any scene uses is refused before anything copies or
@@ -216,6 +235,15 @@ TEST_F(ConsoleCommands, DeepAndLongValuesGiveShortErrors) {
 
 // A key the disk does not take fails the command, and the value is still read back for
 // the rest of the session; once there is room the next write saves both.
+// A key name holding a NUL would be stored as a name no one can type back.
+TEST_F(ConsoleCommands, KeyNamesWithANulAreRefused) {
+  EXPECT_EQ(run(std::string("key Co\0ins 5\n", 14)), 1);
+  EXPECT_NE(err.str().find("without control characters"), std::string::npos) << err.str();
+  EXPECT_EQ(run(std::string("expect key Co\0ins == 0\n", 23)), 1);
+  EXPECT_EQ(settings().has_key(std::string("Co\0ins", 6)), false);
+  EXPECT_EQ(run("set Crate.Rigidbody.mass 35\nexpect get Crate.Rigidbody.mass == 35\n"), 0) << err.str();
+}
+
 TEST_F(ConsoleCommands, KeyFailsWhenTheWriteDoesNotReachTheDisk) {
   test::TempDir dir;
   test::reset_test_vfs();

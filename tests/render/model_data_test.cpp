@@ -180,6 +180,8 @@ TEST(GltfModel, BrokenFilesFailWithTheFileName) {
       {"empty", [](GlbBuilder&, std::vector<uint8_t>& f) { f.clear(); }, "too short"},
       {"not glb", [](GlbBuilder&, std::vector<uint8_t>& f) { f[0] = 'x'; }, "magic"},
       {"truncated", [](GlbBuilder&, std::vector<uint8_t>& f) { f.resize(f.size() - 20); }, "truncated"},
+      {"trailing bytes", [](GlbBuilder&, std::vector<uint8_t>& f) { f.resize(f.size() + 3000, 0); },
+       "3000 bytes past the end the header gives"},
       {"bad json", [](GlbBuilder&, std::vector<uint8_t>& f) { f[21] = '#'; }, "test.glb"},
       {"missing buffer",
        [](GlbBuilder& b, std::vector<uint8_t>& f) {

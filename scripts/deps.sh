@@ -4,7 +4,7 @@
 #   deps.sh --fuzz   also clang with its libFuzzer runtime, for the fuzz targets
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config lld
   libglm-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   libegl-mesa0 libgles2 libglx-mesa0

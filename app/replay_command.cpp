@@ -113,12 +113,17 @@ ReplayResult replay_run(Engine& engine, const replay::Recording& rec, std::ostre
     else if (k == replay::InputKind::foreground) focus.entered_foreground();
   });
   TapCounter counter(engine);
-  const double t0 = engine.time().time;
+  // Game time as the run's events count it, from the restored clock; the engine's time
+  // fields catch up with it at the first frame, so the opening line is stamped 0 apart.
+  const double t0 = nanos_to_seconds(engine.clock().scaled_time());
   const double real0 = nanos_to_seconds(engine.clock().real_time());
+  {
+    zorvo::EventWatch opening(engine, result.events, out, engine.time().time);
+    say_level(opening, rec.header);
+  }
   zorvo::EventWatch watch(engine, result.events, out, t0);
   watch.reset_level();
   watch.start_coins();
-  say_level(watch, rec.header);
   player->begin();
   for (bool more = true; more;) {
     more = player->step();

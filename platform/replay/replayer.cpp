@@ -15,6 +15,7 @@ void Replayer::load(Recording recording, std::function<uint64_t()> state_hash) {
   next_ = 0;
   input_ = hash_ = 0;
   in_step_ = end_matches_ = false;
+  unload_hash_.reset();
   problem_.clear();
   different_second_.reset();
 }
@@ -75,12 +76,14 @@ void Replayer::begin() {
 bool Replayer::step() {
   if (finished() || !problem_.empty()) return false;
   in_step_ = true;
+  unload_hash_.reset();
   engine_.frame(rec_.frame_nanos[next_]);
   in_step_ = false;
   ++next_;
   if (finished()) {
     if (problem_.empty()) {
-      end_matches_ = !state_hash_ || state_hash_() == rec_.final_hash;
+      const bool left = rec_.outcome == Outcome::left && unload_hash_;
+      end_matches_ = !state_hash_ || (left ? *unload_hash_ : state_hash_()) == rec_.final_hash;
       if (!end_matches_) diverge("the end state differs from the recorded one");
     }
     return false;
@@ -92,6 +95,10 @@ bool Replayer::step() {
 
 void Replayer::before_update() {
   if (in_step_) apply_until(true);
+}
+
+void Replayer::scene_unloading() {
+  if (in_step_ && state_hash_) unload_hash_ = state_hash_();
 }
 
 void Replayer::after_late_update() {

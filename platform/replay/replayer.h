@@ -40,6 +40,7 @@ class Replayer : public EngineSystem {
 
   void before_update() override;
   void after_late_update() override;
+  void scene_unloading() override;
 
  private:
   void apply(const Input& in);
@@ -54,6 +55,9 @@ class Replayer : public EngineSystem {
   size_t input_ = 0;      // next input to apply
   size_t hash_ = 0;       // next hash mark to check
   bool in_step_ = false;
+  // A run left for another scene ended as that scene began to unload: its end state is
+  // taken there, as the recorder took it.
+  std::optional<uint64_t> unload_hash_;
   bool end_matches_ = false;
   std::string problem_;
   std::optional<uint32_t> different_second_;

@@ -148,6 +148,27 @@ TEST_F(ReplayTest, TheDemoReplaysFromItsInputsToTheSameStatesAndLines) {
   EXPECT_EQ(printed, demo.printed) << "the same event lines at the same times";
 }
 
+TEST_F(ReplayTest, ARunThatBeganAfterTheMenuReplaysFromAFreshEngine) {
+  Played p;
+  {
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    zr::RunCapture* capture = add_capture(engine, p);
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Zorvo_Main", &error)) << error;
+    for (int i = 0; i < 120; ++i) engine.frame_seconds(1.0 / 60);
+    std::ostringstream out;
+    EXPECT_EQ(run_demo(engine, {}, &out).exit_code, 0) << out.str();
+    capture->end_run();
+    p.printed = out.str();
+  }
+  ASSERT_EQ(p.runs, 1);
+  std::string printed;
+  const zr::ReplayResult r = replay(p.rec, &printed);
+  EXPECT_TRUE(r.matches) << r.error;
+  EXPECT_EQ(printed, p.printed);
+}
+
 TEST_F(ReplayTest, RandomPlayOnJitteredFramesReplaysAndATuningChangeIsCaughtAtItsFirstSecond) {
   const Played play = record_random_play(0x5eed, 40);
   ASSERT_EQ(play.runs, 1);

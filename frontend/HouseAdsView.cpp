@@ -51,6 +51,7 @@ void HouseAdsView::describe(zr::ClassBuilder<HouseAdsView>& c) {
       .field("cardText", &HouseAdsView::cardText)
       .field("closeButton", &HouseAdsView::closeButton)
       .field("closeLabel", &HouseAdsView::closeLabel)
+      .field("covered_by", &HouseAdsView::covered_by)
       .op("Close", &HouseAdsView::Close)
       .op("TapCard", &HouseAdsView::TapCard)
       .op("TapStrip", &HouseAdsView::TapStrip)
@@ -78,8 +79,10 @@ void HouseAdsView::update() {
 
 void HouseAdsView::sync() {
   zr::HouseAds* s = zr::house_ads();
-  const bool small_up = s && s->small_banner();
-  const bool medium_up = s && s->medium_banner();
+  bool covered = false;
+  for (const auto& o : covered_by) covered = covered || (o && o->active());
+  const bool small_up = s && s->small_banner() && !covered;
+  const bool medium_up = s && s->medium_banner() && !covered;
   fe::set_active(strip, small_up);
   fe::set_active(panel, medium_up);
   if (small_up) {

@@ -3,6 +3,8 @@
 // a canvas of their own that is kept across scene loads (it sits in the splash scene with
 // `dontdestroy`). Each frame it feeds the service real time and mirrors its state; its
 // controls close the card (usable after 2 s) and open the menu's panel a promotion names.
+#include <vector>
+
 #include "platform/core/component.h"
 
 namespace zr {
@@ -23,6 +25,8 @@ class HouseAdsView : public zr::Component {
   zr::Handle<zr::Text> cardText;
   zr::Handle<zr::Button> closeButton;
   zr::Handle<zr::Text> closeLabel;
+  // Panels the banners never show over (the consent panel): while one is up, no strip.
+  std::vector<zr::Handle<zr::Object>> covered_by;
   static void describe(zr::ClassBuilder<HouseAdsView>& c);
 
   void start() override;

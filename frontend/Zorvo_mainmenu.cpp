@@ -74,6 +74,7 @@ void Zorvo_mainmenu::start() {
   static uint64_t visits = 0;
   random_.seed(++visits);
   garage_start();
+  show_selected_on_turntable();
 }
 
 // ---- menu ----------------------------------------------------------------------------

@@ -79,6 +79,8 @@ class Zorvo_mainmenu : public zr::Component {
   void GunBuyButton();
   void GunSelection();
   void PlayerFalse();
+  // The title's showroom: only the selected rickshaw (an unowned selection shows vehicle 0).
+  void show_selected_on_turntable();
 
  private:
   void ChalChalain();

@@ -104,6 +104,13 @@ void Zorvo_mainmenu::GunSelection() {
   if (save::vehicle_owned(index)) save::write(keys::SelectedWeapon, index);
 }
 
-void Zorvo_mainmenu::PlayerFalse() { fe::set_all_active(Players, false); }
+// Leaving the garage: the turntable keeps the rickshaw the next drive takes, not nothing.
+void Zorvo_mainmenu::PlayerFalse() { show_selected_on_turntable(); }
+
+void Zorvo_mainmenu::show_selected_on_turntable() {
+  fe::set_all_active(Players, false);
+  const int32_t chosen = save::selected_vehicle();
+  fe::set_element_active(Players, save::vehicle_owned(chosen) ? chosen : 0, true);
+}
 
 }  // namespace zorvo

@@ -6,14 +6,15 @@
 
 namespace zorvo::fe {
 
-void open_link(std::string_view name) {
+bool open_link(std::string_view name, std::string* address) {
   const zr::ServiceConfig& config = zr::service_config();
   auto it = config.links.find(std::string(name));
   if (it == config.links.end()) {
     zr::log_line("no web address named \"" + std::string(name) + "\" in " + zr::service_config_file());
-    return;
+    return false;
   }
-  zr::open_url(it->second);
+  if (address) *address = it->second;
+  return zr::open_url(it->second);
 }
 
 }  // namespace zorvo::fe

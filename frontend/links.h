@@ -8,6 +8,7 @@ namespace zorvo::fe {
 
 // Opens the configured page of that name ("privacy", "privacy_taxi", "store",
 // "developer"); an unknown name or a refused address is logged and nothing opens.
-void open_link(std::string_view name);
+// True when a browser was started; `address` (when given) gets the page's address.
+bool open_link(std::string_view name, std::string* address = nullptr);
 
 }  // namespace zorvo::fe

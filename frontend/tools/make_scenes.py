@@ -146,7 +146,8 @@ def house_ads_host():
             "strip": host + "Strip", "stripText": host + "Strip/Label",
             "panel": host + "Panel", "panelText": host + "Panel/Label",
             "card": host + "Card", "cardText": host + "Card/Box/Promo",
-            "closeButton": host + "Card/Box/Close", "closeLabel": host + "Card/Box/Close/Label"}},
+            "closeButton": host + "Card/Box/Close", "closeLabel": host + "Card/Box/Close/Label",
+            "covered_by": ["Canvas/Privacy"]}},
     ], [
         obj("Strip", [rect((0.5, 0), None, (0, 0), (640, 96), (0.5, 0)), image("#0f1720e6", "round"),
                       button([call("AdsHost", "TapStrip", component="HouseAdsView")])],
@@ -191,13 +192,15 @@ def splash_scene():
                             [call("Splash", "Pivacy_policy", component="Splash")], font=30),
                 push_button("Agree", "AGREE", (220, -230), (380, 90),
                             [call("Splash", "Agree", component="Splash")], color=GREEN, font=36),
+                obj("PolicyNote", [rect((0.5, 0), None, (0, 40), (1200, 50), (0.5, 0)), text("", 28, ACCENT)], active=False),
             ]),
         ], color=BG, active=False),
     ]
     return {"objects": [
         obj("RenderSettings", [{"type": "RenderSettings", "fields": {"sky": "clear_day"}}]),
         camera(),
-        obj("Splash", [{"type": "Splash", "fields": {"Privacy": s + "Privacy", "splashe": s + "Splashe"}},
+        obj("Splash", [{"type": "Splash", "fields": {"Privacy": s + "Privacy", "splashe": s + "Splashe",
+                                                     "PolicyNote": s + "Privacy/Box/PolicyNote"}},
                        {"type": "LoadingBar", "fields": {"bar": s + "Splashe/Bar", "fill": s + "Splashe/Bar/Fill",
                                                          "percent": s + "Splashe/Bar/Percent"}}]),
         canvas("Canvas", children, extra=[{"type": "KeyBindings", "fields": {"bindings": bindings}}]),

@@ -87,6 +87,24 @@ TEST_F(GarageTest, ExactlyThePriceBuysAndLeavesNothing) {
 
 // "SELECTED FOR THE NEXT DRIVE" stands under the selected vehicle only: browsing to a
 // locked one (or another owned one) puts it away, coming back shows it again.
+// The title's turntable is never empty: it carries the selected rickshaw, before and after
+// a visit to the garage.
+TEST_F(GarageTest, TheTitleTurntableShowsTheSelectedRickshaw) {
+  ASSERT_TRUE(load("Zorvo_Main"));
+  frames(1);
+  EXPECT_TRUE(menu()->Players[0]->active()) << "a fresh install drives vehicle 0";
+  zr::settings().write_int("Weapons1", 0);  // owned
+  zr::settings().write_int("SelectedWeapon", 1);
+  ASSERT_TRUE(load("Zorvo_Main"));
+  frames(1);
+  EXPECT_TRUE(menu()->Players[1]->active());
+  EXPECT_FALSE(menu()->Players[0]->active());
+  tap("Canvas/Panels/Start/Tap");
+  tap("Canvas/Panels/Home/Garage");
+  tap(G + "Back");
+  EXPECT_TRUE(menu()->Players[1]->active()) << "back from the garage: still there";
+}
+
 TEST_F(GarageTest, TheSelectedNoteShowsUnderTheSelectedVehicleOnly) {
   open_garage();
   tap(G + "Select");

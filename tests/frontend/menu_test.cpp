@@ -44,7 +44,8 @@ TEST_F(MenuTest, StartUpShowsTheStartPanelTheCoinsAndResetsTheTimeScale) {
   EXPECT_EQ(at("Canvas/TopBar/CoinsText")->get<zr::Text>()->text, "1234");
   EXPECT_EQ(menu()->coinsMainMenu, 1234);
   EXPECT_EQ(menu()->index, 0);
-  for (const auto& p : menu()->Players) EXPECT_FALSE(p->active_self()) << "start-up shows no showroom model";
+  // The title's turntable carries the rickshaw the next drive takes (vehicle 0 here).
+  for (size_t k = 0; k < menu()->Players.size(); ++k) EXPECT_EQ(menu()->Players[k]->active_self(), k == 0) << k;
 }
 
 TEST_F(MenuTest, EveryLevelRecordAndVehicleTemplateOfTheGameplaySceneHasItsControl) {

@@ -120,6 +120,20 @@ TEST_F(SplashTest, KeyboardAgreesAndPolicyOpensTheConfiguredPage) {
   EXPECT_EQ(key_value("agree"), 1);
 }
 
+// The policy button always answers: the browser opening, or, with none to open, where the
+// page is.
+TEST_F(SplashTest, ThePolicyButtonSaysWhatHappened) {
+  ASSERT_TRUE(launch());
+  EXPECT_FALSE(shown("Canvas/Privacy/Box/PolicyNote"));
+  tap("Canvas/Privacy/Box/Policy");
+  ASSERT_TRUE(shown("Canvas/Privacy/Box/PolicyNote"));
+  EXPECT_EQ(at("Canvas/Privacy/Box/PolicyNote")->get<zr::Text>()->text, "Opening the privacy policy in your browser");
+  zr::set_url_launcher([](const std::vector<std::string>&) { return false; });  // no browser here
+  tap("Canvas/Privacy/Box/Policy");
+  const std::string& said = at("Canvas/Privacy/Box/PolicyNote")->get<zr::Text>()->text;
+  EXPECT_EQ(said.rfind("No browser could be opened. The policy is at https://", 0), 0u) << said;
+}
+
 TEST_F(SplashTest, LoadingScriptReloadsIndexOneWhenTheMenuNeverArrives) {
   // The loading scene alone, its background load held back: after 5 s the loader scene
   // starts over at once rather than hang.

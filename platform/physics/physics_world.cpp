@@ -318,6 +318,13 @@ void PhysicsWorld::collect_moved(const Object& o, bool parent_moved) {
 }
 
 void PhysicsWorld::sync() {
+  // Nothing to build and nothing moved since the last sync (the camera's query after the
+  // step's own sync, a frame without a step): the world is as that sync left it. Bodies
+  // still look at their settings, which code changes without a mark.
+  if (dirty_colliders_.empty() && dirty_bodies_.empty() && Object::transform_clock() == synced_at_ && synced_at_ != 0) {
+    for (Rigidbody* b : bodies_) b->apply_settings();
+    if (dirty_bodies_.empty()) return;
+  }
   // Colliders first: they decide which body they belong to, which dirties bodies.
   for (size_t i = 0; i < dirty_colliders_.size(); ++i) {
     Collider* c = dirty_colliders_[i].get();
@@ -518,7 +525,11 @@ void PhysicsWorld::deliver(ContactPhase phase, bool trigger, Collider& self, Col
 // ---- scenes and queries ---------------------------------------------------------------
 
 void PhysicsWorld::scene_unloading() { quiet_ = true; }
-void PhysicsWorld::scene_loaded() { quiet_ = false; }
+void PhysicsWorld::scene_loaded() {
+  quiet_ = false;
+  // The new scene's colliders are built as part of its load, not inside its first frame.
+  sync();
+}
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit* hit, bool include_triggers) {
   sync();

@@ -86,6 +86,7 @@ class Zorvo_mainmenu : public zr::Component {
   void ChalChalain();
   zr::Routine loading();
   zr::Routine Showmessagefalse();
+  zr::Routine ConfirmPurchase();
   void garage_start();
   void lock_display();
   void show_specification();

@@ -90,8 +90,23 @@ void Zorvo_mainmenu::GunBuyButton() {
   fe::set_active(Gunlock, false);  // bought: no longer locked, at once
   weaponCost[static_cast<size_t>(index)] = save::read(keys::Weapons(index));
   // The coins and the vehicle reach the disk together before the purchase is confirmed;
-  // when they cannot, the player keeps the vehicle for this session and reads why.
-  fe::set_text(weaponsPrize, save::commit() ? std::string("Purchased") : save::save_problem());
+  // when they cannot, the player keeps the vehicle for this session and reads why. In a
+  // browser the word waits until the copy to the browser's storage is done.
+  const bool committed = save::commit();
+  if (committed && save::stored()) {
+    fe::set_text(weaponsPrize, std::string("Purchased"));
+  } else if (!save::save_problem().empty()) {
+    fe::set_text(weaponsPrize, save::save_problem());
+  } else {
+    fe::set_text(weaponsPrize, std::string("Saving"));
+    start_routine(ConfirmPurchase());
+  }
+}
+
+zr::Routine Zorvo_mainmenu::ConfirmPurchase() {
+  for (int i = 0; i < 100 && !save::stored() && save::save_problem().empty(); ++i) co_await zr::wait_real(0.1f);
+  if (save::stored()) fe::set_text(weaponsPrize, std::string("Purchased"));
+  else fe::set_text(weaponsPrize, save::save_problem().empty() ? std::string("Not saved yet") : save::save_problem());
 }
 
 zr::Routine Zorvo_mainmenu::Showmessagefalse() {

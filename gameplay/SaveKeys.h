@@ -43,6 +43,8 @@ inline void write(std::string_view key, int32_t value) { zr::settings().write_in
 inline bool commit() { return zr::settings().flush(); }
 // Why progress is not being saved, for the player; empty when all is well.
 inline const std::string& save_problem() { return zr::settings().problem(); }
+// Every write so far is where it lasts (in a browser: its copy to the browser's storage is done).
+inline bool stored() { return zr::settings().all_stored(); }
 
 inline int32_t mode() { return read(keys::Mode); }
 inline int32_t current_level() { return read(keys::CurrentLevel); }

@@ -572,6 +572,8 @@ bool SettingsStore::write_int(std::string_view key, std::int32_t value) {
   else values_.emplace(std::string(key), value);
   pending_[std::string(key)] = value;
   if (defer_) return true;
+  // Held back while the platform copies the last commit; it flushes when the copy is done.
+  if (commit_ready_ && !commit_ready_()) return true;
   return flush();
 }
 

@@ -93,11 +93,16 @@ class SettingsStore {
   // For a platform that keeps the file somewhere slower as well (the web build copies it to
   // the browser's storage): committed runs after each commit that reached the file, and
   // while ready returns false, flush() holds the next commit back (the writes stay pending,
-  // nothing counts as failed) so that one commit's copy is done before the next one starts.
-  void set_commit_hooks(std::function<bool()> ready, std::function<void()> committed) {
+  // nothing counts as failed) so that one commit's copy is done before the next one starts;
+  // the platform calls flush() when the copy is done. A write held back that way returns
+  // true. stored says whether every commit so far has reached that slower place.
+  void set_commit_hooks(std::function<bool()> ready, std::function<void()> committed, std::function<bool()> stored) {
     commit_ready_ = std::move(ready);
     committed_ = std::move(committed);
+    stored_ = std::move(stored);
   }
+  // Nothing pending, and every commit where the platform keeps it (natively: on disk).
+  bool all_stored() const { return pending_.empty() && (!stored_ || stored_()); }
 
  private:
   enum class Outcome { ok, damaged, failed, read_only };
@@ -137,6 +142,7 @@ class SettingsStore {
   double last_failure_ = -1;  // steady seconds of the last failed commit; -1: none
   std::function<bool()> commit_ready_;
   std::function<void()> committed_;
+  std::function<bool()> stored_;
 };
 
 }  // namespace zr

@@ -12,26 +12,39 @@ namespace {
 
 EM_JS(int, zr_storage_busy, (), { return Module.zrSync && Module.zrSync.busy ? 1 : 0; });
 
+
+EM_JS(int, zr_storage_stored, (), { return Module.zrSync && !Module.zrSync.busy && Module.zrSync.ok ? 1 : 0; });
+
+// A copy that failed is tried again a second later (the next commit would do it too).
 EM_JS(void, zr_storage_copy, (), {
-  const s = (Module.zrSync = Module.zrSync || { busy: false, started: 0, stored: 0, failures: 0, error: "" });
-  const n = ++s.started;
-  s.busy = true;
-  FS.syncfs(false, (err) => {
-    s.busy = false;
-    if (err) {
-      ++s.failures;
-      s.error = String(err);
-    } else {
-      s.stored = n;
-    }
-    if (Module.onStorageCopied) Module.onStorageCopied(s, err);
-  });
+  const s = (Module.zrSync = Module.zrSync || { busy: false, ok: true, started: 0, stored: 0, failures: 0, error: "" });
+  const copy = () => {
+    const n = ++s.started;
+    s.busy = true;
+    FS.syncfs(false, (err) => {
+      s.busy = false;
+      s.ok = !err;
+      if (err) {
+        ++s.failures;
+        s.error = String(err);
+        setTimeout(() => { if (!s.busy && !s.ok) copy(); }, 1000);
+      } else {
+        s.stored = n;
+      }
+      Module._zr_storage_copied();
+    });
+  };
+  copy();
 });
 
 // The store is the process's one settings store, hooked before main opens it.
 const bool g_hooked = [] {
-  zr::settings().set_commit_hooks([] { return zr_storage_busy() == 0; }, [] { zr_storage_copy(); });
+  zr::settings().set_commit_hooks([] { return zr_storage_busy() == 0; }, [] { zr_storage_copy(); },
+                                  [] { return zr_storage_stored() != 0; });
   return true;
 }();
 
 }  // namespace
+
+// What was held back while the copy ran is committed now (and copied in turn).
+extern "C" EMSCRIPTEN_KEEPALIVE void zr_storage_copied() { zr::settings().flush(); }

@@ -351,6 +351,17 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
     return fail(std::to_string(bytes.size() - declared) + " bytes past the end the header gives (" +
                 std::to_string(declared) + " bytes)");
 
+  // The loader trusts each chunk's length: one that runs past the end is refused here.
+  for (size_t at = 12, chunk = 0; at < declared; ++chunk) {
+    if (declared - at < 8) return fail("chunk " + std::to_string(chunk) + " is cut off at byte " + std::to_string(at));
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    if (length > declared - at - 8)
+      return fail("chunk " + std::to_string(chunk) + " runs past the end of the file (" + std::to_string(length) +
+                  " bytes from byte " + std::to_string(at + 8) + " of " + std::to_string(declared) + ")");
+    at += 8 + size_t(length);
+  }
+
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&no_file_exists, &same_path, &no_file_read, &no_file_write, nullptr});
   EncodedImages images;

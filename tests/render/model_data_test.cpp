@@ -183,6 +183,16 @@ TEST(GltfModel, BrokenFilesFailWithTheFileName) {
       {"trailing bytes", [](GlbBuilder&, std::vector<uint8_t>& f) { f.resize(f.size() + 3000, 0); },
        "3000 bytes past the end the header gives"},
       {"bad json", [](GlbBuilder&, std::vector<uint8_t>& f) { f[21] = '#'; }, "test.glb"},
+      {"last chunk past the end",
+       [](GlbBuilder&, std::vector<uint8_t>& f) {
+         // The BIN chunk's length says 8 bytes more than the file holds; the header's total is right.
+         uint32_t json = 0, bin = 0;
+         std::memcpy(&json, f.data() + 12, 4);
+         std::memcpy(&bin, f.data() + 20 + json, 4);
+         bin += 8;
+         std::memcpy(f.data() + 20 + json, &bin, 4);
+       },
+       "runs past the end"},
       {"missing buffer",
        [](GlbBuilder& b, std::vector<uint8_t>& f) {
          b.doc["buffers"].push_back({{"uri", "wheels.bin"}, {"byteLength", 64}});

@@ -7,6 +7,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -146,7 +147,7 @@ void Rescue::update() {
     // Hidden while the game stands still (pause, a ringing phone) or a result panel shows:
     // R does nothing there.
     bool panel = false;
-    if (Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get())
+    if (Zorvo_GamePannels* p = FareSession::of(engine()).panels())
       for (const zr::Handle<zr::Object>* h : {&p->Complete_Pannel, &p->Fail_Pannel, &p->Pause_Pannel})
         if (zr::Object* o = h->get(); o && o->active()) panel = true;
     const bool show = (!c || c->active()) && engine().time_scale() > 0 && !panel;
@@ -181,7 +182,7 @@ void Rescue::update() {
       set_fade(fade_t_ / fade_time);
       if (fade_t_ < fade_time) return;
       if (pending_reset_) {
-        if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->ResetPosition();
+        if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) m->ResetPosition();
         tipped_for = 0;
         has_good_ = false;
       } else {

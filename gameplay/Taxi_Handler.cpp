@@ -11,6 +11,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/roles.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -26,20 +27,10 @@
 
 namespace zorvo {
 
-zr::Handle<Taxi_Handler> Taxi_Handler::_Instanc;
-
 namespace {
 
 // Seconds the gauge takes per unit of fill: full after 2 s in a zone.
 constexpr float kGaugeRate = 0.5f;
-
-Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
-Zorvo_GamePannels* pannels() { return Zorvo_GamePannels::instance.get(); }
-
-zr::Image* parking_image() {
-  auto* p = pannels();
-  return p ? p->ParkingImage.get() : nullptr;
-}
 
 // The shortest text that reads back as the same float ("0.15", "1").
 std::string float_text(float v) {
@@ -84,12 +75,13 @@ void Taxi_Handler::describe(zr::ClassBuilder<Taxi_Handler>& c) {
 }
 
 Taxi_Handler* Taxi_Handler::instance() {
-  if (auto* t = _Instanc.get()) return t;
-  auto* engine = zr::Engine::current();
-  if (!engine) return nullptr;
-  _Instanc = engine->find<Taxi_Handler>();
-  return _Instanc.get();
+  FareSession* s = FareSession::current();
+  return s ? s->taxi() : nullptr;
 }
+
+void Taxi_Handler::on_enable() { FareSession::of(engine()).join(*this); }
+void Taxi_Handler::on_disable() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
+void Taxi_Handler::on_destroy() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
 
 void Taxi_Handler::start() {
   if (auto* vc = object().get<zr::VehicleController>()) _speed = vc->speed_kmh();
@@ -97,6 +89,15 @@ void Taxi_Handler::start() {
 }
 
 // ---- helpers -------------------------------------------------------------------------
+
+Zorvo_GameManager* Taxi_Handler::manager() const { return FareSession::of(engine()).manager(); }
+
+Zorvo_GamePannels* Taxi_Handler::pannels() const { return FareSession::of(engine()).panels(); }
+
+zr::Image* Taxi_Handler::parking_image() const {
+  auto* p = pannels();
+  return p ? p->ParkingImage.get() : nullptr;
+}
 
 zr::Rigidbody* Taxi_Handler::body() const { return object().get<zr::Rigidbody>(); }
 
@@ -203,7 +204,7 @@ zr::Routine Taxi_Handler::fadeinout() {
 
   // The passenger is seated at 3.5 s in career levels and at 7 s in free mode.
   co_await zr::wait_seconds(seat_after);
-  if (auto* pc = FarePassenger::instance.get()) pc->ChildPoint();
+  if (auto* pc = FareSession::of(engine()).passenger()) pc->ChildPoint();
   set_kinematic(false);
 }
 

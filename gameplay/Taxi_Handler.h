@@ -15,6 +15,7 @@ class Image;
 namespace zorvo {
 
 class Zorvo_GameManager;
+class Zorvo_GamePannels;
 
 class Taxi_Handler : public zr::Component {
  public:
@@ -32,7 +33,7 @@ class Taxi_Handler : public zr::Component {
 
   static void describe(zr::ClassBuilder<Taxi_Handler>& c);
 
-  // The stored handler, or else the first one in the running scene (stored then).
+  // The running engine's taxi handler (FareSession::taxi()).
   static Taxi_Handler* instance();
 
   void WinDelay();
@@ -45,13 +46,20 @@ class Taxi_Handler : public zr::Component {
   zr::Routine free_drop_off();
   zr::Routine Stuntdelay();
 
+  void on_enable() override;
   void start() override;
+  void on_disable() override;
+  void on_destroy() override;
   void on_trigger_enter(zr::Collider& other) override;
   void on_trigger_stay(zr::Collider& other) override;
   void on_trigger_exit(zr::Collider& other) override;
   void on_collision_enter(const zr::Collision& collision) override;
 
  private:
+  // The session's manager and panels.
+  Zorvo_GameManager* manager() const;
+  Zorvo_GamePannels* pannels() const;
+  zr::Image* parking_image() const;
   zr::Rigidbody* body() const;
   void set_kinematic(bool kinematic);
   void set_reverse(bool on);
@@ -62,7 +70,6 @@ class Taxi_Handler : public zr::Component {
 
   bool Parking = false;
   float _speed = 0;
-  static zr::Handle<Taxi_Handler> _Instanc;
   zr::Handle<zr::Object> newother;
   uint64_t gauge_filled_step_ = 0;  // the physics step that last filled the gauge (steps count from 1)
 };

@@ -7,6 +7,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/record_lists.h"
 #include "gameplay/roles.h"
 #include "platform/audio/audio_source.h"
@@ -17,8 +18,6 @@
 #include "platform/ui/widgets.h"
 
 namespace zorvo {
-
-zr::Handle<Zorvo_GameManager> Zorvo_GameManager::_Instance;
 
 std::string whole_number_text(float value) {
   const long long n = std::llround(static_cast<double>(value));  // half away from zero
@@ -103,11 +102,13 @@ void Zorvo_GameManager::describe(zr::ClassBuilder<Zorvo_GameManager>& c) {
 }
 
 Zorvo_GameManager* Zorvo_GameManager::Instance() {
-  if (!_Instance) {
-    if (zr::Engine* e = zr::Engine::current()) _Instance = e->find<Zorvo_GameManager>();
-  }
-  return _Instance.get();
+  FareSession* s = FareSession::current();
+  return s ? s->manager() : nullptr;
 }
+
+void Zorvo_GameManager::on_enable() { FareSession::of(engine()).join(*this); }
+void Zorvo_GameManager::on_disable() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
+void Zorvo_GameManager::on_destroy() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
 
 LevelHandler* Zorvo_GameManager::current_level() { return element(_levelHandler, LevelCount); }
 
@@ -376,13 +377,13 @@ void Zorvo_GameManager::run_timer(float& seconds_left) {
   seconds_left -= engine().delta_time();
   show_timer(seconds_left);
   if (seconds_left <= 0) {
-    if (Zorvo_GamePannels* panels = Zorvo_GamePannels::instance.get()) panels->GameFail();
+    if (Zorvo_GamePannels* panels = FareSession::of(engine()).panels()) panels->GameFail();
     TimeCount = false;
   }
 }
 
 void Zorvo_GameManager::show_timer(float seconds_left) {
-  Zorvo_GamePannels* panels = Zorvo_GamePannels::instance.get();
+  Zorvo_GamePannels* panels = FareSession::of(engine()).panels();
   if (zr::Text* label = panels ? panels->Timer.get() : nullptr) label->text = whole_number_text(seconds_left);
 }
 

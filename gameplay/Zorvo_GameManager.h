@@ -80,16 +80,11 @@ class Zorvo_GameManager : public zr::Component {
   std::vector<zr::Handle<zr::Object>> LevelsStunt;
   std::vector<zr::Handle<zr::Object>> StartPoints;
   int32_t StuntLevelCount = 0;
-
- private:
-  static zr::Handle<Zorvo_GameManager> _Instance;
-
- public:
   zr::Handle<zr::Object> VehiclePosition;
 
   static void describe(zr::ClassBuilder<Zorvo_GameManager>& c);
 
-  // The stored manager, or else the first one in the running scene (stored then).
+  // The running engine's manager (FareSession::manager()).
   static Zorvo_GameManager* Instance();
 
   // ---- level start ----
@@ -131,8 +126,11 @@ class Zorvo_GameManager : public zr::Component {
   // The mode being played, as ModeCount names it (the level start sets it from "Mode").
   const GameMode& mode() const { return GameMode::of(ModeCount); }
 
+  void on_enable() override;
   void start() override;
   void update() override;
+  void on_disable() override;
+  void on_destroy() override;
 
  private:
   // The modes do their part of each operation with the helpers below.

@@ -6,13 +6,12 @@
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "platform/ads/ad_service.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
 
 namespace zorvo {
-
-zr::Handle<Zorvo_GamePannels> Zorvo_GamePannels::instance;
 
 namespace {
 using save::plus;
@@ -20,8 +19,8 @@ using save::plus;
 void request_interstitial() {
   if (zr::AdService* service = zr::ads()) service->show_interstitial();
 }
-void set_timer_running(bool on) {
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->TimeCount = on;
+void set_timer_running(zr::Engine& engine, bool on) {
+  if (Zorvo_GameManager* m = FareSession::of(engine).manager()) m->TimeCount = on;
 }
 }  // namespace
 
@@ -51,15 +50,22 @@ void Zorvo_GamePannels::describe(zr::ClassBuilder<Zorvo_GamePannels>& c) {
       .op("Instruction", &Zorvo_GamePannels::Instruction);
 }
 
+Zorvo_GamePannels* Zorvo_GamePannels::instance() {
+  FareSession* s = FareSession::current();
+  return s ? s->panels() : nullptr;
+}
+
+void Zorvo_GamePannels::on_enable() { FareSession::of(engine()).join(*this); }
+void Zorvo_GamePannels::on_disable() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
+
 void Zorvo_GamePannels::start() {
-  instance = this;
   Levelcount = plus(save::current_level(), 1);
   StuntLevelCount = plus(save::current_level2(), 1);
   engine().set_time_scale(1);
 }
 
 void Zorvo_GamePannels::Completed() {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m) return;
   const GameMode& mode = m->mode();
   if (!mode.completes()) return;  // the free ring never ends
@@ -80,7 +86,7 @@ void Zorvo_GamePannels::GameFail() {
   if (!failed_) show_fail_reason(fail_reason());
   set_active(Fail_Pannel, true);
   failed_ = true;
-  set_timer_running(false);
+  set_timer_running(engine(), false);
 }
 
 void Zorvo_GamePannels::show_empty_tank_fail() {
@@ -93,7 +99,7 @@ void Zorvo_GamePannels::show_empty_tank_fail() {
 // GameFail has one caller per cause and no argument: the cause is read off the game. The
 // clock first, since a time-out can come on top of a used-up hurdle allowance.
 const char* Zorvo_GamePannels::fail_reason() const {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m) return "";
   if (const char* out_of = m->mode().fail_reason(*m); *out_of) return out_of;
   if (zr::Object* player = m->Player.get())
@@ -114,7 +120,7 @@ void Zorvo_GamePannels::update() {
 // whatever the HUD was drawn with.
 void Zorvo_GamePannels::show_level_time() {
   if (timer_started_) return;
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   zr::Text* label = Timer.get();
   if (!m || !label) return;
   if (m->TimeCount) {
@@ -141,10 +147,10 @@ void Zorvo_GamePannels::GamePause() {
   set_active(Pause_Pannel, true);
   // Remember whether the countdown ran, so Resume does not start one that had not begun
   // (pausing before the start press).
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   timer_ran_before_pause_ = m && m->TimeCount;
   paused_ = true;
-  set_timer_running(false);
+  set_timer_running(engine(), false);
   request_interstitial();
   // A hold, not a scale of 0: whatever sets the scale meanwhile (the call's answer, the end
   // of a slow motion) sets it beneath the hold, and Resume lands on that.
@@ -156,10 +162,11 @@ void Zorvo_GamePannels::Resume() {
   if (!paused_) return;
   paused_ = false;
   engine().release_pause();
-  if (timer_ran_before_pause_) set_timer_running(true);
+  if (timer_ran_before_pause_) set_timer_running(engine(), true);
 }
 
 void Zorvo_GamePannels::on_destroy() {
+  if (FareSession* s = FareSession::find(engine())) s->leave(*this);
   // Leaving the scene from the pause panel (restart, menu) must not leave the next one held.
   if (paused_) {
     paused_ = false;
@@ -178,7 +185,7 @@ void Zorvo_GamePannels::MainMenu() {
 }
 
 void Zorvo_GamePannels::Next() {
-  const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  const Zorvo_GameManager* m = FareSession::of(engine()).manager();
   (m ? m->mode() : GameMode::saved()).advance_level();
   engine().set_time_scale(1);
   engine().load_scene("Zorvo_Lastscene");

@@ -17,7 +17,8 @@ class Zorvo_GamePannels : public zr::Component {
  public:
   ZR_COMPONENT(Zorvo_GamePannels);
 
-  static zr::Handle<Zorvo_GamePannels> instance;  // set when the panels start
+  // The running engine's panels (FareSession::panels()).
+  static Zorvo_GamePannels* instance();
   zr::Handle<zr::Image> ParkingImage;
   zr::Handle<zr::Text> Timer;
   zr::Handle<zr::Object> Complete_Pannel;
@@ -39,8 +40,10 @@ class Zorvo_GamePannels : public zr::Component {
 
   static void describe(zr::ClassBuilder<Zorvo_GamePannels>& c);
 
+  void on_enable() override;
   void start() override;
   void update() override;
+  void on_disable() override;
   void on_destroy() override;
 
   void Completed();

@@ -43,9 +43,6 @@ class FarePassenger : public zr::Component {
  public:
   static constexpr const char* kClassName = "PassangerController";
 
-  // The passenger that started or was enabled last.
-  static zr::Handle<FarePassenger> instance;
-
   // Picked up: it walks over to the seat.
   virtual void mark_picked() = 0;
   // Onto the seat, and the seating sequence runs.

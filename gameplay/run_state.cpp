@@ -5,6 +5,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/replay/recording.h"
 
@@ -66,7 +67,7 @@ bool driving_place(const zr::Engine& engine, float position[3], float rotation[4
 }
 
 End how_it_ended() {
-  const Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get();
+  const Zorvo_GamePannels* p = Zorvo_GamePannels::instance();
   if (!p) return End::playing;
   if (p->level_completed()) return End::complete;
   if (p->level_failed()) return End::failed;

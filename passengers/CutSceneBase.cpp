@@ -1,6 +1,7 @@
 #include "passengers/CutSceneBase.h"
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "passengers/CallSkip.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -77,7 +78,7 @@ void CutSceneBase::hand_over() {
   CallSkip::note_heard();
   off(SkipButton);
   on(fadeInOut);
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->ActiveControls(1);
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) m->ActiveControls(1);
 }
 
 void CutSceneBase::Skip() {

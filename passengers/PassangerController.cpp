@@ -6,6 +6,7 @@
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/modes/game_mode.h"
 #include "passengers/fare_links.h"
 #include "platform/anim/animator.h"
@@ -33,11 +34,13 @@ void PassangerController::describe(zr::ClassBuilder<PassangerController>& c) {
 
 // Also on every activation: a free-mode passenger is used again when the ring of fares
 // comes round, and its start does not run twice, yet it is the current passenger then.
-void PassangerController::on_enable() { instance = this; }
+void PassangerController::on_enable() { FareSession::of(engine()).join(*this); }
+void PassangerController::on_disable() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
+void PassangerController::on_destroy() { if (FareSession* s = FareSession::find(engine())) s->leave(*this); }
 
 void PassangerController::start() {
-  instance = this;
-  if (zr::Object* seat = seat_point_of_player()) target = seat;
+  FareSession::of(engine()).join(*this);
+  if (zr::Object* seat = seat_point_of_player(engine())) target = seat;
   anim = find_animator(object());
   agent = object().get<zr::NavAgent>();
 }
@@ -88,7 +91,7 @@ void PassangerController::ChildPoint() {
 zr::Routine PassangerController::Waiting() {
   co_await zr::wait_seconds(2);
   if (zr::NavAgent* nav = agent.get()) nav->set_enabled(false);
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     m->DropPassanger();
     set_controls_reverse(*m, false);
     release_pedals(*m);
@@ -97,8 +100,8 @@ zr::Routine PassangerController::Waiting() {
   co_await zr::wait_seconds(0.5);
   // Levels 0 and 2 of the career show a dummy rider instead; free mode keeps its real
   // passenger.
-  const Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-  Taxi_Handler* taxi = m ? Taxi_Handler::instance() : nullptr;
+  const Zorvo_GameManager* m = FareSession::of(engine()).manager();
+  Taxi_Handler* taxi = m ? FareSession::of(engine()).taxi() : nullptr;
   if (taxi) {
     if (m->mode().is_career_level(0)) {
       show_dummy(*taxi, 0);

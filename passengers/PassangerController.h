@@ -40,10 +40,12 @@ class PassangerController : public FarePassenger {
  public:
   void on_enable() override;
   void start() override;
+  void on_disable() override;
+  void on_destroy() override;
   void update() override;
 
   // Onto the seat: parented to the seat point, then the seating sequence runs.
-  // The taxi handler seats the current passenger through `instance` (the last one started or enabled).
+  // The taxi handler seats the session's passenger (the last one started or enabled).
   void ChildPoint() override;
   void mark_picked() override { PickBool = true; }
   zr::NavAgent* walk_agent() const override;

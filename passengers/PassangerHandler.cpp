@@ -5,6 +5,7 @@
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/modes/game_mode.h"
 #include "passengers/PassangerController.h"
 #include "passengers/fare_links.h"
@@ -53,7 +54,7 @@ void PassangerHandler::TestingBool(bool state) {
 }
 
 void PassangerHandler::ChildPoint() {
-  zr::Object* seat = seat_point_of_player();
+  zr::Object* seat = seat_point_of_player(engine());
   if (!seat) return;
   object().set_parent(seat, true);
   object().set_position(seat->position());
@@ -61,13 +62,13 @@ void PassangerHandler::ChildPoint() {
 }
 
 zr::Routine PassangerHandler::waiting() {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m || !m->mode().has_fares()) co_return;  // stunt levels: nothing to finish
   const bool hide_rider = m->mode().hides_rider_on_seat();
   co_await zr::wait_seconds(2);
-  m = Zorvo_GameManager::Instance();
+  m = FareSession::of(engine()).manager();
   if (!m) co_return;
-  set_fade_panel(true);
+  set_fade_panel(engine(), true);
   m->DropPassanger();
   if (hide_rider) {
     // The manager's current passenger rides on as part of the seat, out of sight.
@@ -75,11 +76,11 @@ zr::Routine PassangerHandler::waiting() {
       if (auto* nav = p->get<zr::NavAgent>()) nav->set_enabled(false);
       if (auto* pc = p->get<PassangerController>()) pc->set_enabled(false);
       p->set_active(false);
-      if (Taxi_Handler* taxi = Taxi_Handler::instance())
+      if (Taxi_Handler* taxi = FareSession::of(engine()).taxi())
         if (zr::Object* seat = taxi->SitPoint.get()) p->set_parent(seat, true);
     }
   }
-  set_fade_panel(false);
+  set_fade_panel(engine(), false);
   set_controls_reverse(*m, false);
   release_pedals(*m);
   take_up_held_pedals(*m);

@@ -3,6 +3,7 @@
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/fare_session.h"
 #include "platform/anim/animator.h"
 
 namespace zorvo {
@@ -12,8 +13,8 @@ zr::Animator* find_animator(const zr::Object& figure) {
   return figure.get_in_children<zr::Animator>(true);
 }
 
-zr::Object* seat_point_of_player() {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+zr::Object* seat_point_of_player(zr::Engine& engine) {
+  Zorvo_GameManager* m = FareSession::of(engine).manager();
   zr::Object* player = m ? m->Player.get() : nullptr;
   if (!player) return nullptr;
   Taxi_Handler* taxi = player->get<Taxi_Handler>();
@@ -21,8 +22,8 @@ zr::Object* seat_point_of_player() {
   return taxi ? taxi->SitPoint.get() : nullptr;
 }
 
-void set_fade_panel(bool on) {
-  if (Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get())
+void set_fade_panel(zr::Engine& engine, bool on) {
+  if (Zorvo_GamePannels* p = FareSession::of(engine).panels())
     if (zr::Object* fade = p->FaidInPannel.get()) fade->set_active(on);
 }
 

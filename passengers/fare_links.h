@@ -8,7 +8,8 @@
 
 namespace zr {
 class Animator;
-}
+class Engine;
+}  // namespace zr
 
 namespace zorvo {
 
@@ -17,9 +18,9 @@ class Taxi_Handler;
 // The animator of a figure: on the object itself, else the first one below it.
 zr::Animator* find_animator(const zr::Object& figure);
 // The seat point of the taxi handler on the manager's player vehicle (on it or below it).
-zr::Object* seat_point_of_player();
+zr::Object* seat_point_of_player(zr::Engine& engine);
 // Shows or hides the shared fade panel.
-void set_fade_panel(bool on);
+void set_fade_panel(zr::Engine& engine, bool on);
 // Shows dummy rider i of the taxi handler.
 void show_dummy(const Taxi_Handler& taxi, size_t i);
 

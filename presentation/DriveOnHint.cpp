@@ -1,6 +1,7 @@
 #include "presentation/DriveOnHint.h"
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/roles.h"
 
 namespace zorvo {
@@ -9,7 +10,7 @@ void DriveOnHint::describe(zr::ClassBuilder<DriveOnHint>& c) { c.field("Hint", &
 
 void DriveOnHint::update() {
   bool waiting = false;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance())
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager())
     if (Pedal* gas = m->gas.get()) {
       if (gas->let_go && gas->pressing) gas->let_go = false;  // pressed again: driving on
       // Only while the controls are on screen: a hint for a pedal that is not there helps nobody.

@@ -1,6 +1,7 @@
 #include "presentation/LevelObjective.h"
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
@@ -16,7 +17,7 @@ void LevelObjective::describe(zr::ClassBuilder<LevelObjective>& c) {
 
 void LevelObjective::update() {
   if (done_) return;
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m) return show(false);
   if (!driving_ && m->TimeCount) {
     driving_ = true;
@@ -38,7 +39,7 @@ void LevelObjective::update() {
 }
 
 const std::string* LevelObjective::objective() const {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m) return nullptr;
   // A fare's instruction, or the stunt course's goal (courses have no fare to name).
   if (m->mode().has_fares()) {

@@ -5,6 +5,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -50,14 +51,14 @@ void CoinsCollection::find_vehicle() {
   Player_ = vehicle;
   // Only a vehicle found is handed to the manager: a coin made before the vehicle must
   // not wipe the manager's reference.
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) m->Player = vehicle;
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) m->Player = vehicle;
 }
 
 void CoinsCollection::start() { invoke(ops::Coin_Pl_call, kCollectorAfter); }
 
 void CoinsCollection::Coin_Pl_call() {
   collector_asked_ = true;
-  if (Taxi_Handler* t = Taxi_Handler::instance()) player = t->Coins_Collestion;
+  if (Taxi_Handler* t = FareSession::of(engine()).taxi()) player = t->Coins_Collestion;
 }
 
 bool CoinsCollection::in_range() const { return Player_ && dist < kMagnetRange; }
@@ -73,7 +74,7 @@ void CoinsCollection::update() {
   }
   if (zr::Object* vehicle = Player_.get()) dist = glm::distance(vehicle->position(), object().position());
 
-  Taxi_Handler* t = Taxi_Handler::instance();
+  Taxi_Handler* t = FareSession::of(engine()).taxi();
   if (!t || !t->Magnet_ || !in_range()) return;
   zr::Object* collector = player.get();
   if (!collector) return;

@@ -3,6 +3,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/vehicle/vehicle_controller.h"
@@ -18,7 +19,7 @@ void DestinationPoint::describe(zr::ClassBuilder<DestinationPoint>& c) {
 
 void DestinationPoint::on_trigger_enter(zr::Collider& other) {
   if (!other.object().compare_tag(tags::Player)) return;
-  if (auto* gm = Zorvo_GameManager::Instance())
+  if (auto* gm = FareSession::of(engine()).manager())
     if (zr::Object* cam = gm->VehicleCamera.get()) cam->set_active(false);
   // The controller hands the vehicle over to its handbrake at the end of its next frame.
   zr::VehicleController::mydrift = true;
@@ -30,7 +31,7 @@ void DestinationPoint::on_trigger_enter(zr::Collider& other) {
 
 zr::Routine DestinationPoint::completed() {
   co_await zr::wait_seconds(7.0);
-  if (auto* p = Zorvo_GamePannels::instance.get()) p->Completed();
+  if (auto* p = FareSession::of(engine()).panels()) p->Completed();
   engine().set_time_scale(0);
 }
 

@@ -5,6 +5,7 @@
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/widgets.h"
@@ -74,7 +75,7 @@ void PedalButton::check_empty_tank() {
   zr::Image* gauge = last ? last->fuelimage.get() : nullptr;
   if (!gauge || gauge->fill_amount() != 0.0f) return;
   // The fail panel straight away; the level timer stays on but stands still at scale 0.
-  if (Zorvo_GamePannels* panels = Zorvo_GamePannels::instance.get()) panels->show_empty_tank_fail();
+  if (Zorvo_GamePannels* panels = FareSession::of(engine()).panels()) panels->show_empty_tank_fail();
   oilfinesh = false;
   engine().set_time_scale(0);
 }
@@ -83,7 +84,7 @@ void PedalButton::check_low_fuel() {
   if (!lowfuel) return;
   zr::Image* gauge = fuelimage.get();
   if (!gauge || static_cast<double>(gauge->fill_amount()) > kLowFuel) return;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance())
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager())
     if (zr::Object* warning = m->lowfuel.get()) warning->set_active(true);
   lowfuel = false;
 }

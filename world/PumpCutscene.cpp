@@ -1,6 +1,7 @@
 #include "world/PumpCutscene.h"
 
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "platform/physics/rigidbody.h"
 #include "world/petrol_pump.h"
 
@@ -18,7 +19,7 @@ zr::Routine PumpCutscene::play() {
 }
 
 void PumpCutscene::release() {
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     if (zr::Object* cam = m->VehicleCamera.get()) cam->set_active(true);
     if (zr::Object* controls = m->VehicleControls.get()) controls->set_active(true);
   }

@@ -2,6 +2,7 @@
 
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -29,7 +30,7 @@ void petrol_pump::start() { inst = this; }
 void petrol_pump::on_trigger_enter(zr::Collider& other) {
   zr::Object* vehicle = entering_player(other);
   if (!vehicle) return;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     if (zr::Object* cam = m->VehicleCamera.get()) cam->set_active(false);
     // Hiding the controls disables the driving buttons, which drops their inputs.
     if (zr::Object* controls = m->VehicleControls.get()) controls->set_active(false);

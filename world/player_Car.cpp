@@ -4,6 +4,7 @@
 
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/vehicle/follow_camera.h"
@@ -14,13 +15,13 @@ namespace zorvo {
 namespace {
 constexpr float kOnesecWait = 0.65f;
 
-zr::Object* vehicle_camera() {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+zr::Object* vehicle_camera(zr::Engine& engine) {
+  Zorvo_GameManager* m = FareSession::of(engine).manager();
   return m ? m->VehicleCamera.get() : nullptr;
 }
 
-void set_cameras(bool follow, bool smooth) {
-  zr::Object* cam = vehicle_camera();
+void set_cameras(zr::Engine& engine, bool follow, bool smooth) {
+  zr::Object* cam = vehicle_camera(engine);
   if (!cam) return;
   if (auto* f = cam->get<zr::FollowCamera>()) f->set_enabled(follow);
   if (auto* s = cam->get<zr::SmoothFollowCamera>()) s->set_enabled(smooth);
@@ -61,16 +62,16 @@ void player_Car::on_trigger_enter(zr::Collider& other) {
 }
 
 void player_Car::start_stunt() {
-  set_cameras(false, true);
+  set_cameras(engine(), false, true);
   if (!checker)
-    if (zr::Object* cam = vehicle_camera()) view_position_ = cam->position();
+    if (zr::Object* cam = vehicle_camera(engine())) view_position_ = cam->position();
   checker = true;
   engine().set_time_scale(kStuntTimeScale);
   behind_the_cameras();
 }
 
 void player_Car::end_stunt() {
-  set_cameras(true, false);
+  set_cameras(engine(), true, false);
   checker = false;
   switcher = (switcher + 1) % 3;
   engine().set_time_scale(1);
@@ -87,7 +88,7 @@ void player_Car::behind_the_cameras() {
 
 void player_Car::late_update() {
   if (!checker) return;
-  zr::Object* cam = vehicle_camera();
+  zr::Object* cam = vehicle_camera(engine());
   zr::Object* point = stunt_point_One.get();
   if (!cam || !point) return;
   const float f = std::clamp(engine().delta_time() * 3.0f, 0.0f, 1.0f);

@@ -4,6 +4,7 @@
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -21,7 +22,7 @@ void show(const zr::Handle<zr::Object>& o, bool on) {
 void ServiceStop::on_trigger_enter(zr::Collider& other) {
   zr::Object* vehicle = entering_player(other);
   if (!vehicle) return;
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     show(m->VehicleCamera, false);
     show(m->VehicleControls, false);
   }
@@ -36,7 +37,7 @@ void ServiceStop::on_trigger_enter(zr::Collider& other) {
 }
 
 void ServiceStop::release() {
-  if (Zorvo_GameManager* m = Zorvo_GameManager::Instance()) {
+  if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     show(m->VehicleCamera, true);
     show(m->VehicleControls, true);
   }
@@ -53,7 +54,7 @@ void ServiceStop::release() {
 // The next fare only when none is aboard (its drop-off zone is out), and never beside a
 // pick-up zone already waiting: that one is taken away and set up afresh.
 void ServiceStop::next_fare() {
-  Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+  Zorvo_GameManager* m = FareSession::of(engine()).manager();
   if (!m) return;
   zr::Engine& e = engine();
   if (e.find_with_tag(tags::DropPoint)) return;

@@ -8,6 +8,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/level_results.h"
 #include "gameplay/record_lists.h"
 #include "platform/core/log.h"
@@ -90,7 +91,7 @@ void CareerMode::next_fare_or_complete(Zorvo_GameManager& m) const {
   const LevelHandler* record = m.current_level();
   const size_t fares = record ? record->Passangers.size() : 0;
   if (static_cast<size_t>(m.PassangerCount) == fares) {
-    if (Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get()) p->Completed();
+    if (Zorvo_GamePannels* p = FareSession::of(m.engine()).panels()) p->Completed();
   } else {
     m.NextPassanger();
   }

@@ -66,7 +66,7 @@ Engine::Engine()
 Engine::~Engine() {
   // Tear the scene down with the usual disable/destroy calls so components can let go;
   // systems hear it first, as on any unload, so contacts end quietly.
-  for (auto& sys : systems_) sys->scene_unloading();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloading();
   for (auto* list : {&roots_, &staging_, &templates_}) {
     while (!list->empty()) destroy_now(list->back().get());
   }
@@ -493,7 +493,7 @@ void Engine::frame(Nanos real_frame_time) {
     time_.time = nanos_to_seconds(clock_.fixed_time());
     run_hook_list(kFixedUpdate);
     parts.done(FrameParts::kFixedUpdates);
-    for (auto& sys : systems_) sys->physics_step(time_.fixed_delta_time);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(time_.fixed_delta_time);
     parts.done(FrameParts::kPhysics);
     in_fixed_step_ = false;
     run_pending_starts();
@@ -502,11 +502,11 @@ void Engine::frame(Nanos real_frame_time) {
   time_.delta_time = static_cast<float>(nanos_to_seconds(tick.scaled_dt));
   time_.time = nanos_to_seconds(clock_.scaled_time());
 
-  for (auto& sys : systems_) sys->before_update();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_update();
   parts.done(FrameParts::kSystems);
   run_hook_list(kUpdate);
   parts.done(FrameParts::kUpdates);
-  for (auto& sys : systems_) sys->after_update();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_update();
   parts.done(FrameParts::kSystems);
 
   scheduler_.run_due();
@@ -514,7 +514,7 @@ void Engine::frame(Nanos real_frame_time) {
 
   run_hook_list(kLateUpdate);
   parts.done(FrameParts::kLateUpdates);
-  for (auto& sys : systems_) sys->after_late_update();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_late_update();
   parts.done(FrameParts::kSystems);
   const std::string loading = scenes_.loading();
   end_of_frame();
@@ -543,13 +543,13 @@ void Engine::end_of_frame() {
 // ---- scenes --------------------------------------------------------------------------
 
 void Engine::scene_loaded() {
-  for (auto& sys : systems_) sys->scene_loaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_loaded();
 }
 
 void Engine::unload_scene() { unload_previous(templates_.size()); }
 
 void Engine::unload_previous(size_t old_templates) {
-  for (auto& sys : systems_) sys->scene_unloading();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_unloading();
   // Kept objects (and their routines and delayed calls) survive; the rest goes, with the
   // old scene's templates (the first old_templates of the list; the new file's follow).
   std::vector<Object*> doomed;

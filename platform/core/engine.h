@@ -118,7 +118,15 @@ class Engine {
     return out;
   }
 
+  // ---- what the view follows ----
+  // The object the follow cameras and the shadow map keep to (the game names its vehicle
+  // here); nullptr while unset or after the object is gone.
+  void set_focus(Object* object) { focus_ = Handle<Object>(object); }
+  Object* focus() const { return focus_.get(); }
+
   // ---- systems ----
+  // A system may be added from inside another system's hook: the frame's loops index the
+  // list, so the new one is called from its next hook on.
   template <class S>
   S* add_system(std::unique_ptr<S> s) {
     S* raw = s.get();
@@ -229,6 +237,7 @@ class Engine {
   std::vector<Handle<Object>> destroy_list_;
   std::vector<Handle<Component>> destroy_components_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  Handle<Object> focus_;
   struct CachedSystem {
     void* system = nullptr;
     bool known = false;

@@ -44,9 +44,9 @@ void RenderSystem::build_draw_list() {
 
   list_.has_shadow_focus = false;
   if (renderer_->shadow_map())
-    if (Object* player = engine_.find_with_tag("Player")) {
+    if (Object* focus = engine_.focus()) {
       list_.has_shadow_focus = true;
-      list_.shadow_focus = player->position();
+      list_.shadow_focus = focus->position();
     }
 
   Renderer& r = *renderer_;

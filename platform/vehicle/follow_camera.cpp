@@ -43,8 +43,8 @@ Vec3 clear_camera_position(Engine& engine, Vec3 from, Vec3 want, float radius) {
 }
 
 void FollowCamera::late_update() {
-  // The player's vehicle is made at run time, so an unset target means "the player".
-  if (!target) target = engine().find_with_tag("Player");
+  // The followed vehicle is made at run time, so an unset target means the engine's focus.
+  if (!target) target = Handle<Object>(engine().focus());
   Object* t = target.get();
   if (!t) return;
   const ChasePose p = chase_pose(*t, distance, height, look_offset);

@@ -22,8 +22,8 @@ Quat look_rotation(Vec3 from, Vec3 to, Quat fallback) {
 }  // namespace
 
 void SmoothFollowCamera::late_update() {
-  // The player's vehicle is made at run time, so an unset target means "the player".
-  if (!target) target = engine().find_with_tag("Player");
+  // The followed vehicle is made at run time, so an unset target means the engine's focus.
+  if (!target) target = Handle<Object>(engine().focus());
   Object* t = target.get();
   if (!t) return;
   const float dt = engine().delta_time();

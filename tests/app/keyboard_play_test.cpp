@@ -126,7 +126,7 @@ TEST_F(KeyboardPlay, EscapePausesAndResumesEnterConfirmsTheEndPanels) {
   // A completed level: Enter goes on to the next one.
   answer_and_skip_opening_call();
   start_and_answer();
-  zorvo::Zorvo_GamePannels::instance.get()->Completed();
+  zorvo::Zorvo_GamePannels::instance()->Completed();
   ASSERT_TRUE(shown("Canvas/Complete_Pannel"));
   tap("Return");
   frames(2);

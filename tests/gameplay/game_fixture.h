@@ -11,8 +11,8 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "platform/core/engine.h"
-#include "platform/scene/scene_file.h"
 #include "platform/core/log.h"
+#include "platform/scene/scene_file.h"
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
@@ -60,7 +60,7 @@ class GameFixture : public zr::test::SceneDriver {
   }
 
   Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
-  Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance.get(); }
+  Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance(); }
   std::string timer_text() {
     auto* p = panels();
     return p && p->Timer ? p->Timer->text : std::string("<no timer label>");

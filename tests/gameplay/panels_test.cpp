@@ -246,7 +246,7 @@ struct ProbeAds final : zr::AdService {
   std::vector<std::string> seen;
   void configure(const zr::AdUnitIds&) override {}
   void show_interstitial() override {
-    Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get();
+    Zorvo_GamePannels* p = Zorvo_GamePannels::instance();
     const bool paused = p && p->Pause_Pannel && p->Pause_Pannel->active();
     seen.push_back("scale " + std::to_string(static_cast<int>(engine->time_scale())) + (paused ? " paused" : "") +
                    " level " + std::to_string(zr::settings().read_int("CurrentLevel")));

@@ -80,7 +80,7 @@ TEST_F(KeyMapTest, EachScreenGivesEveryKeyOneControl) {
   tap("Escape");
   EXPECT_FALSE(shown("Canvas/Pause_Pannel"));
 
-  zorvo::Zorvo_GamePannels::instance.get()->GameFail();
+  zorvo::Zorvo_GamePannels::instance()->GameFail();
   frames(2);
   ASSERT_TRUE(shown("Canvas/Fail_Pannel"));
   expect("level failed", {{"confirm", "Canvas/Fail_Pannel/Box/Restart"}, {"rescue", ""}});

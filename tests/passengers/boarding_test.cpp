@@ -5,6 +5,7 @@
 
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
+#include "gameplay/fare_session.h"
 #include "passengers/PassangerController.h"
 #include "passengers/PassangerHandler.h"
 #include "platform/nav/nav_agent.h"
@@ -84,7 +85,7 @@ class BoardingTimetable : public FareTest, public ::testing::WithParamInterface<
 TEST_P(BoardingTimetable, FollowsTheFareTable) {
   const Timetable tt = GetParam();
   start_level(tt.mode, 0);
-  EXPECT_EQ(PassangerController::instance.get(), controller());
+  EXPECT_EQ(FareSession::of(engine).passenger(), controller());
   const double t0 = wait_for_full_gauge();
   EXPECT_TRUE(controls_reversed());
   gas()->pressing = true;  // the player's thumb is still on the gas

@@ -1,5 +1,6 @@
 // The small boarding companions: the seat trigger and seat snap of the scene-called
 // handler, the seating step and the door sounds.
+#include "gameplay/fare_session.h"
 #include "passengers/PassangerController.h"
 #include "passengers/PassangerHandler.h"
 #include "passengers/door_sound.h"
@@ -103,7 +104,7 @@ TEST_F(GameTest, DoorSoundsOpenAndClose) {
 }
 
 // A free-mode passenger comes back when the ring of fares wraps; its start has run long
-// ago, yet the taxi handler seats "the current passenger" through the stored instance.
+// ago, yet the taxi handler seats "the current passenger" through the fare session.
 TEST_F(GameTest, ReactivatedPassengerBecomesTheCurrentOne) {
   load(R"json({"objects": [
     {"name": "First", "components": [{"type": "PassangerController"}]},
@@ -111,15 +112,15 @@ TEST_F(GameTest, ReactivatedPassengerBecomesTheCurrentOne) {
   engine.frame_seconds(kFrame);
   zr::Object* first = at("First");
   zr::Object* second = at("Second");
-  EXPECT_EQ(PassangerController::instance.get(), first->get<PassangerController>());
+  EXPECT_EQ(FareSession::of(engine).passenger(), first->get<PassangerController>());
   first->set_active(false);
   second->set_active(true);
   engine.frame_seconds(kFrame);
-  EXPECT_EQ(PassangerController::instance.get(), second->get<PassangerController>());
+  EXPECT_EQ(FareSession::of(engine).passenger(), second->get<PassangerController>());
   second->set_active(false);
   first->set_active(true);
   engine.frame_seconds(kFrame);
-  EXPECT_EQ(PassangerController::instance.get(), first->get<PassangerController>());
+  EXPECT_EQ(FareSession::of(engine).passenger(), first->get<PassangerController>());
 }
 
 }  // namespace

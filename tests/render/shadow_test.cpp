@@ -34,7 +34,7 @@ class ShadowTest : public RenderSystemTest {
     ground->add<MeshRenderer>()->mesh = "plane";
     ground->get<MeshRenderer>()->color = {0.8f, 0.8f, 0.8f, 1};
     tower = engine->create_object("Tower");
-    tower->set_tag("Player");
+    engine->set_focus(tower);  // the shadow map follows the focus
     tower->set_position({-3, 2, 0});
     tower->set_local_scale({1.5f, 4, 1.5f});
     tower->add<MeshRenderer>()->color = {0.9f, 0.3f, 0.2f, 1};

@@ -53,11 +53,11 @@ TEST_F(GameScene, FirstFareGaugeFillsInTwoSeconds) {
   EXPECT_EQ(&t->object(), vehicle()) << "the copy placed for the level";
   zr::Object* zone = zone_with_tag("PickPoint");
   ASSERT_NE(zone, nullptr);
-  zr::Image* gauge = Zorvo_GamePannels::instance->ParkingImage.get();
+  zr::Image* gauge = Zorvo_GamePannels::instance()->ParkingImage.get();
   ASSERT_NE(gauge, nullptr);
 
   put_vehicle(zone->position() + zr::Vec3(0, 0.5f, 0));
-  const double full = until([&] { return Zorvo_GamePannels::instance->FaidInPannel->active(); }, 3);
+  const double full = until([&] { return Zorvo_GamePannels::instance()->FaidInPannel->active(); }, 3);
   EXPECT_NEAR(full, 2.0, 0.1);
   EXPECT_EQ(zone_with_tag("PickPoint"), nullptr);
 }
@@ -89,7 +89,7 @@ TEST_F(GameScene, ScenelaidTripRunsFromPickUpToCompletion) {
     EXPECT_TRUE(at(o)->active()) << o;
   ASSERT_GE(until([&] { return engine.time_scale() == 0.0f; }, 8), 0);
   EXPECT_NEAR(scaled_now() - t0, 7.0, 0.1);
-  EXPECT_TRUE(Zorvo_GamePannels::instance->Complete_Pannel->active());
+  EXPECT_TRUE(Zorvo_GamePannels::instance()->Complete_Pannel->active());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class WorldFixture : public zr::test::SceneDriver {
   zr::Image* gauge() { return at("Canvas/Fuel/FuelGauge")->get<zr::Image>(); }
   float fill() { return gauge()->fill_amount(); }
   Zorvo_GameManager* manager() { return Zorvo_GameManager::Instance(); }
-  Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance.get(); }
+  Zorvo_GamePannels* panels() { return Zorvo_GamePannels::instance(); }
 
  private:
   zr::VehicleSettings saved_rates_;

@@ -1,5 +1,8 @@
 #include "world/CoinsCollection.h"
 
+#include <string>
+#include <string_view>
+
 #include "gameplay/Operations.h"
 #include "gameplay/SaveKeys.h"
 #include "gameplay/Tags.h"
@@ -20,14 +23,15 @@ constexpr float kEffectLifetime = 1.5f;
 // A coin without its vehicle looks again this often, not every frame.
 constexpr float kLookAgainEvery = 0.25f;
 
-// One sound object for all coins, made on first use: a coin hides the moment it is
-// collected, which would cut a sound played on its own source.
+// One sound object for all coins of a scene, made on first use: a coin hides the moment it
+// is collected, which would cut a sound played on its own source. It is looked up in the
+// coin's own engine, so a second engine (a test, a tool) never plays on the first one's.
+constexpr std::string_view kCoinSound = "CoinSound";
+
 zr::AudioSource* coin_voice(zr::Engine& engine) {
-  static zr::Handle<zr::AudioSource> voice;
-  if (zr::AudioSource* v = voice.get()) return v;
-  zr::Object* o = engine.create_object("CoinSound");
-  voice = o->add<zr::AudioSource>();
-  return voice.get();
+  if (zr::Object* o = engine.find_path(kCoinSound))
+    if (zr::AudioSource* v = o->get<zr::AudioSource>()) return v;
+  return engine.create_object(std::string(kCoinSound))->add<zr::AudioSource>();
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 // Run pinned to one core: taskset -c 0 build/bench/demo/zr_career_bench
 #include <benchmark/benchmark.h>
 
-#include "autopilot/demo.h"
 #include "app/setup.h"
+#include "autopilot/demo.h"
 #include "bench/demo/demo_totals.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 
 namespace {

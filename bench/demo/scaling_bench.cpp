@@ -11,11 +11,10 @@
 #include "app/setup.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/navigation.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
 #include "platform/store/settings.h"
 
 namespace {

@@ -13,8 +13,7 @@
 #include "bench/support/bench_runs.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
+#include "platform/core/log.h"
 #include "platform/store/settings.h"
 
 namespace {

@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "autopilot/demo.h"
 #include "app/setup.h"
+#include "autopilot/demo.h"
 #include "bench/support/bench_runs.h"
 #include "game/register.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/render/image.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_system.h"
-#include "platform/services/engine_log.h"
-#include "platform/services/log.h"
 #include "platform/store/settings.h"
 #include "platform/window/window.h"
 

@@ -103,6 +103,9 @@ class Engine {
   Object* find_path(std::string_view path) const;  // "Root/Child", "@Template/Child"
 
   // ---- finding (indexed) ----
+  // By class, these match the registered class exactly: a subclass's component is not
+  // found by its base (unlike Object::get<T>, which matches subclasses). Look for the
+  // class the scene names, or for a role through get<Role>() on a known object.
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
   Component* find_component(const ClassInfo& cls) const;  // first on an active object

@@ -87,7 +87,9 @@ void Zorvo_mainmenu::Level_Selection(int32_t n) { save::write(keys::CurrentLevel
 
 void Zorvo_mainmenu::Level_Selection_stunt(int32_t n) { save::write(keys::CurrentLevel2, n); }
 
-void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Handle<zr::Object>>& buttons, int32_t mode) {
+void Zorvo_mainmenu::unlock(const GameMode& of, const std::vector<zr::Handle<zr::Object>>& buttons) {
+  const std::string_view lock_key = of.lock_key();
+  const int32_t mode = of.number();
   if (save::read(lock_key) < 1) save::write(lock_key, 1);  // below 1 reads as one open level
   // Opens only; a button beyond the count keeps the locked look the scene gives it.
   for (int32_t k = 0; k < save::read(lock_key) && static_cast<size_t>(k) < buttons.size(); ++k) {
@@ -105,9 +107,9 @@ void Zorvo_mainmenu::unlock(std::string_view lock_key, const std::vector<zr::Han
   }
 }
 
-void Zorvo_mainmenu::LevelSelectionUnlock() { unlock(keys::LevelLock, Levels, modes::career); }
+void Zorvo_mainmenu::LevelSelectionUnlock() { unlock(GameMode::career(), Levels); }
 
-void Zorvo_mainmenu::LevelSelectionUnlock_Mode2() { unlock(keys::LevelLock2, Stunt_Level, modes::stunt); }
+void Zorvo_mainmenu::LevelSelectionUnlock_Mode2() { unlock(GameMode::stunt(), Stunt_Level); }
 
 void Zorvo_mainmenu::unlock_levels_of(const GameMode& mode) {
   if (mode.lock_key() == keys::LevelLock) LevelSelectionUnlock();

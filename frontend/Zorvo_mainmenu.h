@@ -90,7 +90,7 @@ class Zorvo_mainmenu : public zr::Component {
   void garage_start();
   void lock_display();
   void show_specification();
-  void unlock(std::string_view lock_key, const std::vector<zr::Handle<zr::Object>>& buttons, int32_t mode);
+  void unlock(const GameMode& of, const std::vector<zr::Handle<zr::Object>>& buttons);
   int32_t vehicle_count() const { return static_cast<int32_t>(Players.size()); }
 
   zr::Random random_;

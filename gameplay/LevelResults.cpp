@@ -6,6 +6,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_queries.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/level_results.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
@@ -60,7 +61,7 @@ void LevelResults::update() {
 }
 
 void LevelResults::late_update() {
-  const Zorvo_GamePannels* p = Zorvo_GamePannels::instance.get();
+  const Zorvo_GamePannels* p = FareSession::of(engine()).panels();
   if (!p) return;
   if (p->level_completed() && !shown_) show_result();
   // The run's recording is written once the frame that ended it is over: look again.

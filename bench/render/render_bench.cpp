@@ -103,7 +103,7 @@ void build_city(Engine& e) {
   Object* v = e.create_object("Rickshaw");
   v->set_position({0, 0.9f, 0});
   v->set_position({0, 0, 0});
-  v->set_tag("Player");  // the shadow map's box follows it
+  e.set_focus(v);  // the shadow map's box follows it
   auto* model = v->add<ModelRenderer>();
   model->model = "models/rickshaw_classic.glb";
   model->cast_shadow = true;

@@ -28,6 +28,8 @@ const GameMode& GameMode::of(int32_t number) {
 }
 
 const GameMode& GameMode::saved() { return of(save::mode()); }
+const GameMode& GameMode::career() { return career_mode; }
+const GameMode& GameMode::stunt() { return stunt_mode; }
 
 zr::Routine GameMode::drop_off(Taxi_Handler&) const { return {}; }
 

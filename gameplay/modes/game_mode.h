@@ -34,6 +34,9 @@ class GameMode {
   static const GameMode& of(int32_t number);
   // The mode the saved "Mode" key names (for code that runs before or without a manager).
   static const GameMode& saved();
+  // The modes by name, for code that belongs to one of them (the menu's level grids).
+  static const GameMode& career();
+  static const GameMode& stunt();
   // Whether the game has a mode of that number.
   static bool exists(int32_t number) { return modes::valid(number); }
 

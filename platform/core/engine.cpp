@@ -1,8 +1,6 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "platform/core/log.h"
 
@@ -10,10 +8,6 @@ namespace zr {
 
 namespace {
 Engine* g_current = nullptr;
-enum HookList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
-
-constexpr int kPendingSlot = 3;
-constexpr int kTypeSlot = 4;
 }  // namespace
 
 void Engine::SlotList::add(Component* c) {
@@ -269,85 +263,6 @@ Object* Engine::find_path(std::string_view path) const {
   return find_in_list(roots_, path);
 }
 
-// ---- indexes -------------------------------------------------------------------------
-
-void Engine::index_object(Object& o) {
-  if (o.tag_ != "Untagged") tags_[o.tag_].push_back(&o);
-}
-
-void Engine::unindex_object(Object& o) {
-  if (o.tag_ == "Untagged") return;
-  auto it = tags_.find(o.tag_);
-  if (it == tags_.end()) return;
-  auto& v = it->second;
-  v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-}
-
-void Engine::on_tag_changed(Object& o, const std::string& old_tag) {
-  if (old_tag != "Untagged") {
-    auto it = tags_.find(old_tag);
-    if (it != tags_.end()) {
-      auto& v = it->second;
-      v.erase(std::remove(v.begin(), v.end(), &o), v.end());
-    }
-  }
-  if (o.tag_ != "Untagged") {
-    auto& v = tags_[o.tag_];
-    // Keep creation order so "first" is stable however tags were assigned.
-    auto pos = std::lower_bound(v.begin(), v.end(), &o, [](Object* a, Object* b) { return a->order_ < b->order_; });
-    v.insert(pos, &o);
-  }
-}
-
-void Engine::index_component(Component& c) {
-  if (!c.order_) c.order_ = next_order_++;
-  const int id = c.class_->type_id;
-  while (static_cast<int>(types_.size()) <= id) {
-    types_.emplace_back();
-    types_.back().which = kTypeSlot;
-  }
-  types_[id].add(&c);
-}
-
-void Engine::unindex_component(Component& c) {
-  const int id = c.class_->type_id;
-  if (id < static_cast<int>(types_.size())) types_[id].remove(&c);
-  for (auto& list : hook_lists_) list.remove(&c);
-  pending_starts_.remove(&c);
-}
-
-Object* Engine::find_with_tag(std::string_view tag) const {
-  auto it = tags_.find(std::string(tag));
-  if (it == tags_.end()) return nullptr;
-  for (Object* o : it->second)
-    if (o->active()) return o;
-  return nullptr;
-}
-
-std::vector<Object*> Engine::find_all_with_tag(std::string_view tag) const {
-  std::vector<Object*> out;
-  auto it = tags_.find(std::string(tag));
-  if (it == tags_.end()) return out;
-  for (Object* o : it->second)
-    if (o->active()) out.push_back(o);
-  return out;
-}
-
-Component* Engine::find_component(const ClassInfo& cls) const {
-  if (cls.type_id < 0 || cls.type_id >= static_cast<int>(types_.size())) return nullptr;
-  for (Component* c : types_[cls.type_id].items)
-    if (c && c->object_->active()) return c;
-  return nullptr;
-}
-
-std::vector<Component*> Engine::find_components(const ClassInfo& cls, bool include_inactive) const {
-  std::vector<Component*> out;
-  if (cls.type_id < 0 || cls.type_id >= static_cast<int>(types_.size())) return out;
-  for (Component* c : types_[cls.type_id].items)
-    if (c && (include_inactive || (c->object_->active() && c->object_->place_ == ObjectPlace::Scene))) out.push_back(c);
-  return out;
-}
-
 // ---- lifecycle -----------------------------------------------------------------------
 
 void Engine::activate_component(Component& c) {
@@ -383,161 +298,6 @@ void Engine::component_live(Component& c, bool live) {
     for (auto& list : hook_lists_) list.remove(&c);
     c.on_disable();
   }
-}
-
-bool Engine::wants_update(const Component& c) const {
-  const auto& h = c.class_->hooks;
-  return h.update && (!h.update_if || h.update_if(*this));
-}
-
-void Engine::recheck_update_conditions() {
-  for (auto& list : types_) {
-    const Component* first = nullptr;
-    for (Component* c : list.items)
-      if ((first = c)) break;
-    if (!first || !first->class_->hooks.update_if) continue;
-    for (Component* c : list.items) {
-      if (!c || !c->live_) continue;
-      if (wants_update(*c))
-        hook_lists_[kUpdate].add(c);
-      else
-        hook_lists_[kUpdate].remove(c);
-    }
-  }
-}
-
-void Engine::run_pending_starts() {
-  // Starts queued while starting run in the same pass, in the order they were queued.
-  auto& items = pending_starts_.items;
-  ++pending_starts_.iterating;
-  for (size_t i = 0; i < items.size(); ++i) {
-    Component* c = items[i];
-    if (!c) continue;
-    pending_starts_.remove(c);
-    c->start_queued_ = false;
-    if (c->started_ || !c->live_) continue;
-    c->started_ = true;
-    c->start();
-  }
-  --pending_starts_.iterating;
-  items.clear();
-  pending_starts_.holes = 0;
-}
-
-void Engine::run_hook_list(int which) {
-  auto& list = hook_lists_[which];
-  list.compact();
-  const size_t n = list.items.size();  // components enabled during the loop wait for the next one
-  ++list.iterating;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list.items[i];
-    if (!c || !c->started_) continue;
-    switch (which) {
-      case kUpdate: c->update(); break;
-      case kLateUpdate: c->late_update(); break;
-      default: c->fixed_update(); break;
-    }
-  }
-  --list.iterating;
-}
-
-// ---- frame ---------------------------------------------------------------------------
-
-namespace {
-
-// Wall time of each part of one frame, so a frame that stalls says where.
-struct FrameParts {
-  enum Part { kStarts, kFixedUpdates, kPhysics, kSystems, kUpdates, kRoutines, kLateUpdates, kSceneLoad, kCount };
-  using Clock = std::chrono::steady_clock;
-  double seconds[kCount] = {};
-  Clock::time_point at = Clock::now();
-  const Clock::time_point start = at;
-  void done(Part p) {
-    const auto now = Clock::now();
-    seconds[p] += std::chrono::duration<double>(now - at).count();
-    at = now;
-  }
-  double total() const { return std::chrono::duration<double>(at - start).count(); }
-  std::string text(const std::string& loading) const {
-    static constexpr const char* kNames[kCount] = {"starts",  "fixed updates", "physics",      "systems",
-                                                   "updates", "routines",      "late updates", "destroys and scene load"};
-    char buf[64];
-    std::string out;
-    for (int p = 0; p < kCount; ++p) {
-      std::snprintf(buf, sizeof buf, "%s %.3f s", kNames[p], seconds[p]);
-      out += (p ? ", " : "") + std::string(buf);
-      if (p == kSceneLoad && !loading.empty()) out += " (" + loading + ")";
-    }
-    return out;
-  }
-};
-
-}  // namespace
-
-void Engine::frame(Nanos real_frame_time) {
-  FrameParts parts;
-  ++frame_;
-  scheduler_.begin_frame(frame_);
-  const ClockTick tick = clock_.advance(real_frame_time);
-  time_.unscaled_delta_time = static_cast<float>(nanos_to_seconds(tick.real_dt));
-  time_.real_time = nanos_to_seconds(clock_.real_time());
-  time_.frame_count = frame_;
-  time_.fixed_delta_time = static_cast<float>(nanos_to_seconds(clock_.config().fixed_step));
-
-  run_pending_starts();
-  parts.done(FrameParts::kStarts);
-  for (int s = 0; s < tick.fixed_steps; ++s) {
-    in_fixed_step_ = true;
-    clock_.begin_fixed_step();
-    time_.delta_time = time_.fixed_delta_time;
-    time_.time = nanos_to_seconds(clock_.fixed_time());
-    run_hook_list(kFixedUpdate);
-    parts.done(FrameParts::kFixedUpdates);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physics_step(time_.fixed_delta_time);
-    parts.done(FrameParts::kPhysics);
-    in_fixed_step_ = false;
-    run_pending_starts();
-    parts.done(FrameParts::kStarts);
-  }
-  time_.delta_time = static_cast<float>(nanos_to_seconds(tick.scaled_dt));
-  time_.time = nanos_to_seconds(clock_.scaled_time());
-
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->before_update();
-  parts.done(FrameParts::kSystems);
-  run_hook_list(kUpdate);
-  parts.done(FrameParts::kUpdates);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_update();
-  parts.done(FrameParts::kSystems);
-
-  scheduler_.run_due();
-  parts.done(FrameParts::kRoutines);
-
-  run_hook_list(kLateUpdate);
-  parts.done(FrameParts::kLateUpdates);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->after_late_update();
-  parts.done(FrameParts::kSystems);
-  const std::string loading = scenes_.loading();
-  end_of_frame();
-  parts.done(FrameParts::kSceneLoad);
-  if (parts.total() > slow_frame_seconds_) {
-    char head[80];
-    std::snprintf(head, sizeof head, "slow frame %lld: %.3f s: ", static_cast<long long>(frame_), parts.total());
-    log_line(head + parts.text(loading));
-  }
-}
-
-void Engine::end_of_frame() {
-  while (!destroy_components_.empty() || !destroy_list_.empty()) {
-    auto comps = std::move(destroy_components_);
-    destroy_components_.clear();
-    for (auto& h : comps)
-      if (Component* c = h.get()) destroy_component_now(c);
-    auto objs = std::move(destroy_list_);
-    destroy_list_.clear();
-    for (auto& h : objs)
-      if (Object* o = h.get()) destroy_now(o);
-  }
-  scenes_.end_of_frame();
 }
 
 // ---- scenes --------------------------------------------------------------------------

@@ -234,7 +234,10 @@ class Engine {
 
   std::unordered_map<std::string, std::vector<Object*>> tags_;
   std::vector<SlotList> types_;  // by ClassInfo::type_id
-  SlotList hook_lists_[3];       // update, late_update, fixed_update
+  // Which list a SlotList is (a component keeps its place in each by this number).
+  enum HookList { kUpdate = 0, kLateUpdate = 1, kFixedUpdate = 2 };
+  static constexpr int kPendingSlot = 3, kTypeSlot = 4;
+  SlotList hook_lists_[3];       // by HookList
   SlotList pending_starts_;
 
   std::vector<Handle<Object>> destroy_list_;

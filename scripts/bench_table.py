@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Prints Google Benchmark JSON results as one table, then the growth of each benchmark run
-at several sizes (name/arg) as ratios of its time to the smallest size's. Ratios use CPU
-time (steadier on a shared machine), or wall time for runs of child processes, whose CPU
-this process does not see."""
+at several sizes (name/arg) as ratios of its time to the smallest size's, then the figures
+the game is held to, each beside its goal. Ratios use CPU time (steadier on a shared
+machine), or wall time for runs of child processes, whose CPU this process does not see."""
 import json
 import re
 import sys
@@ -66,3 +66,69 @@ for (fam, tail), runs in families.items():
         ratio = r[key] / base[key] if base[key] else 0
         parts.append(f"{n}: {ratio:.2f}")
     print(f"  {fam}{tail}  " + "  ".join(parts) + f"  (sizes x{runs[-1][0] / base_n:g})")
+
+# The figures the game is held to: (what, benchmark name, counter, goal). A goal is "<N" or
+# ">=N"; None shows the figure without one. A benchmark not run (filtered out) is left out.
+GOALS = [
+    ("first frame, splash, one core (ms)", "BM_FirstFrame/splash", "median_ms", "<150"),
+    ("first frame, gameplay scene, one core (ms)", "BM_FirstFrame/gameplay", "median_ms", "<200"),
+    ("720p Default, level 1: frame median (ms)", "BM_GameplayFrame/Default", "median_ms", None),
+    ("720p Default, level 1: frame p99 (ms)", "BM_GameplayFrame/Default", "p99_ms", "<25"),
+    ("720p Default: draw calls (most in a frame)", "BM_GameplayFrame/Default", "draw_calls_max", None),
+    ("720p High, level 1: frames per second (median)", "BM_GameplayFrame/High", "median_fps", ">=30"),
+    ("720p High, level 1: frame p99 (ms)", "BM_GameplayFrame/High", "p99_ms", None),
+    ("720p High: draw calls (most in a frame)", "BM_GameplayFrame/High", "draw_calls_max", "<=100"),
+    ("memory, 720p Default (peak MB)", "BM_PlayMemory/Default_720p", "peak_MB", "<150"),
+    ("memory, 720p Default: the game's own (anonymous MB)", "BM_PlayMemory/Default_720p", "anon_MB", "<60"),
+    ("memory, 720p High (peak MB)", "BM_PlayMemory/High_720p", "peak_MB", "<150"),
+    ("memory, 1080p Default (peak MB)", "BM_PlayMemory/Default_1080p", "peak_MB", "<150"),
+    ("memory, 1080p High (peak MB)", "BM_PlayMemory/High_1080p", "peak_MB", "<150"),
+    ("headless demo, shipped city (x real time)", "BM_DemoProcess/city_x:1", "sim_x", ">=500"),
+    ("headless demo, 4x city (x real time)", "BM_DemoProcess/city_x:4", "sim_x", None),
+    ("headless demo, 16x city (x real time)", "BM_DemoProcess/city_x:16", "sim_x", ">=300"),
+    ("headless demo, 64x city (x real time)", "BM_DemoProcess/city_x:64", "sim_x", ">=200"),
+    ("headless demo, 64x city (peak MB)", "BM_DemoProcess/city_x:64", "peak_MB", "<150"),
+    ("level loaded in the background, shipped city: longest frame (ms)",
+     "BM_GameplaySceneLoadInBackground/city_x:1", "longest_frame_ms", "<50"),
+    ("level loaded in the background, 64x city: longest frame (ms)",
+     "BM_GameplaySceneLoadInBackground/city_x:64", "longest_frame_ms", "<50"),
+]
+
+
+def meets(value, goal):
+    if goal.startswith("<="):
+        return value <= float(goal[2:])
+    if goal.startswith(">="):
+        return value >= float(goal[2:])
+    if goal.startswith("<"):
+        return value < float(goal[1:])
+    return value > float(goal[1:])
+
+
+def find(name):
+    # Names carry Google Benchmark's suffixes (/iterations:3, /real_time, ...): the first row
+    # whose name starts with the one asked for.
+    for r in rows:
+        if r["name"] == name or r["name"].startswith(name + "/"):
+            return r
+    return None
+
+
+shown = []
+for what, name, counter, goal in GOALS:
+    r = find(name)
+    if r is None:
+        continue
+    if r["error"]:
+        shown.append((what, "error", goal or "", "ERROR"))
+        continue
+    v = r["counters"].get(counter)
+    if v is None:
+        continue
+    shown.append((what, fmt(float(v)), goal or "", ("met" if meets(float(v), goal) else "MISSED") if goal else ""))
+if shown:
+    print()
+    print("goals:")
+    w = max(len(s[0]) for s in shown)
+    for what, value, goal, verdict in shown:
+        print(f"  {what:<{w}}  {value:>8}  {goal:>6}  {verdict}")

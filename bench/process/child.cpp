@@ -1,19 +1,48 @@
 #include "bench/process/child.h"
 
+#include <poll.h>
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 
 #include "bench/support/bench_runs.h"
 
 namespace zr::bench {
 
+namespace {
+
+// Raises the run's figures to what /proc says of the child now.
+void sample_memory(pid_t pid, ChildRun& r) {
+  const std::string dir = "/proc/" + std::to_string(pid);
+  std::ifstream status(dir + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("RssFile:", 0) == 0) r.file_kb = std::max(r.file_kb, std::atol(line.c_str() + 8));
+    if (line.rfind("RssAnon:", 0) == 0) r.anon_kb = std::max(r.anon_kb, std::atol(line.c_str() + 8));
+  }
+  // The heap's own mapping in smaps: its Rss line follows the "[heap]" header.
+  std::ifstream smaps(dir + "/smaps");
+  bool heap = false;
+  while (std::getline(smaps, line)) {
+    if (line.find("[heap]") != std::string::npos) heap = true;
+    else if (heap && line.rfind("Rss:", 0) == 0) {
+      r.heap_kb = std::max(r.heap_kb, std::atol(line.c_str() + 4));
+      break;
+    }
+  }
+}
+
+}  // namespace
+
 ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
-                   int cpu) {
+                   int cpu, bool sample) {
   ChildRun r;
   if (argv.empty()) return r;
   int fds[2];
@@ -45,7 +74,22 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
   }
   close(fds[1]);
   char buf[4096];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<size_t>(n));
+  pollfd pfd{fds[0], POLLIN, 0};
+  auto sampled = t0;
+  while (true) {
+    const auto now = std::chrono::steady_clock::now();
+    if (sample && now - sampled >= std::chrono::milliseconds(50)) {
+      sample_memory(pid, r);
+      sampled = now;
+    }
+    const int ready = poll(&pfd, 1, sample ? 50 : -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) break;
+    if (ready == 0) continue;
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    r.out.append(buf, static_cast<size_t>(n));
+  }
   close(fds[0]);
   int status = 0;
   rusage usage{};

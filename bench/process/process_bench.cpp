@@ -2,8 +2,11 @@
 // peak memory (the kernel's maximum resident set) and what the game prints. Each run is a
 // fresh process pinned to one core (ZR_BENCH_CPU, default the first core this process may
 // use), so start-up, scene loads and the navmesh are all paid, as in a real run.
-//   - the headless demo on the shipped city and on cities with 4x and 16x its static objects
-//     (made by bench/demo/make_dense_city.py into the build folder);
+//   - the headless demo on the shipped city and on cities with 4x, 16x and 64x its static
+//     objects (made by bench/demo/make_dense_city.py into the build folder);
+//   - career level 1 played by the demo in an offscreen window at each preset, 720p and
+//     1080p: peak memory, and how much of it is the game's (heap and anonymous memory) and
+//     how much mapped files (the software driver's compiler is most of those);
 //   - 2,000 frames rendered offscreen at 1280x720: peak memory must stay flat;
 //   - the first frame of the first scene (the splash), as the game's log reports it.
 #include <benchmark/benchmark.h>
@@ -74,11 +77,39 @@ void BM_DemoProcess(benchmark::State& state) {
   state.counters["sim_x_cpu"] = cpu > 0 ? simulated / cpu : 0;
   state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
 }
-BENCHMARK(BM_DemoProcess)->ArgName("city_x")->Arg(1)->Arg(4)->Arg(16)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(zr::bench::iterations(3));
+BENCHMARK(BM_DemoProcess)->ArgName("city_x")->Arg(1)->Arg(4)->Arg(16)->Arg(64)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(zr::bench::iterations(3));
 
 std::vector<std::pair<std::string, std::string>> offscreen_env() {
   return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "2"}};
 }
+
+// The demo in a window plays at the speed of the eye: a whole level is a minute of play.
+void BM_PlayMemory(benchmark::State& state, const char* preset, const char* size) {
+  const std::string dir = kWork + "/play_memory_data";
+  ChildRun r;
+  for (auto _ : state) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::vector<std::string> argv = {kZorvo,     "--demo", "--quality", preset,   "--size",
+                                     size,       "--data-dir", dir,     "--assets", kAssets};
+    if (zr::bench::smoke_run()) argv.insert(argv.end(), {"--frames", "60"});
+    r = run_child(argv, offscreen_env(), -1, true);
+    const bool cut_short = zr::bench::smoke_run() && r.out.find("time limit reached") != std::string::npos;
+    if (r.status != 0 && !cut_short) {
+      state.SkipWithError(("the windowed demo failed: " + r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0)).c_str());
+      return;
+    }
+    state.SetIterationTime(r.wall_seconds);
+  }
+  state.counters["peak_MB"] = static_cast<double>(r.max_rss_kb) / 1024.0;
+  state.counters["anon_MB"] = static_cast<double>(r.anon_kb) / 1024.0;
+  state.counters["heap_MB"] = static_cast<double>(r.heap_kb) / 1024.0;
+  state.counters["files_MB"] = static_cast<double>(r.file_kb) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_PlayMemory, Default_720p, "Default", "1280x720")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PlayMemory, High_720p, "High", "1280x720")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PlayMemory, Default_1080p, "Default", "1920x1080")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PlayMemory, High_1080p, "High", "1920x1080")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_OffscreenFrames(benchmark::State& state) {
   const std::string frames = std::to_string(state.range(0));
@@ -115,14 +146,24 @@ double first_frame_ms(const std::string& data_dir) {
   return ms;
 }
 
-void BM_FirstFrame(benchmark::State& state) {
+// The first frame of the first scene, on one core: the splash of a first launch (a fresh
+// data folder), and the gameplay scene started straight away (`--scene`) as on a later
+// launch, the data folder kept from a run before the timed ones (its program binaries in it).
+void BM_FirstFrame(benchmark::State& state, const char* scene) {
+  const std::string dir = kWork + "/first_frame_data_" + (scene ? scene : "splash");
+  const std::string png = kWork + "/first_frame.png";
+  std::vector<std::string> argv = {kZorvo, "--frames", "1", "--data-dir", dir, "--assets", kAssets};
+  if (scene) argv.insert(argv.end(), {"--scene", scene, "--screenshot", png});
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  if (scene) run_child(argv, offscreen_env(), zr::bench::bench_cpu());
   std::vector<double> times;
   for (auto _ : state) {
-    const std::string dir = kWork + "/first_frame_data";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const ChildRun r = run_child({kZorvo, "--frames", "1", "--data-dir", dir, "--assets", kAssets}, offscreen_env(),
-                                 zr::bench::bench_cpu());
+    if (!scene) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+    }
+    const ChildRun r = run_child(argv, offscreen_env(), zr::bench::bench_cpu());
     const double ms = first_frame_ms(dir);
     if (r.status != 0 || ms < 0) {
       state.SkipWithError("no first frame in the log");
@@ -134,6 +175,10 @@ void BM_FirstFrame(benchmark::State& state) {
   std::sort(times.begin(), times.end());
   state.counters["median_ms"] = times[times.size() / 2];
 }
-BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zr::bench::iterations(7));
+BENCHMARK_CAPTURE(BM_FirstFrame, splash, nullptr)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(zr::bench::iterations(7));
+BENCHMARK_CAPTURE(BM_FirstFrame, gameplay, "Zorvo_Lastscene")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(zr::bench::iterations(7));
 
 }  // namespace

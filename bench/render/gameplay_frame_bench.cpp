@@ -1,10 +1,13 @@
 // Rendered gameplay: the real gameplay scene with every system installed, drawn at 1280x720
-// into an offscreen window while the autopilot plays career level 1, at each quality preset.
-// Every frame is timed from one frame's start to the next, GL work finished (as a swap
-// would wait for it), so the figures are what a player's frame rate would be.
+// into an offscreen window while the autopilot plays career level 1 to its end, at each
+// quality preset. Every frame is timed from one frame's start to the next, GL work finished
+// (as a swap would wait for it), so the figures are what a player's frame rate would be.
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 zr_gameplay_frame_bench [--seconds S]
-// --seconds is the simulated play per preset (default 40); --scale F then overrides each
-// preset's render scale; --shot DIR writes frames 400, 1200 and 2000 of each preset there as PNG.
+//       [--scale F] [--shot DIR] [--frames-out DIR]
+// --seconds cuts each preset's play short after S simulated seconds; --scale F overrides each
+// preset's render scale; --shot DIR writes frames 400, 1200 and 2000 of each preset there as
+// PNG; --frames-out DIR writes every frame's time to DIR/frames_PRESET.csv (frame,ms), which
+// scripts/plot_frames.py draws.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -31,9 +34,21 @@ namespace {
 
 using namespace zr;
 
-double g_seconds = zr::bench::smoke_run() ? 2 : 40;  // game seconds per preset
+double g_seconds = zr::bench::smoke_run() ? 2 : 900;  // at most, per preset: a level ends sooner
 float g_scale = 0;
 std::string g_shot_dir;
+std::string g_frames_dir;
+
+// frame,ms: one line a frame, the load's and warm-up's too.
+void write_frames(const std::string& preset, const std::vector<double>& ms) {
+  if (g_frames_dir.empty()) return;
+  const std::string file = g_frames_dir + "/frames_" + preset + ".csv";
+  if (FILE* f = std::fopen(file.c_str(), "w")) {
+    std::fprintf(f, "frame,ms\n");
+    for (size_t i = 0; i < ms.size(); ++i) std::fprintf(f, "%zu,%.3f\n", i + 1, ms[i]);
+    std::fclose(f);
+  }
+}
 
 void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   WindowConfig cfg;
@@ -65,6 +80,7 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
       RenderSystem* render = engine.add_system(std::move(rs));
       install_systems(engine, false);
       zorvo::DemoOptions demo;
+      demo.level = 0;  // career level 1, whatever a settings store says
       demo.time_limit = g_seconds;
       auto last = std::chrono::steady_clock::now();
       demo.after_frame = [&] {
@@ -86,9 +102,12 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
         }
         return true;
       };
-      zorvo::run_demo(engine, demo, nullptr);
+      const zorvo::DemoResult result = zorvo::run_demo(engine, demo, nullptr);
+      state.counters["level_done"] = result.levels_completed;
+      state.counters["game_s"] = result.real_seconds;
     }
   }
+  write_frames(preset, ms);
   // Every series without the scene load and warm-up; then a percentile of what is left.
   const auto settled = [](std::vector<double> v) {
     v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(v.size(), 30)));
@@ -102,6 +121,8 @@ void BM_GameplayFrame(benchmark::State& state, const char* preset) {
   state.counters["median_ms"] = median;
   state.counters["median_fps"] = median > 0 ? 1000.0 / median : 0;
   state.counters["p95_ms"] = at(ms, 95);
+  state.counters["p99_ms"] = at(ms, 99);
+  state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
   const auto draw_calls = settled(draws);
   state.counters["draw_calls"] = at(draw_calls, 50);
   state.counters["draw_calls_max"] = draw_calls.empty() ? 0 : draw_calls.back();
@@ -120,6 +141,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--seconds") g_seconds = std::atof(argv[i + 1]);
     else if (std::string(argv[i]) == "--scale") g_scale = std::strtof(argv[i + 1], nullptr);
     else if (std::string(argv[i]) == "--shot") g_shot_dir = argv[i + 1];
+    else if (std::string(argv[i]) == "--frames-out") g_frames_dir = argv[i + 1];
   route_engine_log();
   log().set_echo_to_stderr(false);
   zorvo::register_game_components();

@@ -30,12 +30,13 @@
 namespace zr {
 
 // Bounds on what one scene may hold, at ten times the largest shipped scene (the gameplay
-// scene: 50 includes, 4,209 objects; the longest array, 137 elements, is in the city), so
-// a runaway or hostile file is refused with an error instead of taking minutes and
-// gigabytes to build. Lists of objects count against the object cap, every other array
+// scene: 50 includes, 4,209 objects; the longest array, 137 elements, is in the city; the
+// object cap at a hundred times, since the benchmarks play cities of 64 times its objects,
+// about a second's load), so a runaway or hostile file is refused with an error instead of
+// taking minutes and gigabytes to build. Lists of objects count against the object cap, every other array
 // against the element cap. A file may be included once per scene.
 constexpr size_t kMaxSceneIncludes = 500;
-constexpr size_t kMaxSceneObjects = 42090;
+constexpr size_t kMaxSceneObjects = 420900;
 constexpr size_t kMaxSceneArrayElements = 1370;
 
 // A bad scene file: the message names the file, the object path and the field.

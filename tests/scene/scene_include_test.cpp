@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json"]})"},
                  {"scenes/a.json", flat_objects(kMaxSceneObjects - 5)},
                  {"scenes/b.json", R"({"objects": [{"name": "X", "children": [{}, {}, {}, {}, {}]}]})"}},
-                {"scenes/b.json: more than 42090 objects in the scene (the cap for one scene)"}},
+                {"scenes/b.json: more than 420900 objects in the scene (the cap for one scene)"}},
         BadCase{"an_array_past_the_cap",
                 {{"scenes/main.json", R"({"include": ["scenes/a.json"]})"},
                  {"scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "Roster", "fields": {"sets": [)" +

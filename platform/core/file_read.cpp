@@ -55,8 +55,9 @@ std::optional<std::string> read_content_file(const std::filesystem::path& path, 
     return std::nullopt;
   }
   // Reads to the end, past the size fstat gave should the file grow meanwhile, but never
-  // past the cap.
-  std::string bytes(static_cast<size_t>(size), '\0');
+  // past the cap. One byte over the size leaves room for the read that finds the end, so a
+  // file that stays as it was is read into one buffer of its size, never grown and copied.
+  std::string bytes(static_cast<size_t>(size) + 1, '\0');
   size_t have = 0;
   for (;;) {
     if (have == bytes.size()) {

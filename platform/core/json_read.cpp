@@ -1,5 +1,6 @@
 #include "platform/core/json_read.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -20,7 +21,8 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 // Reads the plain subset; false means "not plain or not valid": the library decides then.
 class Reader {
  public:
-  explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  Reader(std::string_view text, PlainJsonStats* stats)
+      : p_(text.data()), end_(text.data() + text.size()), stats_(stats) {}
 
   bool document(json& out) {
     skip_space();
@@ -92,6 +94,7 @@ class Reader {
       json& slot = members.insert_or_assign(key, json()).first->second;
       bool more = false;
       if (!value(slot, depth) || !after_element('}', &more)) return false;
+      if (stats_ && slot.is_array() && key == stats_->counted_key) stats_->counted += slot.size();
       if (!more) return true;
     }
   }
@@ -116,6 +119,7 @@ class Reader {
       if (!value(items.back(), depth) || !after_element(']', &more)) return false;
     }
     auto& into = out.get_ref<json::array_t&>();
+    if (stats_) stats_->longest_array = std::max(stats_->longest_array, items.size() - first);
     into.reserve(items.size() - first);
     for (size_t i = first; i < items.size(); ++i) into.push_back(std::move(items[i]));
     items.resize(first);
@@ -207,14 +211,16 @@ class Reader {
 
   const char* p_;
   const char* end_;
+  PlainJsonStats* stats_;
   std::deque<std::vector<json>> scratch_;  // by depth; a deque keeps each list in place as it grows
 };
 
 }  // namespace
 
-std::optional<json> read_plain_json(std::string_view text) {
+std::optional<json> read_plain_json(std::string_view text, PlainJsonStats* stats) {
   json out;
-  if (!Reader(text).document(out)) return std::nullopt;
+  if (stats) stats->counted = stats->longest_array = 0;
+  if (!Reader(text, stats).document(out)) return std::nullopt;
   return out;
 }
 

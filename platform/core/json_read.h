@@ -14,8 +14,16 @@ namespace zr {
 
 // Same result as nlohmann::json::parse(text), same exceptions.
 nlohmann::json parse_json(std::string_view text);
+// What a plain document held, gathered while it was read (walking a big tree afterwards
+// costs nearly as much as reading it).
+struct PlainJsonStats {
+  std::string_view counted_key;  // arrays that are the value of a member named so...
+  size_t counted = 0;            // ...hold this many elements together
+  size_t longest_array = 0;      // elements of the longest array anywhere
+};
+
 // The value of a plain document no deeper than 512 levels, else nullopt (the library's
 // parser must then read it, and say what is wrong with it if anything is).
-std::optional<nlohmann::json> read_plain_json(std::string_view text);
+std::optional<nlohmann::json> read_plain_json(std::string_view text, PlainJsonStats* stats = nullptr);
 
 }  // namespace zr

@@ -148,7 +148,10 @@ struct AssembledScene {
 };
 
 // The scenes loaded last (Restart and Next load the same one again), each reused only while
-// every one of its files has the size and modification time it had when it was read.
+// every one of its files has the size and modification time it had when it was read. A
+// scene's tree takes about six times its text, so one of more than kMaxCachedSceneObjects
+// objects (a city many times the shipped one) is not kept: its tree is freed root by root as
+// it is built, and a load again reads its files again.
 class SceneCache {
  public:
   std::shared_ptr<const AssembledScene> find(const std::string& file, const std::filesystem::path& path) {
@@ -203,6 +206,7 @@ class SceneBuilder final : public SceneJob {
       const auto& objects = scene_->doc.at("objects");
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
         built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
+        if (owned_) owned_->doc["objects"][next_root_] = json();
         ++next_root_;
       }
       if (next_root_ < objects.size()) return false;
@@ -255,10 +259,12 @@ class SceneBuilder final : public SceneJob {
       for (const auto& r : scene.record_sources)
         made->record_sources[&made->doc.at(r.component)].push_back(
             {r.field, "[" + std::to_string(r.index) + "]", r.file});
-      if (cache_ && stamp_ && scene.all_stamped) {
+      if (cache_ && stamp_ && scene.all_stamped && scene.objects <= kMaxCachedSceneObjects) {
         made->files.push_back(*stamp_);
         made->files.insert(made->files.end(), scene.includes.begin(), scene.includes.end());
         cache_->keep(file_, made);
+      } else {
+        owned_ = made;  // nobody else sees it: each root's entry goes once it is built
       }
       scene_ = std::move(made);
     }
@@ -419,6 +425,7 @@ class SceneBuilder final : public SceneJob {
   std::shared_ptr<SceneCache> cache_;
   std::optional<FileStamp> stamp_;  // of the scene file, taken before it was read
   std::shared_ptr<const AssembledScene> scene_;
+  std::shared_ptr<AssembledScene> owned_;  // scene_, when no cache shares it
   std::unique_ptr<LoadContext> ctx_;
   size_t next_root_ = 0;
   bool failed_ = false, done_ = false;

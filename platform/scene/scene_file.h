@@ -15,6 +15,7 @@
 // second sibling of that name) or from a template ("@Car/Seat"). Event lists are arrays of
 // {"target": path, "component": "Class", "op": "Operation", "arg": value}.
 // Any mistake gives one error naming the file, the object path and the field.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@
 namespace zr {
 
 // The scene source for Engine::set_scene_source: scene names map to assets/scenes/<name>.json.
+// The scenes loaded last are kept for a load again while their files stay the same, those
+// of up to kMaxCachedSceneObjects objects: a bigger one is read again (its tree, about six
+// times its text, is freed as it is built).
+constexpr size_t kMaxCachedSceneObjects = 50000;
 SceneSource scene_files();
 // Installs scene_files() and the build list from assets/scenes/build.json (if present).
 void use_scene_files(Engine& engine);

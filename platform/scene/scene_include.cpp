@@ -39,63 +39,53 @@ std::pair<std::string_view, int> split_occurrence(std::string_view part) {
 
 // The length of the first array past the element cap, depth first; 0 when there is none.
 // Lists of objects (a file's objects and templates, an object's children) are bounded by
-// the object cap instead, so only what is inside their objects is looked at here.
-size_t array_over_cap(const json& j, bool object_list = false);
+// the object cap instead, so only what is inside their objects is looked at here; `objects`
+// (when given) counts their entries on the way. The walk visits every value of a city:
+// leaves are passed over without a call, and the library's containers are walked directly.
+size_t array_over_cap(const json& j, bool object_list, size_t* objects);
 
-size_t object_over_cap(const json& o) {
-  if (!o.is_object()) return array_over_cap(o);
-  for (auto it = o.begin(); it != o.end(); ++it)
-    if (const size_t n = array_over_cap(it.value(), it.key() == "children")) return n;
+size_t object_over_cap(const json& o, size_t* objects) {
+  if (!o.is_object()) return array_over_cap(o, false, nullptr);
+  for (const auto& [key, v] : o.get_ref<const json::object_t&>())
+    if (v.is_structured()) {
+      const bool list = v.is_array() && key == "children";
+      if (const size_t n = array_over_cap(v, list, list ? objects : nullptr)) return n;
+    }
   return 0;
 }
 
-size_t array_over_cap(const json& j, bool object_list) {
-  if (j.is_array() && !object_list && j.size() > kMaxSceneArrayElements) return j.size();
-  if (j.is_structured())
-    for (const auto& v : j)
-      if (const size_t n = object_list ? object_over_cap(v) : array_over_cap(v)) return n;
+size_t array_over_cap(const json& j, bool object_list, size_t* objects) {
+  if (j.is_array()) {
+    const auto& items = j.get_ref<const json::array_t&>();
+    if (!object_list && items.size() > kMaxSceneArrayElements) return items.size();
+    if (object_list && objects) *objects += items.size();
+    for (const json& v : items)
+      if (v.is_structured())
+        if (const size_t n = object_list ? object_over_cap(v, objects) : array_over_cap(v, false, nullptr)) return n;
+  } else if (j.is_object()) {
+    for (const auto& [key, v] : j.get_ref<const json::object_t&>())
+      if (v.is_structured())
+        if (const size_t n = array_over_cap(v, false, nullptr)) return n;
+  }
   return 0;
 }
 
-size_t scene_array_over_cap(const json& doc) {
+size_t scene_array_over_cap(const json& doc, size_t* objects) {
   if (!doc.is_object()) return 0;
   for (auto it = doc.begin(); it != doc.end(); ++it) {
     const json& v = it.value();
     size_t n = 0;
     if (it.key() == "objects" || it.key() == "templates") {
-      n = array_over_cap(v, true);
+      n = array_over_cap(v, true, objects);
     } else if (it.key() == "children_of" && v.is_array()) {
       n = v.size() > kMaxSceneArrayElements ? v.size() : 0;
-      for (size_t i = 0; !n && i < v.size(); ++i) n = object_over_cap(v[i]);
+      for (size_t i = 0; !n && i < v.size(); ++i) n = object_over_cap(v[i], nullptr);
     } else {
-      n = array_over_cap(v);
+      n = array_over_cap(v, false, nullptr);
     }
     if (n) return n;
   }
   return 0;
-}
-
-// The JSON of one scene file; a file that is not JSON (or nests too deep, or holds an
-// array past the cap) is a SceneFileError naming it, with the line and column of a
-// syntax error.
-json parse_scene_text(const std::string& file, const std::string& text) {
-  json doc;
-  if (auto plain = read_plain_json(text)) {
-    doc = std::move(*plain);  // shallow enough and well formed
-  } else {
-    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      fail(file + ": " + syntax_error_text(text, e));
-    } catch (const json::exception& e) {  // a number too large for a double
-      fail(file + ": " + e.what());
-    }
-  }
-  if (const size_t n = scene_array_over_cap(doc))
-    fail(file + ": an array of " + std::to_string(n) + " elements (at most " +
-         std::to_string(kMaxSceneArrayElements) + " in a scene file)");
-  return doc;
 }
 
 // Objects in a tree: the object and every child below it.
@@ -107,9 +97,65 @@ size_t tree_size(const json& o) {
   return n;
 }
 
+// The objects of a file whose "children" lists hold `children` entries together, as the
+// reader counted them: those, and the entries of its object lists, less the children that
+// "children_of" adds (they are counted when they are added).
+size_t file_objects(const json& doc, size_t children) {
+  size_t n = 0;
+  for (const char* key : {"objects", "templates"})
+    if (const auto it = doc.find(key); it != doc.end() && it->is_array()) n += it->size();
+  size_t added = 0;
+  if (const auto it = doc.find("children_of"); it != doc.end() && it->is_array())
+    for (const json& entry : *it)
+      if (entry.is_object())
+        if (const auto c = entry.find("children"); c != entry.end() && c->is_array())
+          for (const json& child : *c) added += tree_size(child);
+  return n + (children >= added ? children - added : 0);
+}
+
+// A scene file's JSON and the number of objects in its object lists (their children too).
+struct ParsedFile {
+  json doc;
+  size_t objects = 0;
+};
+
+// The JSON of one scene file; a file that is not JSON (or nests too deep, or holds an
+// array past the cap) is a SceneFileError naming it, with the line and column of a
+// syntax error.
+ParsedFile parse_scene_text(const std::string& file, const std::string& text) {
+  ParsedFile parsed;
+  json& doc = parsed.doc;
+  PlainJsonStats stats;
+  stats.counted_key = "children";
+  bool walk = true;
+  if (auto plain = read_plain_json(text, &stats)) {
+    doc = std::move(*plain);  // shallow enough and well formed
+    // No array past the cap anywhere: the objects are counted from what the reader saw.
+    walk = stats.longest_array > kMaxSceneArrayElements || !doc.is_object();
+  } else {
+    if (const auto deep = json_too_deep(text)) fail(file + ": " + *deep);
+    try {
+      doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+      fail(file + ": " + syntax_error_text(text, e));
+    } catch (const json::exception& e) {  // a number too large for a double
+      fail(file + ": " + e.what());
+    }
+  }
+  if (walk) {
+    if (const size_t n = scene_array_over_cap(doc, &parsed.objects))
+      fail(file + ": an array of " + std::to_string(n) + " elements (at most " +
+           std::to_string(kMaxSceneArrayElements) + " in a scene file)");
+  } else {
+    parsed.objects = file_objects(doc, stats.counted);
+  }
+  return parsed;
+}
+
 class Assembler {
  public:
-  void gather(const std::string& file, json doc) {
+  void gather(const std::string& file, ParsedFile parsed) {
+    json& doc = parsed.doc;
     if (!doc.is_object()) fail(file + ": a scene file is a JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
       if (it.key() != "include" && it.key() != "templates" && it.key() != "objects" && it.key() != "children_of" &&
@@ -123,6 +169,8 @@ class Assembler {
         include(file, inc.get<std::string>());
       }
     }
+    // Its templates and objects, counted as the file was read.
+    add_objects(file, parsed.objects);
     take_objects(file, doc, "templates");
     take_objects(file, doc, "objects");
     take_entries(file, doc, "children_of", children_of_);
@@ -135,6 +183,7 @@ class Assembler {
     for (auto& p : children_of_) add_children(p);
     for (auto& p : records_) put_record(p);
     for (auto& t : targets_) write_target(t);
+    out_.objects = objects_;
     return std::move(out_);
   }
 
@@ -163,8 +212,9 @@ class Assembler {
     std::map<size_t, std::string> where;  // index -> the record's "file: records[n]: object ..." prefix
   };
 
-  void count_objects(const std::string& file, const json& o) {
-    objects_ += tree_size(o);
+  void count_objects(const std::string& file, const json& o) { add_objects(file, tree_size(o)); }
+  void add_objects(const std::string& file, size_t n) {
+    objects_ += n;
     if (objects_ > kMaxSceneObjects)
       fail(file + ": more than " + std::to_string(kMaxSceneObjects) + " objects in the scene (the cap for one scene)");
   }
@@ -192,9 +242,11 @@ class Assembler {
     else
       out_.all_stamped = false;
     std::string why;
-    const auto text = read_text_file(path, &why);
+    auto text = read_text_file(path, &why);
     if (!text) fail(chain_text() + ": cannot read include '" + short_text(name) + "' (" + why + ")");
-    gather(norm, parse_scene_text(norm, *text));
+    ParsedFile parsed = parse_scene_text(norm, *text);
+    text.reset();  // a city's text is tens of megabytes: gone before its objects are taken
+    gather(norm, std::move(parsed));
   }
 
   void take_objects(const std::string& file, json& doc, const char* key) {
@@ -202,7 +254,6 @@ class Assembler {
     if (!doc[key].is_array()) fail(file + ": \"" + key + "\" must be an array");
     json& into = out_.doc[key];
     for (auto& o : doc[key]) {
-      count_objects(file, o);
       out_.object_files.emplace_back(Ptr("/" + std::string(key)) / into.size(), file);
       into.push_back(std::move(o));
     }
@@ -390,10 +441,9 @@ std::string syntax_error_text(const std::string& text, const nlohmann::json::par
 }
 
 SceneAssembly assemble_scene(const std::string& file, const std::string& text) {
-  json doc = parse_scene_text(file, text);
   Assembler a;
   a.start();
-  a.gather(normal_name(file), std::move(doc));
+  a.gather(normal_name(file), parse_scene_text(file, text));
   return a.finish();
 }
 

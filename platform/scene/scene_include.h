@@ -71,6 +71,7 @@ struct SceneAssembly {
   // Every included file, stamped just before it was read (all_stamped: none was missed).
   std::vector<FileStamp> includes;
   bool all_stamped = true;
+  size_t objects = 0;  // in the objects and templates, children included
 };
 
 // Parses `text` (the contents of `file`), reads its includes and puts the scene together.

@@ -55,6 +55,12 @@ std::string flat_objects(size_t n) {
   for (size_t i = 0; i < n; ++i) s += i ? ", {}" : "{}";
   return s + "]}";
 }
+// n roots named O0, O1, ...
+std::string named_objects(size_t n) {
+  std::string s = "{\"objects\": [";
+  for (size_t i = 0; i < n; ++i) s += (i ? ", {\"name\": \"O" : "{\"name\": \"O") + std::to_string(i) + "\"}";
+  return s + "]}";
+}
 std::string number_list(size_t n) {
   std::string s;
   for (size_t i = 0; i < n; ++i) s += i ? ",0" : "0";
@@ -154,6 +160,36 @@ TEST_F(SceneIncludes, ALoadAgainReusesTheFilesReadUntilOneChanges) {
   keep_time(part, R"({"objects": [{"name": "DDDD"}]})");  // mended: back to the first size
   ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
   EXPECT_EQ(root_names(), (std::vector<std::string>{"DDDD", "Own2"})) << "what the changed files made is not kept";
+}
+
+// A scene past the size kept for a load again is built whole from a tree freed as it goes,
+// and read afresh each time.
+TEST_F(SceneIncludes, ABigSceneIsBuiltWholeAndReadAgainEachLoad) {
+  namespace fs = std::filesystem;
+  const auto write = [&](const std::string& name, const std::string& text) {
+    const auto path = root_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path;
+  };
+  write("scenes/main.json", R"({"include": ["scenes/city.json"], "objects": [{"name": "Own", "children": [{"name": "Kid"}]}]})");
+  const auto city = write("scenes/city.json", named_objects(kMaxCachedSceneObjects));
+  engine.set_scene_source(scene_files());
+  std::string error;
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  ASSERT_EQ(engine.roots().size(), kMaxCachedSceneObjects + 1);
+  EXPECT_EQ(engine.roots().front()->name(), "O0");
+  EXPECT_EQ(engine.roots()[kMaxCachedSceneObjects - 1]->name(), "O" + std::to_string(kMaxCachedSceneObjects - 1));
+  EXPECT_NE(engine.find_path("Own/Kid"), nullptr);
+
+  // Same size, same time: a kept scene would be built from what was read before.
+  const auto t = fs::last_write_time(city);
+  std::string text = named_objects(kMaxCachedSceneObjects);
+  text.replace(text.find("\"O0\""), 4, "\"Q0\"");
+  std::ofstream(city) << text;
+  fs::last_write_time(city, t);
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(engine.roots().front()->name(), "Q0") << "read again";
 }
 
 TEST_F(SceneIncludes, ReferencesReachObjectsOfAnyFile) {
@@ -289,6 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"scenes/a.json", flat_objects(kMaxSceneObjects - 5)},
                  {"scenes/b.json", R"({"objects": [{"name": "X", "children": [{}, {}, {}, {}, {}]}]})"}},
                 {"scenes/b.json: more than 420900 objects in the scene (the cap for one scene)"}},
+        // \u escapes are read by the library's parser: its objects are counted by a walk.
+        BadCase{"more_objects_than_the_cap_in_a_file_the_library_reads",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json"]})"},
+                 {"scenes/a.json", flat_objects(kMaxSceneObjects - 5)},
+                 {"scenes/b.json", R"({"objects": [{"name": "X\u00e9", "children": [{}, {}, {}, {}, {}]}]})"}},
+                {"scenes/b.json: more than 420900 objects in the scene (the cap for one scene)"}},
+        // At the cap the scene is not refused by it: the children a file adds to another
+        // file's object count once (here the unnamed objects are what is refused).
+        BadCase{"objects_at_the_cap_with_added_children",
+                {{"scenes/main.json", R"({"include": ["scenes/a.json", "scenes/b.json"]})"},
+                 {"scenes/a.json", flat_objects(kMaxSceneObjects - 4)},
+                 {"scenes/b.json", R"({"objects": [{"name": "P"}],
+                     "children_of": [{"object": "P", "children": [{"name": "C", "children": [{"name": "D"}]}, {"name": "E"}]}]})"}},
+                {"scenes/a.json: object '?'", "every object needs a \"name\""}},
         BadCase{"an_array_past_the_cap",
                 {{"scenes/main.json", R"({"include": ["scenes/a.json"]})"},
                  {"scenes/a.json", R"({"objects": [{"name": "A", "components": [{"type": "Roster", "fields": {"sets": [)" +

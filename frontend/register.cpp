@@ -9,6 +9,7 @@
 #include "frontend/MainMenu.h"
 #include "frontend/MenuExtras.h"
 #include "frontend/MenuFocus.h"
+#include "frontend/MusicSwitch.h"
 #include "frontend/PanelAd.h"
 #include "frontend/ShowIntersetial.h"
 #include "frontend/Splash.h"
@@ -41,4 +42,5 @@ void register_frontend_components() {
   r.add<zorvo::SPLASH_ADS>();
   r.add<zorvo::PANEL_ADS>();
   r.add<zorvo::HouseAdsView>();
+  r.add<zorvo::MusicSwitch>();
 }

@@ -329,7 +329,10 @@ def main_scene(scene):
         push_button("Privacy", "PRIVACY", (-360, 130), (300, 70), [call(MENU, "privacy", component=M)], amin=(0.5, 0), font=26),
         push_button("Rate", "RATE US", (0, 130), (300, 70), [call(MENU, "rate", component=M)], amin=(0.5, 0), font=26),
         push_button("More", "MORE GAMES", (360, 130), (300, 70), [call(MENU, "more", component=M)], amin=(0.5, 0), font=26),
-    ], color="#00000066")
+    ], color="#00000066", components=[
+        # The music pair lights the one in force.
+        {"type": "MusicSwitch", "fields": {"source": "Music", "on_button": p + "Home/MusicOn", "off_button": p + "Home/MusicOff"}},
+    ])
     start = panel("Start", [
         obj("Title", [rect((0.5, 0.5), None, (0, 160), (1400, 170)), text("ZORVO RICKSHAW", 110, ACCENT, True)]),
         push_button("Tap", "TAP TO START", (0, -80), (560, 130), [call(MENU, "EnablePannel", p + "Home", M)], color=GREEN, font=50),

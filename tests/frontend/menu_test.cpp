@@ -3,6 +3,7 @@
 // the extras (rating prompt, promotion panel).
 #include "frontend/MenuExtras.h"
 #include "frontend/MenuFocus.h"
+#include "frontend/MusicSwitch.h"
 #include "frontend/Zorvo_mainmenu.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "platform/audio/audio_source.h"
@@ -180,16 +181,39 @@ TEST_F(MenuTest, MusicPicksAListedTrackAndOffIsNotKept) {
   open_menu();
   tap(std::string(P) + "Start/Tap");
   auto* source = at("Music")->get<zr::AudioSource>();
+  // The pair lights the button in force: its fill and a bright label, the other dimmed.
+  const auto shows = [&](bool on) {
+    auto* sw = at(std::string(P) + "Home")->get<MusicSwitch>();
+    ASSERT_NE(sw, nullptr);
+    EXPECT_EQ(sw->showing_on, on);
+    zr::Object* lit = at(std::string(P) + (on ? "Home/MusicOn" : "Home/MusicOff"));
+    zr::Object* dim = at(std::string(P) + (on ? "Home/MusicOff" : "Home/MusicOn"));
+    EXPECT_EQ(lit->get<zr::Image>()->color, sw->lit);
+    EXPECT_EQ(dim->get<zr::Image>()->color, sw->dim);
+    EXPECT_TRUE(lit->child(0)->get<zr::Text>()->bold);
+    EXPECT_FALSE(dim->child(0)->get<zr::Text>()->bold);
+    EXPECT_EQ(dim->child(0)->get<zr::Text>()->color, sw->dim_label);
+  };
+  shows(true);
   tap(std::string(P) + "Home/MusicOff");
   EXPECT_FALSE(source->enabled());
+  shows(false);
   tap(std::string(P) + "Home/MusicOn");
   EXPECT_TRUE(source->enabled());
   EXPECT_TRUE(source->is_playing());
+  shows(true);
   const auto& list = menu()->_soundsList;
   EXPECT_NE(std::find(list.begin(), list.end(), source->clip), list.end()) << source->clip;
   tap(std::string(P) + "Home/MusicOff");
+  // Switched some other way (the console, a script): the pair follows the source.
+  source->set_enabled(true);
+  frames(1);
+  shows(true);
+  source->set_enabled(false);
   open_menu();
   EXPECT_TRUE(at("Music")->get<zr::AudioSource>()->enabled()) << "the scene's own state comes back";
+  tap(std::string(P) + "Start/Tap");
+  shows(true);
 }
 
 TEST_F(MenuTest, PagesOpenTheConfiguredHttpsAddresses) {

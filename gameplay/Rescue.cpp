@@ -144,11 +144,11 @@ void Rescue::update() {
   // The reset control only while the player drives.
   if (zr::Object* b = button.get()) {
     zr::Object* c = controls.get();
-    // Hidden while the game stands still (pause, a ringing phone) or a result panel shows:
-    // R does nothing there.
+    // Hidden while the game stands still (pause, a ringing phone), a result panel shows or a
+    // boarding or drop-off holds the rickshaw under the fade: R does nothing there.
     bool panel = false;
     if (Zorvo_GamePannels* p = FareSession::of(engine()).panels())
-      for (const zr::Handle<zr::Object>* h : {&p->Complete_Pannel, &p->Fail_Pannel, &p->Pause_Pannel})
+      for (const zr::Handle<zr::Object>* h : {&p->Complete_Pannel, &p->Fail_Pannel, &p->Pause_Pannel, &p->FaidInPannel})
         if (zr::Object* o = h->get(); o && o->active()) panel = true;
     const bool show = (!c || c->active()) && engine().time_scale() > 0 && !panel;
     if (b->active() != show) b->set_active(show);

@@ -10,6 +10,7 @@
 #include "presentation/SelfDestroyScript.h"
 #include "presentation/CameraAnimation.h"
 #include "presentation/CameraRotateEffect.h"
+#include "presentation/FadeVeil.h"
 #include "presentation/FlatArrow.h"
 #include "presentation/LookAtRickshaw.h"
 #include "presentation/Minimap.h"
@@ -28,6 +29,7 @@
 void register_presentation_components() {
   auto& r = zr::Registry::global();
   r.add<zorvo::ArrowDirection>();
+  r.add<zorvo::FadeVeil>();
   r.add<zorvo::camorbit>();
   r.add<zorvo::camerarotation>();
   r.add<zorvo::CameraRotateEffect>();

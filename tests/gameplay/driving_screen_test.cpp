@@ -334,6 +334,32 @@ TEST_F(DrivingScreen, AGasKeyHeldThroughTheBoardingDrivesOn) {
   zr::ui::press_up(*gas);
 }
 
+// The boarding's fade is a veil the street shows through, coming on softly; the reset
+// control (which would move the held rickshaw) is away while it is up.
+TEST_F(DrivingScreen, TheBoardingFadeKeepsTheStreetInSightAndPutsResetAway) {
+  to_driving();
+  seconds(0.5);
+  ASSERT_TRUE(active("Canvas/RescueButton")) << "the reset control shows while driving";
+  zr::Object* zone = engine.find_with_tag("PickPoint");
+  ASSERT_NE(zone, nullptr);
+  player()->set_position(zone->position() + zr::Vec3(0, 0.6f, 0));
+  ASSERT_TRUE(run_until([&] { return active("Canvas/FaidInPannel"); }, 5)) << "the gauge never filled";
+  auto* veil = at("Canvas/FaidInPannel")->get<zr::Image>();
+  const float first = veil->color.a;
+  frames(3);
+  const float soon = veil->color.a;
+  EXPECT_LT(first, 0.2f) << "it comes on softly, not at once";
+  EXPECT_GT(soon, first);
+  seconds(0.6);
+  EXPECT_GE(veil->color.a, 0.4f) << "the street is dimmed";
+  EXPECT_LE(veil->color.a, 0.7f) << "and stays in sight";
+  EXPECT_FALSE(active("Canvas/RescueButton")) << "no reset while the boarding holds the rickshaw";
+  ASSERT_TRUE(run_until([&] { return !active("Canvas/FaidInPannel"); }, 5)) << "the fade never ended";
+  ASSERT_TRUE(run_until([&] { return zr::log().has_line("taxi1"); }, 5)) << "never seated";
+  frames(2);
+  EXPECT_TRUE(active("Canvas/RescueButton")) << "back once the rickshaw is free";
+}
+
 TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {
   to_start_screen();
   frames(1);

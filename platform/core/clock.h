@@ -51,6 +51,9 @@ class Clock {
 
   // Scaled time at the start of the fixed step that is running (advances per step).
   void begin_fixed_step() { fixed_time_ += config_.fixed_step; }
+  // Drops the part of a step left over from earlier frames, so the next fixed step falls a
+  // whole step after now: a scene then steps in time with its own frames, whatever ran before.
+  void restart_steps() { accumulator_ = 0; }
 
   // Everything advance() depends on, so a replay can start from where a run started.
   struct State {

@@ -303,6 +303,9 @@ void Engine::component_live(Component& c, bool live) {
 // ---- scenes --------------------------------------------------------------------------
 
 void Engine::scene_loaded() {
+  // A scene's physics steps keep the same pace against its frames however long the scene
+  // before it ran: the same inputs then play the same run.
+  clock_.restart_steps();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->scene_loaded();
 }
 

@@ -169,6 +169,59 @@ TEST_F(ReplayTest, ARunThatBeganAfterTheMenuReplaysFromAFreshEngine) {
   EXPECT_EQ(printed, p.printed);
 }
 
+TEST_F(ReplayTest, ALevelPlaysTheSameWhateverRanBeforeItInTheEngine) {
+  // The autopilot's run of career level 1 in a fresh engine, then again in engines that ran
+  // something else first for a number of frames that leaves part of a physics step over.
+  auto run_level = [](zr::Engine& engine) {
+    DemoOptions options;
+    options.level = 0;
+    std::ostringstream out;
+    EXPECT_EQ(run_demo(engine, options, &out).exit_code, 0) << out.str();
+    return out.str();
+  };
+  Played fresh;
+  std::string fresh_lines;
+  {
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    zr::RunCapture* capture = add_capture(engine, fresh);
+    fresh_lines = run_level(engine);
+    capture->end_run();
+  }
+  ASSERT_EQ(fresh.runs, 1);
+  ASSERT_FALSE(fresh.rec.track.empty());
+  struct Before {
+    const char* what;
+    const char* scene;
+    int frames;  // of 1/60 s; the level itself when no scene is named
+  };
+  const Before cases[] = {{"the same level", nullptr, 0}, {"the menu for 7 frames", "Zorvo_Main", 7}};
+  for (const Before& c : cases) {
+    SCOPED_TRACE(c.what);
+    zr::test::fresh_state();
+    zr::Engine engine;
+    zr::install_systems(engine, false);
+    if (c.scene) {
+      std::string error;
+      ASSERT_TRUE(engine.load_scene_now(c.scene, &error)) << error;
+      for (int i = 0; i < c.frames; ++i) engine.frame_seconds(1.0 / 60);
+    } else {
+      run_level(engine);
+      zr::settings().write_int("Coins", 0);  // the level pays again, from where the fresh run began
+    }
+    ASSERT_NE(engine.clock().state().accumulator, 0) << "part of a step left over";
+    Played again;
+    zr::RunCapture* capture = add_capture(engine, again);
+    const std::string lines = run_level(engine);
+    capture->end_run();
+    ASSERT_EQ(again.runs, 1);
+    EXPECT_EQ(lines, fresh_lines) << "the same events at the same times";
+    EXPECT_EQ(again.rec.frame_nanos.size(), fresh.rec.frame_nanos.size());
+    EXPECT_EQ(again.rec.run_seconds, fresh.rec.run_seconds);
+    EXPECT_TRUE(again.rec.track == fresh.rec.track) << "the rickshaw took the same path";
+  }
+}
+
 TEST_F(ReplayTest, RandomPlayOnJitteredFramesReplaysAndATuningChangeIsCaughtAtItsFirstSecond) {
   const Played play = record_random_play(0x5eed, 40);
   ASSERT_EQ(play.runs, 1);

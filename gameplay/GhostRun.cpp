@@ -7,6 +7,7 @@
 #include "gameplay/fare_queries.h"
 #include "gameplay/modes/game_mode.h"
 #include "platform/core/engine.h"
+#include "platform/render/ghost_figure.h"
 #include "platform/replay/run_files.h"
 
 namespace zorvo {
@@ -48,9 +49,20 @@ void GhostRun::place_at(float seconds) {
   const zr::Vec3 pa(a.position[0], a.position[1], a.position[2]), pb(b.position[0], b.position[1], b.position[2]);
   const zr::Quat qa(a.rotation[3], a.rotation[0], a.rotation[1], a.rotation[2]);
   const zr::Quat qb(b.rotation[3], b.rotation[0], b.rotation[1], b.rotation[2]);
-  figure->set_position(pa + (pb - pa) * k);
+  const zr::Vec3 at = pa + (pb - pa) * k;
+  figure->set_position(at);
   figure->set_rotation(glm::slerp(qa, qb, k));
   figure->set_active(true);
+  if (auto* look = figure->get<zr::GhostFigure>()) {
+    const Zorvo_GameManager* m = engine().find<Zorvo_GameManager>();
+    const zr::Object* car = m ? m->Player.get() : nullptr;
+    look->fade = car ? fade_at(glm::length(at - car->position())) : 1.0f;
+  }
+}
+
+float GhostRun::fade_at(float metres) {
+  const float t = std::clamp((metres - kHiddenWithin) / (kShownFrom - kHiddenWithin), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
 }
 
 void GhostRun::late_update() {

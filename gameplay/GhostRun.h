@@ -4,7 +4,9 @@
 // clock the level timer's, so it starts when the player does and stops when the game does.
 // It only moves its own figure: no body, no collider, no random numbers, nothing the
 // simulation reads. On once a best exists, unless the player switched it off
-// ("SettingsGhost" = 0).
+// ("SettingsGhost" = 0). Near the player's rickshaw it fades away, so that at the start, where
+// both stand on the same spot, and whenever the two drive close, it never clouds the
+// player's own rickshaw.
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +30,10 @@ class GhostRun : public zr::Component {
   void set_wanted(bool on);
   // Where the figure is at `seconds` of driving (tests).
   void place_at(float seconds);
+  // How much of the figure shows with the player's rickshaw `metres` away: nothing within
+  // kHiddenWithin, all of it from kShownFrom on, smoothly between.
+  static float fade_at(float metres);
+  static constexpr float kHiddenWithin = 2.5f, kShownFrom = 7.0f;
 
  private:
   std::vector<zr::replay::TrackPoint> track_;

@@ -51,12 +51,15 @@ const std::vector<Vec3>& GhostFigure::outline() const {
 }
 
 void GhostFigure::append_sprites(std::vector<ParticleSprite>& out) const {
+  if (fade <= 0) return;
+  Color tint = color;
+  tint.a *= std::min(fade, 1.0f);
   const Mat4 world = object().world_matrix();
   for (const Vec3& p : outline()) {
     ParticleSprite s;
     s.position = Vec3(world * Vec4(p, 1));
     s.size = sprite_size;
-    s.color = color;
+    s.color = tint;
     out.push_back(s);
   }
 }

@@ -16,6 +16,8 @@ class GhostFigure : public Component {
   Color color{0.55f, 0.9f, 1.0f, 0.35f};
   float spacing = 0.18f;     // metres between sprites along an edge
   float sprite_size = 0.22f;
+  // 0..1, times the colour's alpha: whoever moves the figure fades it (0 draws nothing).
+  float fade = 1;
   // Boxes in the object's space (centre, size); none: the rickshaw's.
   std::vector<Vec3> box_centers;
   std::vector<Vec3> box_sizes;

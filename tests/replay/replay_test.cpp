@@ -25,6 +25,7 @@
 #include "gameplay/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
+#include "platform/render/ghost_figure.h"
 #include "platform/services/random.h"
 #include "platform/store/settings.h"
 #include "platform/ui/pointer.h"
@@ -330,8 +331,11 @@ TEST_F(ReplayTest, TheGhostOfTheBestRunChangesNothingOfTheRun) {
   struct Run {
     Recording rec;
     int ghost_frames = 0;
+    int close = 0, drawn_close = 0;  // frames it stood within reach of the player, and drew sprites
+    int drawn_apart = 0;             // frames it drew well away from the player
+    float apart_alpha = 0;
   };
-  auto play = [&](bool ghost) {
+  auto play = [&](bool ghost, bool slower = false) {
     Run run;
     zr::test::fresh_state();
     if (!ghost) zr::settings().write_int("SettingsGhost", 0);
@@ -341,10 +345,24 @@ TEST_F(ReplayTest, TheGhostOfTheBestRunChangesNothingOfTheRun) {
     capture->on_finished = [&run](const Recording& r, bool) { run.rec = r; };
     DemoOptions options;
     options.level = 0;
+    if (slower) options.autopilot = AutopilotSettings::handicapped();
     options.after_frame = [&] {
       const GhostRun* g = engine.find<GhostRun>();
       const zr::Object* figure = g ? g->Figure.get() : nullptr;
-      if (figure && figure->active()) ++run.ghost_frames;
+      if (figure && figure->active()) {
+        ++run.ghost_frames;
+        // What it draws, by how far the player's rickshaw is.
+        const auto* m = engine.find<Zorvo_GameManager>();
+        const zr::Object* car = m ? m->Player.get() : nullptr;
+        std::vector<zr::ParticleSprite> sprites;
+        figure->get<zr::GhostFigure>()->append_sprites(sprites);
+        const float apart = car ? glm::length(figure->position() - car->position()) : -1;
+        if (apart >= 0 && apart < GhostRun::kHiddenWithin) run.drawn_close += sprites.empty() ? 0 : 1, ++run.close;
+        if (apart > GhostRun::kShownFrom && !sprites.empty()) {
+          ++run.drawn_apart;
+          run.apart_alpha = sprites.front().color.a;
+        }
+      }
       return true;
     };
     EXPECT_EQ(run_demo(engine, options, nullptr).exit_code, 0);
@@ -355,6 +373,15 @@ TEST_F(ReplayTest, TheGhostOfTheBestRunChangesNothingOfTheRun) {
   ASSERT_TRUE(std::filesystem::exists(zr::replay_file(dir, 0, 0, true)));
   const Run with = play(true), without = play(false);
   EXPECT_GT(with.ghost_frames, 600) << "the ghost drives along";
+  // The demo drives its best run again: the ghost rides on the player's rickshaw all the way,
+  // and must never cloud it.
+  EXPECT_GT(with.close, 600);
+  EXPECT_EQ(with.drawn_close, 0) << "drawn over the player's own rickshaw";
+  // A slower driver sees it pull away, drawn whole.
+  const Run behind = play(true, true);
+  EXPECT_GT(behind.drawn_apart, 100);
+  EXPECT_FLOAT_EQ(behind.apart_alpha, 0x5a / 255.0f) << "the scene's colour, unfaded";
+  EXPECT_EQ(behind.drawn_close, 0);
   EXPECT_EQ(without.ghost_frames, 0) << "switched off in the settings";
   ASSERT_FALSE(with.rec.hashes.empty());
   EXPECT_EQ(with.rec.hashes, without.rec.hashes);

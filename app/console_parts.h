@@ -89,5 +89,6 @@ void add_query_commands(Table& t);     // console_queries.cpp
 void add_check_commands(Table& t);     // console_checks.cpp
 void add_object_commands(Table& t);    // console_objects.cpp
 void add_component_commands(Table& t); // console_components.cpp: animators, sounds
+void add_render_commands(Table& t);    // console_render.cpp: the renderer's passes
 
 }  // namespace zr::console_parts

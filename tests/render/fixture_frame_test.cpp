@@ -99,5 +99,42 @@ TEST_F(FixtureFrame, MatchesTheReferencePictures) {
   }
 }
 
+// Each pass switched off takes its part out of the picture, so the comparison above fails;
+// a pass with nothing to do in a preset (blob shadows under the shadow map) changes nothing.
+TEST_F(FixtureFrame, EachPassSwitchedOffLeavesItsPartOut) {
+  struct Off {
+    const char* frame;
+    const char* pass;
+    bool changes;
+  };
+  const Off cases[] = {
+      {"default", "opaque", true},     {"default", "sky", true},       {"default", "blob-shadows", true},
+      {"default", "particles", true},  {"default", "ui", true},        {"default", "shadow-map", false},
+      {"high", "shadow-map", true},    {"high", "opaque", true},       {"high", "sky", true},
+      {"high", "particles", true},     {"high", "ui", true},           {"high", "blob-shadows", false},
+  };
+  ASSERT_EQ(renderer->passes().size(), 6u);
+  for (const Off& c : cases) {
+    SCOPED_TRACE(std::string(c.frame) + " without " + c.pass);
+    const FrameCase& fc = std::string(c.frame) == "default" ? kCases[0] : kCases[1];
+    std::string why;
+    const RgbaImage want = read_reference(reference_path(fc), &why);
+    ASSERT_FALSE(want.empty()) << why;
+    RenderPass* pass = renderer->pass(c.pass);
+    ASSERT_TRUE(pass);
+    pass->set_enabled(false);
+    const RgbaImage img = draw(fc);
+    pass->set_enabled(true);
+    keep(img, std::string("fixture_") + c.frame + "_without_" + c.pass);
+    const int off = differing_pixels(img, want, kChannelTolerance);
+    const int allowed = int(kOffPixelShare * img.width * img.height);
+    if (c.changes)
+      EXPECT_GT(off, allowed);
+    else
+      EXPECT_LE(off, allowed);
+  }
+  EXPECT_EQ(renderer->pass("bloom"), nullptr);
+}
+
 }  // namespace
 }  // namespace zr::test

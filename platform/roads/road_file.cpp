@@ -119,24 +119,12 @@ bool parse_colour(const std::string& s, Color* out) {
   return true;
 }
 
-RoadGraph build(const json& doc) {
-  if (!doc.is_object()) throw FileError("a road graph file is a JSON object");
-  Fields top(doc, "top level", {"version", "traffic_side", "defaults", "districts", "nodes", "segments", "places"});
-  if (top.has("version") && (!doc["version"].is_number_integer() || doc["version"].get<int64_t>() != 1))
-    top.fail("version", "must be 1");
-  RoadGraph g;
-  const std::string side = top.text("traffic_side", false, "right");
-  if (side != "right" && side != "left") top.fail("traffic_side", "must be \"right\" or \"left\"");
-  g.traffic_side = side == "left" ? RoadGraph::Side::Left : RoadGraph::Side::Right;
-
+// The file's defaults for what a segment or crossing does not say.
+struct RoadDefaults {
   float lane_width = 3.5f, pavement = 3.0f, crossing = 3.0f;
-  if (doc.contains("defaults")) {
-    Fields d(doc["defaults"], "defaults", {"lane_width", "pavement_width", "crossing_width"});
-    lane_width = d.number("lane_width", lane_width, 0, true);
-    pavement = d.number("pavement_width", pavement, 0);
-    crossing = d.number("crossing_width", crossing, 0, true);
-  }
+};
 
+void read_districts(const json& doc, RoadGraph& g) {
   const json& districts = list(doc, "districts");
   for (size_t i = 0; i < districts.size(); ++i) {
     Fields f(districts[i], element("district", districts[i], "name", i), {"name", "colour", "area"});
@@ -155,7 +143,9 @@ RoadGraph build(const json& doc) {
     }
     g.districts.push_back(std::move(d));
   }
+}
 
+void read_nodes(const json& doc, RoadGraph& g) {
   const json& nodes = list(doc, "nodes");
   for (size_t i = 0; i < nodes.size(); ++i) {
     Fields f(nodes[i], element("node", nodes[i], "id", i), {"id", "position", "crossing"});
@@ -166,81 +156,93 @@ RoadGraph build(const json& doc) {
     n.crossing = f.flag("crossing", false);
     g.nodes.push_back(std::move(n));
   }
+}
 
-  const json& segments = list(doc, "segments");
-  for (size_t i = 0; i < segments.size(); ++i) {
-    Fields f(segments[i], element("segment", segments[i], "id", i),
-             {"id", "road", "from", "to", "lanes", "lane_width", "width", "one_way", "pavement", "crossings"});
-    RoadSegment s;
-    s.id = f.text("id", true);
-    if (g.segment_index(s.id) >= 0) f.fail("is listed twice");
-    s.road = f.text("road", false);
-    for (const char* end : {"from", "to"}) {
-      const std::string id = f.text(end, true);
-      const int n = g.node_index(id);
-      if (n < 0) f.fail(end, "names node \"" + id + "\", which does not exist");
-      (std::string(end) == "from" ? s.from : s.to) = n;
+// "lanes": one number for each direction, or [forward, backward]; one-way segments have none back.
+void read_lanes(Fields& f, RoadSegment& s) {
+  s.lanes_forward = 1;
+  s.lanes_backward = s.one_way ? 0 : 1;
+  if (f.has("lanes")) {
+    const json& l = f.raw("lanes");
+    if (l.is_array()) {
+      if (l.size() != 2) f.fail("lanes", "must be a number per direction or [forward, backward]");
+      s.lanes_forward = f.count(l[0], "lanes");
+      s.lanes_backward = f.count(l[1], "lanes");
+    } else {
+      s.lanes_forward = f.count(l, "lanes");
+      s.lanes_backward = s.one_way ? 0 : s.lanes_forward;
     }
-    s.one_way = f.flag("one_way", false);
-    s.lanes_forward = 1;
-    s.lanes_backward = s.one_way ? 0 : 1;
-    if (f.has("lanes")) {
-      const json& l = f.raw("lanes");
-      if (l.is_array()) {
-        if (l.size() != 2) f.fail("lanes", "must be a number per direction or [forward, backward]");
-        s.lanes_forward = f.count(l[0], "lanes");
-        s.lanes_backward = f.count(l[1], "lanes");
-      } else {
-        s.lanes_forward = f.count(l, "lanes");
-        s.lanes_backward = s.one_way ? 0 : s.lanes_forward;
-      }
-    }
-    if (s.one_way && s.lanes_backward > 0) f.fail("lanes", "gives backward lanes to a one-way segment");
-    if (s.lanes_forward + s.lanes_backward == 0) f.fail("lanes", "leaves the segment without a lane");
-    s.lane_width = f.number("lane_width", lane_width, 0, true);
-    const float lanes_width = static_cast<float>(s.lanes_forward + s.lanes_backward) * s.lane_width;
-    s.width = f.number("width", lanes_width, 0, true);
-    if (lanes_width > s.width + 1e-3f)
-      f.fail("width", "is " + Fields::fmt(s.width) + " m, narrower than its lanes (" +
-                          std::to_string(s.lanes_forward + s.lanes_backward) + " x " + Fields::fmt(s.lane_width) +
-                          " m)");
-    s.pavement_left = s.pavement_right = pavement;
-    if (f.has("pavement")) {
-      const json& p = f.raw("pavement");
-      auto width_of = [&](const json& v) {
-        if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
-          f.fail("pavement", "must be a width of 0 or more, or [left, right]");
-        return v.get<float>();
-      };
-      if (p.is_array()) {
-        if (p.size() != 2) f.fail("pavement", "must be a width, or [left, right]");
-        s.pavement_left = width_of(p[0]);
-        s.pavement_right = width_of(p[1]);
-      } else {
-        s.pavement_left = s.pavement_right = width_of(p);
-      }
-    }
-    const Vec3 a = g.nodes[s.from].position, b = g.nodes[s.to].position;
-    const float length = glm::length(b - a);
-    if (s.from == s.to || length < 0.01f)
-      f.fail("has zero length (\"" + g.nodes[s.from].id + "\" to \"" + g.nodes[s.to].id + "\")");
-    if (std::hypot(b.x - a.x, b.z - a.z) < 0.01f) f.fail("is vertical: its ends share x and z");
-    if (f.has("crossings")) {
-      if (!f.raw("crossings").is_array()) f.fail("crossings", "must be an array");
-      for (const auto& c : f.raw("crossings")) {
-        Fields cf(c, element("segment", segments[i], "id", i) + " crossing", {"at", "width"});
-        if (!cf.has("at")) cf.fail("at", "is missing");
-        RoadCrossing rc;
-        rc.at = cf.number("at", 0, 0);
-        rc.width = cf.number("width", crossing, 0, true);
-        if (rc.at <= 0 || rc.at >= length)
-          cf.fail("at", "is " + Fields::fmt(rc.at) + " m, off a segment " + Fields::fmt(length) + " m long");
-        s.crossings.push_back(rc);
-      }
-    }
-    g.segments.push_back(std::move(s));
   }
+  if (s.one_way && s.lanes_backward > 0) f.fail("lanes", "gives backward lanes to a one-way segment");
+  if (s.lanes_forward + s.lanes_backward == 0) f.fail("lanes", "leaves the segment without a lane");
+}
 
+// "pavement": one width for both sides, or [left, right].
+void read_pavement(Fields& f, RoadSegment& s, float pavement) {
+  s.pavement_left = s.pavement_right = pavement;
+  if (!f.has("pavement")) return;
+  const json& p = f.raw("pavement");
+  auto width_of = [&](const json& v) {
+    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0)
+      f.fail("pavement", "must be a width of 0 or more, or [left, right]");
+    return v.get<float>();
+  };
+  if (p.is_array()) {
+    if (p.size() != 2) f.fail("pavement", "must be a width, or [left, right]");
+    s.pavement_left = width_of(p[0]);
+    s.pavement_right = width_of(p[1]);
+  } else {
+    s.pavement_left = s.pavement_right = width_of(p);
+  }
+}
+
+void read_crossings(Fields& f, const std::string& segment_name, float length, float width, RoadSegment& s) {
+  if (!f.has("crossings")) return;
+  if (!f.raw("crossings").is_array()) f.fail("crossings", "must be an array");
+  for (const auto& c : f.raw("crossings")) {
+    Fields cf(c, segment_name + " crossing", {"at", "width"});
+    if (!cf.has("at")) cf.fail("at", "is missing");
+    RoadCrossing rc;
+    rc.at = cf.number("at", 0, 0);
+    rc.width = cf.number("width", width, 0, true);
+    if (rc.at <= 0 || rc.at >= length)
+      cf.fail("at", "is " + Fields::fmt(rc.at) + " m, off a segment " + Fields::fmt(length) + " m long");
+    s.crossings.push_back(rc);
+  }
+}
+
+RoadSegment read_segment(const json& j, size_t i, const RoadGraph& g, const RoadDefaults& defaults) {
+  const std::string name = element("segment", j, "id", i);
+  Fields f(j, name, {"id", "road", "from", "to", "lanes", "lane_width", "width", "one_way", "pavement", "crossings"});
+  RoadSegment s;
+  s.id = f.text("id", true);
+  if (g.segment_index(s.id) >= 0) f.fail("is listed twice");
+  s.road = f.text("road", false);
+  for (const char* end : {"from", "to"}) {
+    const std::string id = f.text(end, true);
+    const int n = g.node_index(id);
+    if (n < 0) f.fail(end, "names node \"" + id + "\", which does not exist");
+    (std::string(end) == "from" ? s.from : s.to) = n;
+  }
+  s.one_way = f.flag("one_way", false);
+  read_lanes(f, s);
+  s.lane_width = f.number("lane_width", defaults.lane_width, 0, true);
+  const float lanes_width = static_cast<float>(s.lanes_forward + s.lanes_backward) * s.lane_width;
+  s.width = f.number("width", lanes_width, 0, true);
+  if (lanes_width > s.width + 1e-3f)
+    f.fail("width", "is " + Fields::fmt(s.width) + " m, narrower than its lanes (" +
+                        std::to_string(s.lanes_forward + s.lanes_backward) + " x " + Fields::fmt(s.lane_width) + " m)");
+  read_pavement(f, s, defaults.pavement);
+  const Vec3 a = g.nodes[s.from].position, b = g.nodes[s.to].position;
+  const float length = glm::length(b - a);
+  if (s.from == s.to || length < 0.01f)
+    f.fail("has zero length (\"" + g.nodes[s.from].id + "\" to \"" + g.nodes[s.to].id + "\")");
+  if (std::hypot(b.x - a.x, b.z - a.z) < 0.01f) f.fail("is vertical: its ends share x and z");
+  read_crossings(f, name, length, defaults.crossing, s);
+  return s;
+}
+
+void read_places(const json& doc, RoadGraph& g) {
   const json& places = list(doc, "places");
   for (size_t i = 0; i < places.size(); ++i) {
     Fields f(places[i], element("place", places[i], "name", i), {"name", "kind", "position", "district"});
@@ -258,6 +260,30 @@ RoadGraph build(const json& doc) {
     }
     g.places.push_back(std::move(p));
   }
+}
+
+RoadGraph build(const json& doc) {
+  if (!doc.is_object()) throw FileError("a road graph file is a JSON object");
+  Fields top(doc, "top level", {"version", "traffic_side", "defaults", "districts", "nodes", "segments", "places"});
+  if (top.has("version") && (!doc["version"].is_number_integer() || doc["version"].get<int64_t>() != 1))
+    top.fail("version", "must be 1");
+  RoadGraph g;
+  const std::string side = top.text("traffic_side", false, "right");
+  if (side != "right" && side != "left") top.fail("traffic_side", "must be \"right\" or \"left\"");
+  g.traffic_side = side == "left" ? RoadGraph::Side::Left : RoadGraph::Side::Right;
+
+  RoadDefaults defaults;
+  if (doc.contains("defaults")) {
+    Fields d(doc["defaults"], "defaults", {"lane_width", "pavement_width", "crossing_width"});
+    defaults.lane_width = d.number("lane_width", defaults.lane_width, 0, true);
+    defaults.pavement = d.number("pavement_width", defaults.pavement, 0);
+    defaults.crossing = d.number("crossing_width", defaults.crossing, 0, true);
+  }
+  read_districts(doc, g);
+  read_nodes(doc, g);
+  const json& segments = list(doc, "segments");
+  for (size_t i = 0; i < segments.size(); ++i) g.segments.push_back(read_segment(segments[i], i, g, defaults));
+  read_places(doc, g);
   g.finish();
   return g;
 }

@@ -307,8 +307,25 @@ class SceneBuilder final : public SceneJob {
     const std::string& name = e.name->get_ref<const std::string&>();
     if (name.find('/') != std::string::npos) ctx_->fail("names cannot contain '/'");
 
-    Object* o = nullptr;
+    Object* o = make_object(engine, e, name, parent, place);
     size_t made = 1;
+    const bool active = read_placement(*o, e, parent != nullptr);
+    if (e.components) build_components(*o, e);
+    if (e.children) {
+      if (!e.children->is_array()) ctx_->fail("\"children\" must be an array");
+      // The path is worked out once for all the children: it scans the object's siblings.
+      const std::string path = o->path();
+      for (const auto& ch : *e.children) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
+      ctx_->set_file(file);
+      ctx_->set_object(where);
+    }
+    o->set_active(active);
+    return made;
+  }
+
+  // The object itself: a copy of its template ("from") or a new one.
+  Object* make_object(Engine& engine, const ObjectEntry& e, const std::string& name, Object* parent, ObjectPlace place) {
+    Object* o = nullptr;
     if (e.from) {
       if (!e.from->is_string()) ctx_->fail("\"from\" must name a template (\"@Name\")");
       const std::string& from = e.from->get_ref<const std::string&>();
@@ -320,7 +337,19 @@ class SceneBuilder final : public SceneJob {
       o = engine.create_object(name, parent, place);
     }
     if (!parent && place != ObjectPlace::Template) made_roots_.push_back(o);
+    return o;
+  }
 
+  template <typename T>
+  void read_value(const json& v, const char* field, T* out) {
+    ctx_->push_field(field);
+    CodecFor<T>::get()->read(out, v, *ctx_);
+    ctx_->pop_field();
+  }
+
+  // Tag, keep, position, rotation and scale; returns whether the object is to be active
+  // (set once its children are built).
+  bool read_placement(Object& o, const ObjectEntry& e, bool has_parent) {
     bool active = true;
     if (e.active) {
       if (!e.active->is_boolean()) ctx_->fail("\"active\" must be true or false");
@@ -328,90 +357,78 @@ class SceneBuilder final : public SceneJob {
     }
     if (e.tag) {
       if (!e.tag->is_string()) ctx_->fail("\"tag\" must be a string");
-      o->set_tag(e.tag->get<std::string>());
+      o.set_tag(e.tag->get<std::string>());
     }
     if (e.keep) {
       if (!e.keep->is_boolean()) ctx_->fail("\"keep\" must be true or false");
       if (e.keep->get<bool>()) {
-        if (parent) ctx_->fail("only root objects can be kept across scene loads");
-        keep_.push_back(o);
+        if (has_parent) ctx_->fail("only root objects can be kept across scene loads");
+        keep_.push_back(&o);
       }
     }
     if (e.position) {
-      ctx_->push_field("position");
       Vec3 p;
-      CodecFor<Vec3>::get()->read(&p, *e.position, *ctx_);
-      o->set_local_position(p);
-      ctx_->pop_field();
+      read_value(*e.position, "position", &p);
+      o.set_local_position(p);
     }
     if (e.rotation) {
-      ctx_->push_field("rotation");
       Quat q;
-      CodecFor<Quat>::get()->read(&q, *e.rotation, *ctx_);
-      o->set_local_rotation(q);
-      ctx_->pop_field();
+      read_value(*e.rotation, "rotation", &q);
+      o.set_local_rotation(q);
     }
     if (e.scale) {
-      ctx_->push_field("scale");
-      Vec3 s;
-      CodecFor<Vec3>::get()->read(&s, *e.scale, *ctx_);
-      o->set_local_scale(s);
-      ctx_->pop_field();
+      Vec3 sc;
+      read_value(*e.scale, "scale", &sc);
+      o.set_local_scale(sc);
     }
+    return active;
+  }
 
-    if (e.components) {
-      if (!e.components->is_array()) ctx_->fail("\"components\" must be an array");
-      size_t index = 0;
-      for (const auto& c : *e.components) {
-        const auto records = scene_->record_sources.find(&c);
-        ctx_->set_records(records != scene_->record_sources.end() ? &records->second : nullptr);
-        const json *type_j = nullptr, *enabled = nullptr, *fields = nullptr;
-        const std::string* unknown_key = nullptr;
-        if (c.is_object())
-          for (auto it = c.begin(); it != c.end(); ++it) {
-            const std::string& k = it.key();
-            if (k == "type")
-              type_j = &*it;
-            else if (k == "enabled")
-              enabled = &*it;
-            else if (k == "fields")
-              fields = &*it;
-            else if (k != "comment" && !unknown_key)
-              unknown_key = &k;
-          }
-        if (!type_j || !type_j->is_string()) {
-          ctx_->set_component("component " + std::to_string(index));
-          ctx_->fail("a component entry needs a \"type\"");
-        }
-        ++index;
-        const std::string& type = type_j->get_ref<const std::string&>();
-        ctx_->set_component(type);
-        if (unknown_key) ctx_->fail("unknown key '" + short_text(*unknown_key) + "'");
-        const ClassInfo* cls = Registry::global().find(type);
-        if (!cls || !cls->create) ctx_->fail("unknown component '" + short_text(type) + "'");
-        // Objects made from a template can set fields of the component they already have.
-        Component* comp = e.from ? o->get_component(*cls) : nullptr;
-        if (!comp) comp = o->add_component(*cls);
-        if (enabled) {
-          if (!enabled->is_boolean()) ctx_->fail("\"enabled\" must be true or false");
-          comp->set_enabled(enabled->get<bool>());
-        }
-        if (fields) detail::read_fields(cls->fields, static_cast<Component*>(comp), *fields, *ctx_, type);
-        made_components_.emplace_back(comp);
+  void build_components(Object& o, const ObjectEntry& e) {
+    if (!e.components->is_array()) ctx_->fail("\"components\" must be an array");
+    size_t index = 0;
+    for (const auto& c : *e.components) {
+      const auto records = scene_->record_sources.find(&c);
+      ctx_->set_records(records != scene_->record_sources.end() ? &records->second : nullptr);
+      build_component(o, e, c, index++);
+    }
+    ctx_->set_records(nullptr);
+    ctx_->set_component("");
+  }
+
+  void build_component(Object& o, const ObjectEntry& e, const json& c, size_t index) {
+    const json *type_j = nullptr, *enabled = nullptr, *fields = nullptr;
+    const std::string* unknown_key = nullptr;
+    if (c.is_object())
+      for (auto it = c.begin(); it != c.end(); ++it) {
+        const std::string& k = it.key();
+        if (k == "type")
+          type_j = &*it;
+        else if (k == "enabled")
+          enabled = &*it;
+        else if (k == "fields")
+          fields = &*it;
+        else if (k != "comment" && !unknown_key)
+          unknown_key = &k;
       }
-      ctx_->set_records(nullptr);
-      ctx_->set_component("");
+    if (!type_j || !type_j->is_string()) {
+      ctx_->set_component("component " + std::to_string(index));
+      ctx_->fail("a component entry needs a \"type\"");
     }
-    if (e.children) {
-      if (!e.children->is_array()) ctx_->fail("\"children\" must be an array");
-      // The path is worked out once for all the children: it scans the object's siblings.
-      const std::string path = o->path();
-      for (const auto& ch : *e.children) made += build_object(engine, ch, o, place, prefix, file, depth + 1, &path);
-      ctx_->set_file(file);
-      ctx_->set_object(where);
+    const std::string& type = type_j->get_ref<const std::string&>();
+    ctx_->set_component(type);
+    if (unknown_key) ctx_->fail("unknown key '" + short_text(*unknown_key) + "'");
+    const ClassInfo* cls = Registry::global().find(type);
+    if (!cls || !cls->create) ctx_->fail("unknown component '" + short_text(type) + "'");
+    // Objects made from a template can set fields of the component they already have.
+    Component* comp = e.from ? o.get_component(*cls) : nullptr;
+    if (!comp) comp = o.add_component(*cls);
+    if (enabled) {
+      if (!enabled->is_boolean()) ctx_->fail("\"enabled\" must be true or false");
+      comp->set_enabled(enabled->get<bool>());
     }
-    o->set_active(active);
-    return made;
+    if (fields) detail::read_fields(cls->fields, static_cast<Component*>(comp), *fields, *ctx_, type);
+    made_components_.emplace_back(comp);
   }
 
   void validate() {

@@ -168,6 +168,103 @@ Condition parse_condition(const Reader& r, const ControllerDef& def, const json&
   return out;
 }
 
+void read_parameters(Reader& r, const json& doc, ControllerDef& def) {
+  auto it = doc.find("parameters");
+  if (it == doc.end()) return;
+  if (!it->is_array()) r.fail("parameters", "must be an array");
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& p = (*it)[i];
+    std::string where = "parameters[" + std::to_string(i) + "]";
+    if (!p.is_object()) r.fail(where, "must be an object");
+    r.only_keys(p, {"name", "type", "default"}, where);
+    ParamDef pd;
+    pd.name = r.string_at(p, "name", where);
+    where += " \"" + pd.name + "\"";
+    if (def.param_index(pd.name) >= 0) r.fail(where, "defined twice");
+    pd.type = parse_type(r, r.string_at(p, "type", where), where);
+    auto d = p.find("default");
+    pd.initial = parse_default(r, pd.type, d == p.end() ? nullptr : &*d, where);
+    def.params.push_back(std::move(pd));
+  }
+}
+
+StateEvent read_event(Reader& r, const json& e, const std::string& ew) {
+  if (!e.is_object()) r.fail(ew, "must be an object");
+  r.only_keys(e, {"time", "op", "component", "arg"}, ew);
+  StateEvent se;
+  se.time = r.number(r.object_at(e, "time", ew), ew, "time");
+  if (se.time < 0 || se.time > 1) r.fail(ew, "time is normalised and must lie in 0..1");
+  se.op = r.string_at(e, "op", ew);
+  if (e.contains("component")) se.component = r.string_at(e, "component", ew);
+  if (auto a = e.find("arg"); a != e.end()) {
+    if (a->is_boolean()) se.arg = a->get<bool>();
+    else if (a->is_number_integer()) se.arg = static_cast<int32_t>(a->get<int64_t>());
+    else if (a->is_number()) se.arg = r.number(*a, ew, "arg");
+    else if (a->is_string()) se.arg = a->get<std::string>();
+    else r.fail(ew, "arg must be a bool, number or string");
+  }
+  return se;
+}
+
+StateDef read_state(Reader& r, const json& s, size_t i, const ControllerDef& def) {
+  std::string where = "states[" + std::to_string(i) + "]";
+  if (!s.is_object()) r.fail(where, "must be an object");
+  r.only_keys(s, {"name", "pose", "duration", "speed", "loop", "mirror", "events"}, where);
+  StateDef sd;
+  sd.name = r.string_at(s, "name", where);
+  where += " \"" + sd.name + "\"";
+  if (sd.name == "any") r.fail(where, "\"any\" is reserved for transitions from any state");
+  if (def.state_index(sd.name) >= 0) r.fail(where, "defined twice");
+  if (s.contains("pose")) sd.pose = r.string_at(s, "pose", where);
+  sd.duration = r.number_or(s, "duration", 1.0f, where);
+  if (!(sd.duration > 0)) r.fail(where, "duration must be greater than 0");
+  sd.speed = r.number_or(s, "speed", 1.0f, where);
+  if (sd.speed < 0) r.fail(where, "speed must not be negative");
+  sd.loop = r.bool_or(s, "loop", true, where);
+  if (s.contains("mirror")) {
+    sd.mirror = r.string_at(s, "mirror", where);
+    int pi = def.param_index(sd.mirror);
+    if (pi < 0 || def.params[static_cast<size_t>(pi)].type != ParamType::Bool)
+      r.fail(where, "mirror must name a bool parameter, not \"" + sd.mirror + "\"");
+  }
+  if (auto ev = s.find("events"); ev != s.end()) {
+    if (!ev->is_array()) r.fail(where, "events must be an array");
+    for (size_t k = 0; k < ev->size(); ++k) sd.events.push_back(read_event(r, (*ev)[k], where + " events[" + std::to_string(k) + "]"));
+  }
+  std::stable_sort(sd.events.begin(), sd.events.end(),
+                   [](const StateEvent& a, const StateEvent& b) { return a.time < b.time; });
+  return sd;
+}
+
+TransitionDef read_transition(Reader& r, const json& t, size_t i, const ControllerDef& def) {
+  std::string where = "transitions[" + std::to_string(i) + "]";
+  if (!t.is_object()) r.fail(where, "must be an object");
+  r.only_keys(t, {"from", "to", "when", "exit_time"}, where);
+  TransitionDef td;
+  std::string from = r.string_at(t, "from", where);
+  std::string to = r.string_at(t, "to", where);
+  where += " (" + from + " -> " + to + ")";
+  td.from = from == "any" ? TransitionDef::kAnyState : def.state_index(from);
+  if (from != "any" && td.from < 0) r.fail(where, "no state named \"" + from + "\"");
+  td.to = def.state_index(to);
+  if (td.to < 0) r.fail(where, "no state named \"" + to + "\"");
+  if (auto w = t.find("when"); w != t.end()) {
+    if (!w->is_array()) r.fail(where, "\"when\" must be an array of conditions");
+    for (size_t k = 0; k < w->size(); ++k)
+      td.conditions.push_back(parse_condition(r, def, (*w)[k], where + " when[" + std::to_string(k) + "]"));
+  }
+  if (t.contains("exit_time")) {
+    td.has_exit_time = true;
+    td.exit_time = r.number(t["exit_time"], where, "exit_time");
+    if (td.exit_time < 0) r.fail(where, "exit_time must not be negative");
+  }
+  // Without either the transition would fire on every frame.
+  if (td.conditions.empty() && !td.has_exit_time) r.fail(where, "needs conditions (\"when\") or an exit_time");
+  if (td.from == TransitionDef::kAnyState && td.conditions.empty())
+    r.fail(where, "a transition from any state needs conditions");
+  return td;
+}
+
 }  // namespace
 
 ControllerDef parse_controller(const json& doc, const std::string& source) {
@@ -176,113 +273,18 @@ ControllerDef parse_controller(const json& doc, const std::string& source) {
   def.source = source;
   if (!doc.is_object()) r.fail("", "the file must hold a JSON object");
   r.only_keys(doc, {"parameters", "states", "default_state", "transitions", "comment"}, "");
-
-  if (auto it = doc.find("parameters"); it != doc.end()) {
-    if (!it->is_array()) r.fail("parameters", "must be an array");
-    for (size_t i = 0; i < it->size(); ++i) {
-      const json& p = (*it)[i];
-      std::string where = "parameters[" + std::to_string(i) + "]";
-      if (!p.is_object()) r.fail(where, "must be an object");
-      r.only_keys(p, {"name", "type", "default"}, where);
-      ParamDef pd;
-      pd.name = r.string_at(p, "name", where);
-      where += " \"" + pd.name + "\"";
-      if (def.param_index(pd.name) >= 0) r.fail(where, "defined twice");
-      pd.type = parse_type(r, r.string_at(p, "type", where), where);
-      auto d = p.find("default");
-      pd.initial = parse_default(r, pd.type, d == p.end() ? nullptr : &*d, where);
-      def.params.push_back(std::move(pd));
-    }
-  }
-
+  read_parameters(r, doc, def);
   const json& states = r.object_at(doc, "states", "");
   if (!states.is_array() || states.empty()) r.fail("states", "must be a non-empty array");
-  for (size_t i = 0; i < states.size(); ++i) {
-    const json& s = states[i];
-    std::string where = "states[" + std::to_string(i) + "]";
-    if (!s.is_object()) r.fail(where, "must be an object");
-    r.only_keys(s, {"name", "pose", "duration", "speed", "loop", "mirror", "events"}, where);
-    StateDef sd;
-    sd.name = r.string_at(s, "name", where);
-    where += " \"" + sd.name + "\"";
-    if (sd.name == "any") r.fail(where, "\"any\" is reserved for transitions from any state");
-    if (def.state_index(sd.name) >= 0) r.fail(where, "defined twice");
-    if (s.contains("pose")) sd.pose = r.string_at(s, "pose", where);
-    sd.duration = r.number_or(s, "duration", 1.0f, where);
-    if (!(sd.duration > 0)) r.fail(where, "duration must be greater than 0");
-    sd.speed = r.number_or(s, "speed", 1.0f, where);
-    if (sd.speed < 0) r.fail(where, "speed must not be negative");
-    sd.loop = r.bool_or(s, "loop", true, where);
-    if (s.contains("mirror")) {
-      sd.mirror = r.string_at(s, "mirror", where);
-      int pi = def.param_index(sd.mirror);
-      if (pi < 0 || def.params[static_cast<size_t>(pi)].type != ParamType::Bool)
-        r.fail(where, "mirror must name a bool parameter, not \"" + sd.mirror + "\"");
-    }
-    if (auto ev = s.find("events"); ev != s.end()) {
-      if (!ev->is_array()) r.fail(where, "events must be an array");
-      for (size_t k = 0; k < ev->size(); ++k) {
-        const json& e = (*ev)[k];
-        std::string ew = where + " events[" + std::to_string(k) + "]";
-        if (!e.is_object()) r.fail(ew, "must be an object");
-        r.only_keys(e, {"time", "op", "component", "arg"}, ew);
-        StateEvent se;
-        se.time = r.number(r.object_at(e, "time", ew), ew, "time");
-        if (se.time < 0 || se.time > 1) r.fail(ew, "time is normalised and must lie in 0..1");
-        se.op = r.string_at(e, "op", ew);
-        if (e.contains("component")) se.component = r.string_at(e, "component", ew);
-        if (auto a = e.find("arg"); a != e.end()) {
-          if (a->is_boolean()) se.arg = a->get<bool>();
-          else if (a->is_number_integer()) se.arg = static_cast<int32_t>(a->get<int64_t>());
-          else if (a->is_number()) se.arg = r.number(*a, ew, "arg");
-          else if (a->is_string()) se.arg = a->get<std::string>();
-          else r.fail(ew, "arg must be a bool, number or string");
-        }
-        sd.events.push_back(std::move(se));
-      }
-    }
-    std::stable_sort(sd.events.begin(), sd.events.end(),
-                     [](const StateEvent& a, const StateEvent& b) { return a.time < b.time; });
-    def.states.push_back(std::move(sd));
-  }
-
+  for (size_t i = 0; i < states.size(); ++i) def.states.push_back(read_state(r, states[i], i, def));
   if (auto it = doc.find("default_state"); it != doc.end()) {
     std::string name = r.string_at(doc, "default_state", "");
     def.default_state = def.state_index(name);
     if (def.default_state < 0) r.fail("default_state", "no state named \"" + name + "\"");
   }
-
   if (auto it = doc.find("transitions"); it != doc.end()) {
     if (!it->is_array()) r.fail("transitions", "must be an array");
-    for (size_t i = 0; i < it->size(); ++i) {
-      const json& t = (*it)[i];
-      std::string where = "transitions[" + std::to_string(i) + "]";
-      if (!t.is_object()) r.fail(where, "must be an object");
-      r.only_keys(t, {"from", "to", "when", "exit_time"}, where);
-      TransitionDef td;
-      std::string from = r.string_at(t, "from", where);
-      std::string to = r.string_at(t, "to", where);
-      where += " (" + from + " -> " + to + ")";
-      td.from = from == "any" ? TransitionDef::kAnyState : def.state_index(from);
-      if (from != "any" && td.from < 0) r.fail(where, "no state named \"" + from + "\"");
-      td.to = def.state_index(to);
-      if (td.to < 0) r.fail(where, "no state named \"" + to + "\"");
-      if (auto w = t.find("when"); w != t.end()) {
-        if (!w->is_array()) r.fail(where, "\"when\" must be an array of conditions");
-        for (size_t k = 0; k < w->size(); ++k)
-          td.conditions.push_back(parse_condition(r, def, (*w)[k], where + " when[" + std::to_string(k) + "]"));
-      }
-      if (t.contains("exit_time")) {
-        td.has_exit_time = true;
-        td.exit_time = r.number(t["exit_time"], where, "exit_time");
-        if (td.exit_time < 0) r.fail(where, "exit_time must not be negative");
-      }
-      // Without either the transition would fire on every frame.
-      if (td.conditions.empty() && !td.has_exit_time) r.fail(where, "needs conditions (\"when\") or an exit_time");
-      if (td.from == TransitionDef::kAnyState && td.conditions.empty())
-        r.fail(where, "a transition from any state needs conditions");
-      def.transitions.push_back(std::move(td));
-    }
+    for (size_t i = 0; i < it->size(); ++i) def.transitions.push_back(read_transition(r, (*it)[i], i, def));
   }
   return def;
 }

@@ -333,6 +333,120 @@ void ModelData::rest_bounds(Vec3& lo, Vec3& hi) const {
   if (!any) lo = hi = Vec3(0);
 }
 
+namespace {
+
+// The header and the chunks' lengths, checked here so a short or foreign file gets a plain
+// message and the loader never trusts a length that runs past the end. Empty when sound.
+std::string check_glb_frame(std::span<const uint8_t> bytes) {
+  if (bytes.size() < 20) return "too short for a glTF binary file (" + std::to_string(bytes.size()) + " bytes)";
+  if (std::memcmp(bytes.data(), "glTF", 4) != 0) return "not a glTF binary file (no 'glTF' magic)";
+  uint32_t declared = 0;
+  std::memcpy(&declared, bytes.data() + 8, 4);
+  if (declared > bytes.size())
+    return "truncated: the header says " + std::to_string(declared) + " bytes, the file has " + std::to_string(bytes.size());
+  if (declared < bytes.size())
+    return std::to_string(bytes.size() - declared) + " bytes past the end the header gives (" + std::to_string(declared) +
+           " bytes)";
+  for (size_t at = 12, chunk = 0; at < declared; ++chunk) {
+    if (declared - at < 8) return "chunk " + std::to_string(chunk) + " is cut off at byte " + std::to_string(at);
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at, 4);
+    if (length > declared - at - 8)
+      return "chunk " + std::to_string(chunk) + " runs past the end of the file (" + std::to_string(length) +
+             " bytes from byte " + std::to_string(at + 8) + " of " + std::to_string(declared) + ")";
+    at += 8 + size_t(length);
+  }
+  return {};
+}
+
+// The default scene's roots; without a scene every node no other node names as a child.
+std::vector<int> scene_roots(const tinygltf::Model& m) {
+  const int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
+  if (size_t(scene) < m.scenes.size()) return m.scenes[size_t(scene)].nodes;
+  std::vector<int> roots;
+  for (size_t i = 0; i < m.nodes.size(); ++i) roots.push_back(int(i));
+  std::vector<char> is_child(m.nodes.size(), 0);
+  for (const auto& n : m.nodes)
+    for (int c : n.children)
+      if (c >= 0 && size_t(c) < m.nodes.size()) is_child[size_t(c)] = 1;
+  std::erase_if(roots, [&](int i) { return is_child[size_t(i)]; });
+  return roots;
+}
+
+// What reading one file's nodes shares.
+struct GlbRead {
+  const tinygltf::Model& m;
+  Reader& rd;
+  std::string& err;
+  EncodedImages& images;
+  std::vector<int> image_to_texture;
+  ModelLoadResult& result;
+  const std::string& file;
+};
+
+// The parts of a node's mesh into `out`; empty, or why the file is broken.
+std::string read_mesh_parts(GlbRead& g, const tinygltf::Mesh& gm, ModelNode& n, ModelData& out) {
+  const tinygltf::Model& m = g.m;
+  for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
+    const tinygltf::Primitive& p = gm.primitives[pi];
+    const std::string where = "mesh '" + gm.name + "' primitive " + std::to_string(pi);
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
+      g.result.warnings.push_back(g.file + ": " + where + " is not triangles; skipped");
+      continue;
+    }
+    ModelPart part;
+    std::string why;
+    if (!read_primitive(m, p, g.rd, part.mesh, why)) return where + " " + (why.empty() ? g.err : why);
+    part.mesh.compute_bounds();
+    if (read_texture(m, p.material, g.image_to_texture, g.images, out)) {
+      const int img = m.textures[size_t(m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorTexture.index)].source;
+      part.texture = g.image_to_texture[size_t(img)];
+    } else if (p.material >= 0 && size_t(p.material) < m.materials.size() &&
+               m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorTexture.index >= 0) {
+      g.result.warnings.push_back(g.file + ": " + where + "'s texture cannot be read; drawn without it");
+    }
+    n.parts.push_back(static_cast<int>(out.parts.size()));
+    out.parts.push_back(std::move(part));
+  }
+  return {};
+}
+
+// The node tree, depth first from the scene's roots, parents before children; a node
+// reached twice (a cycle or a shared child) is a broken file. Empty, or why.
+std::string read_nodes(GlbRead& g, ModelData& out) {
+  const tinygltf::Model& m = g.m;
+  std::vector<char> seen(m.nodes.size(), 0);
+  struct Todo {
+    int node, parent;
+  };
+  std::vector<Todo> stack;
+  const std::vector<int> roots = scene_roots(m);
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
+  while (!stack.empty()) {
+    const Todo t = stack.back();
+    stack.pop_back();
+    if (t.node < 0 || size_t(t.node) >= m.nodes.size()) return "node " + std::to_string(t.node) + " does not exist";
+    if (seen[size_t(t.node)]) return "node " + std::to_string(t.node) + " is reached twice in the node tree";
+    seen[size_t(t.node)] = 1;
+    const tinygltf::Node& gn = m.nodes[size_t(t.node)];
+    ModelNode n;
+    n.name = gn.name.empty() ? "node" + std::to_string(t.node) : gn.name;
+    n.parent = t.parent;
+    n.local = node_matrix(gn);
+    if (gn.mesh >= 0) {
+      if (size_t(gn.mesh) >= m.meshes.size())
+        return "node '" + n.name + "' names mesh " + std::to_string(gn.mesh) + ", which does not exist";
+      if (std::string why = read_mesh_parts(g, m.meshes[size_t(gn.mesh)], n, out); !why.empty()) return why;
+    }
+    const int me = static_cast<int>(out.nodes.size());
+    out.nodes.push_back(std::move(n));
+    for (auto it = gn.children.rbegin(); it != gn.children.rend(); ++it) stack.push_back({*it, me});
+  }
+  return {};
+}
+
+}  // namespace
+
 ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& file) {
   ModelLoadResult r;
   auto fail = [&](const std::string& why) {
@@ -340,28 +454,7 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
     r.error = file + ": " + why;
     return r;
   };
-  // The header is checked here so a short or foreign file gets a plain message.
-  if (bytes.size() < 20) return fail("too short for a glTF binary file (" + std::to_string(bytes.size()) + " bytes)");
-  if (std::memcmp(bytes.data(), "glTF", 4) != 0) return fail("not a glTF binary file (no 'glTF' magic)");
-  uint32_t declared = 0;
-  std::memcpy(&declared, bytes.data() + 8, 4);
-  if (declared > bytes.size())
-    return fail("truncated: the header says " + std::to_string(declared) + " bytes, the file has " + std::to_string(bytes.size()));
-  if (declared < bytes.size())
-    return fail(std::to_string(bytes.size() - declared) + " bytes past the end the header gives (" +
-                std::to_string(declared) + " bytes)");
-
-  // The loader trusts each chunk's length: one that runs past the end is refused here.
-  for (size_t at = 12, chunk = 0; at < declared; ++chunk) {
-    if (declared - at < 8) return fail("chunk " + std::to_string(chunk) + " is cut off at byte " + std::to_string(at));
-    uint32_t length = 0;
-    std::memcpy(&length, bytes.data() + at, 4);
-    if (length > declared - at - 8)
-      return fail("chunk " + std::to_string(chunk) + " runs past the end of the file (" + std::to_string(length) +
-                  " bytes from byte " + std::to_string(at + 8) + " of " + std::to_string(declared) + ")");
-    at += 8 + size_t(length);
-  }
-
+  if (std::string why = check_glb_frame(bytes); !why.empty()) return fail(why);
   tinygltf::TinyGLTF loader;
   loader.SetFsCallbacks({&no_file_exists, &same_path, &no_file_read, &no_file_write, nullptr});
   EncodedImages images;
@@ -375,67 +468,8 @@ ModelLoadResult parse_glb(std::span<const uint8_t> bytes, const std::string& fil
 
   ModelData out;
   Reader rd(m, err);
-  std::vector<int> image_to_texture(m.images.size(), -2);
-  std::vector<char> seen(m.nodes.size(), 0);
-  // Depth first from the scene's roots, parents before children; a node reached twice
-  // (a cycle or a shared child) is a broken file.
-  struct Todo {
-    int node, parent;
-  };
-  std::vector<Todo> stack;
-  std::vector<int> roots;
-  const int scene = m.defaultScene >= 0 ? m.defaultScene : 0;
-  if (size_t(scene) < m.scenes.size()) {
-    roots = m.scenes[size_t(scene)].nodes;
-  } else {
-    for (size_t i = 0; i < m.nodes.size(); ++i) roots.push_back(int(i));  // no scene: every node is a root
-    std::vector<char> is_child(m.nodes.size(), 0);
-    for (const auto& n : m.nodes)
-      for (int c : n.children)
-        if (c >= 0 && size_t(c) < m.nodes.size()) is_child[size_t(c)] = 1;
-    std::erase_if(roots, [&](int i) { return is_child[size_t(i)]; });
-  }
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
-  while (!stack.empty()) {
-    const Todo t = stack.back();
-    stack.pop_back();
-    if (t.node < 0 || size_t(t.node) >= m.nodes.size()) return fail("node " + std::to_string(t.node) + " does not exist");
-    if (seen[size_t(t.node)]) return fail("node " + std::to_string(t.node) + " is reached twice in the node tree");
-    seen[size_t(t.node)] = 1;
-    const tinygltf::Node& gn = m.nodes[size_t(t.node)];
-    ModelNode n;
-    n.name = gn.name.empty() ? "node" + std::to_string(t.node) : gn.name;
-    n.parent = t.parent;
-    n.local = node_matrix(gn);
-    if (gn.mesh >= 0) {
-      if (size_t(gn.mesh) >= m.meshes.size()) return fail("node '" + n.name + "' names mesh " + std::to_string(gn.mesh) + ", which does not exist");
-      const tinygltf::Mesh& gm = m.meshes[size_t(gn.mesh)];
-      for (size_t pi = 0; pi < gm.primitives.size(); ++pi) {
-        const tinygltf::Primitive& p = gm.primitives[pi];
-        const std::string where = "mesh '" + gm.name + "' primitive " + std::to_string(pi);
-        if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
-          r.warnings.push_back(file + ": " + where + " is not triangles; skipped");
-          continue;
-        }
-        ModelPart part;
-        std::string why;
-        if (!read_primitive(m, p, rd, part.mesh, why)) return fail(where + " " + (why.empty() ? err : why));
-        part.mesh.compute_bounds();
-        if (read_texture(m, p.material, image_to_texture, images, out)) {
-          const int img = m.textures[size_t(m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorTexture.index)].source;
-          part.texture = image_to_texture[size_t(img)];
-        } else if (p.material >= 0 && size_t(p.material) < m.materials.size() &&
-                   m.materials[size_t(p.material)].pbrMetallicRoughness.baseColorTexture.index >= 0) {
-          r.warnings.push_back(file + ": " + where + "'s texture cannot be read; drawn without it");
-        }
-        n.parts.push_back(static_cast<int>(out.parts.size()));
-        out.parts.push_back(std::move(part));
-      }
-    }
-    const int me = static_cast<int>(out.nodes.size());
-    out.nodes.push_back(std::move(n));
-    for (auto it = gn.children.rbegin(); it != gn.children.rend(); ++it) stack.push_back({*it, me});
-  }
+  GlbRead g{m, rd, err, images, std::vector<int>(m.images.size(), -2), r, file};
+  if (std::string why = read_nodes(g, out); !why.empty()) return fail(why);
   if (out.parts.empty()) return fail("has no triangles to draw");
   r.model = std::move(out);
   return r;

@@ -79,7 +79,7 @@ GOALS = [
     ("720p High, level 1: frame p99 (ms)", "BM_GameplayFrame/High", "p99_ms", None),
     ("720p High: draw calls (most in a frame)", "BM_GameplayFrame/High", "draw_calls_max", "<=100"),
     ("memory, 720p Default (peak MB)", "BM_PlayMemory/Default_720p", "peak_MB", "<150"),
-    ("memory, 720p Default: the game's own (anonymous MB)", "BM_PlayMemory/Default_720p", "anon_MB", "<60"),
+    ("memory, 720p Default: anonymous, the game's and the driver's (MB)", "BM_PlayMemory/Default_720p", "anon_MB", None),
     ("memory, 720p High (peak MB)", "BM_PlayMemory/High_720p", "peak_MB", "<150"),
     ("memory, 1080p Default (peak MB)", "BM_PlayMemory/Default_1080p", "peak_MB", "<150"),
     ("memory, 1080p High (peak MB)", "BM_PlayMemory/High_1080p", "peak_MB", "<150"),

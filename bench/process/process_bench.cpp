@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 using zr::bench::ChildRun;
 using zr::bench::run_child;
 
-const std::string kZorvo = ZR_ZORVO_PATH;
+// $ZR_BENCH_ZORVO runs another build of the game instead (an older one, to compare with).
+const std::string kZorvo = std::getenv("ZR_BENCH_ZORVO") ? std::getenv("ZR_BENCH_ZORVO") : ZR_ZORVO_PATH;
 const std::string kAssets = ZR_ASSETS_DIR;
 const std::string kWork = ZR_BENCH_WORK_DIR;
 

@@ -115,6 +115,24 @@ class LoadContext final : public SerialContext {
   size_t template_mark_ = 0;  // templates before this index belong to the running scene
 };
 
+// Frees a tree depth first, each container emptied before it goes: the library's own
+// teardown moves every child of a container into a list of its own first, which costs a
+// city's load more than the freeing.
+void free_tree(json& j) {
+  if (j.is_array()) {
+    auto& items = j.get_ref<json::array_t&>();
+    for (json& v : items)
+      if (v.is_structured()) free_tree(v);
+    items.clear();
+  } else if (j.is_object()) {
+    auto& members = j.get_ref<json::object_t&>();
+    for (auto& [key, v] : members)
+      if (v.is_structured()) free_tree(v);
+    members.clear();
+  }
+  j = nullptr;
+}
+
 // The members an object entry may have, found in one pass over it.
 struct ObjectEntry {
   const json *name = nullptr, *tag = nullptr, *active = nullptr, *keep = nullptr, *position = nullptr,
@@ -206,7 +224,7 @@ class SceneBuilder final : public SceneJob {
       const auto& objects = scene_->doc.at("objects");
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
         built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
-        if (owned_) owned_->doc["objects"][next_root_] = json();
+        if (owned_) free_tree(owned_->doc["objects"][next_root_]);
         ++next_root_;
       }
       if (next_root_ < objects.size()) return false;

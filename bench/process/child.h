@@ -28,6 +28,11 @@ struct ChildRun {
 ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::pair<std::string, std::string>>& env,
                    int cpu, bool sample = false);
 
+// A program left running in the background (no shell, output to /dev/null): its pid, or -1.
+int start_background(const std::vector<std::string>& argv);
+// Ends it (SIGTERM) and waits for it.
+void stop_background(int pid);
+
 // The core benchmarks pin their children to: $ZR_BENCH_CPU, else the first core this
 // process may run on; none (-1) in the smoke run.
 int bench_cpu();

@@ -10,6 +10,7 @@
 //   - 2,000 frames rendered offscreen at 1280x720: peak memory must stay flat;
 //   - the first frame of the first scene (the splash), as the game's log reports it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -84,9 +85,51 @@ std::vector<std::pair<std::string, std::string>> offscreen_env() {
   return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "2"}};
 }
 
+// A private X display for windows of the size asked: SDL's offscreen display is 1024x768 and
+// a window is fitted into the display. Started on first use when Xvfb is there; stopped at exit.
+class PrivateDisplay {
+ public:
+  static PrivateDisplay& get() {
+    static PrivateDisplay d;
+    return d;
+  }
+  const std::string& name() const { return name_; }  // ":N"; empty when there is none
+  ~PrivateDisplay() { zr::bench::stop_background(pid_); }
+
+ private:
+  PrivateDisplay() {
+    for (int n = 90; n < 140 && name_.empty(); ++n) {
+      const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (fs::exists(sock) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+      pid_ = zr::bench::start_background({"Xvfb", ":" + std::to_string(n), "-screen", "0", "2048x1200x24", "-nolisten", "tcp"});
+      for (int i = 0; i < 100 && pid_ > 0 && !fs::exists(sock); ++i) usleep(50000);
+      if (pid_ > 0 && fs::exists(sock)) {
+        name_ = ":" + std::to_string(n);
+      } else {
+        zr::bench::stop_background(pid_);
+        pid_ = -1;
+      }
+      break;
+    }
+  }
+  int pid_ = -1;
+  std::string name_;
+};
+
+// "log: window: 1280x720 on llvmpipe ..." -> "1280x720"
+std::string window_size(const std::string& out) {
+  const auto at = out.find("window: ");
+  if (at == std::string::npos) return "?";
+  const auto end = out.find(' ', at + 8);
+  return out.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+}
+
 // The demo in a window plays at the speed of the eye: a whole level is a minute of play.
 void BM_PlayMemory(benchmark::State& state, const char* preset, const char* size) {
   const std::string dir = kWork + "/play_memory_data";
+  auto env = offscreen_env();
+  const std::string& display = PrivateDisplay::get().name();
+  if (!display.empty()) env = {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "2"}};
   ChildRun r;
   for (auto _ : state) {
     fs::remove_all(dir);
@@ -94,7 +137,7 @@ void BM_PlayMemory(benchmark::State& state, const char* preset, const char* size
     std::vector<std::string> argv = {kZorvo,     "--demo", "--quality", preset,   "--size",
                                      size,       "--data-dir", dir,     "--assets", kAssets};
     if (zr::bench::smoke_run()) argv.insert(argv.end(), {"--frames", "60"});
-    r = run_child(argv, offscreen_env(), -1, true);
+    r = run_child(argv, env, -1, true);
     const bool cut_short = zr::bench::smoke_run() && r.out.find("time limit reached") != std::string::npos;
     if (r.status != 0 && !cut_short) {
       state.SkipWithError(("the windowed demo failed: " + r.out.substr(r.out.size() > 400 ? r.out.size() - 400 : 0)).c_str());
@@ -106,6 +149,8 @@ void BM_PlayMemory(benchmark::State& state, const char* preset, const char* size
   state.counters["anon_MB"] = static_cast<double>(r.anon_kb) / 1024.0;
   state.counters["heap_MB"] = static_cast<double>(r.heap_kb) / 1024.0;
   state.counters["files_MB"] = static_cast<double>(r.file_kb) / 1024.0;
+  // The window the game opened: smaller than asked on SDL's offscreen display (no Xvfb).
+  state.SetLabel("window " + window_size(r.out) + (display.empty() ? " (offscreen display)" : ""));
 }
 BENCHMARK_CAPTURE(BM_PlayMemory, Default_720p, "Default", "1280x720")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PlayMemory, High_720p, "High", "1280x720")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);

@@ -91,6 +91,7 @@ void PassangerController::ChildPoint() {
 zr::Routine PassangerController::Waiting() {
   co_await zr::wait_seconds(2);
   if (zr::NavAgent* nav = agent.get()) nav->set_enabled(false);
+  take_the_bench();
   if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) {
     m->DropPassanger();
     set_controls_reverse(*m, false);
@@ -113,6 +114,21 @@ zr::Routine PassangerController::Waiting() {
     }
   }
   zr::log_line("taxi1");
+}
+
+// The seat point is on the road, off the pavement's navmesh, so a walk often ends short of
+// it: the passenger would ride standing beside the rickshaw. With the walk over, it sits as
+// on arriving, and whoever sits is put on the bench where the rickshaw's rider sits.
+void PassangerController::take_the_bench() {
+  zr::Animator* a = anim.get();
+  if (PickBool) {
+    if (zr::Object* seat = target.get()) object().set_rotation(seat->rotation());
+    if (zr::Object* c = canvas.get()) c->set_active(false);
+    if (a) a->set_bool(anim::SitCar, true);
+    PickBool = false;
+  }
+  if (a) a->evaluate(0);  // the sitting pose now, so the hips are placed where they stay
+  if (Taxi_Handler* taxi = FareSession::of(engine()).taxi()) seat_on_bench(*taxi, object());
 }
 
 void PassangerController::facetarget() {

@@ -56,6 +56,8 @@ class PassangerController : public FarePassenger {
 
  private:
   zr::Routine Waiting();
+  // The end of the boarding: onto the bench, sitting, wherever the walk ended.
+  void take_the_bench();
 };
 
 }  // namespace zorvo

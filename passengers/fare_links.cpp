@@ -32,4 +32,16 @@ void show_dummy(const Taxi_Handler& taxi, size_t i) {
     if (zr::Object* d = taxi.Dummy_Passengers[i].get()) d->set_active(true);
 }
 
+void seat_on_bench(const Taxi_Handler& taxi, zr::Object& figure) {
+  if (taxi.Dummy_Passengers.empty()) return;
+  const zr::Object* rider = taxi.Dummy_Passengers[0].get();
+  const zr::Object* rider_hips = rider ? rider->find("Body") : nullptr;
+  zr::Object* hips = figure.find("Body");
+  if (!rider_hips || !hips) return;
+  // Figures differ in where their origin is (at the feet or above them) and the pose moves
+  // the hips: matching the hips seats any of them alike.
+  figure.set_rotation(rider->rotation());
+  figure.set_position(figure.position() + (rider_hips->position() - hips->position()));
+}
+
 }  // namespace zorvo

@@ -23,5 +23,9 @@ zr::Object* seat_point_of_player(zr::Engine& engine);
 void set_fade_panel(zr::Engine& engine, bool on);
 // Shows dummy rider i of the taxi handler.
 void show_dummy(const Taxi_Handler& taxi, size_t i);
+// Puts a seated figure on the bench: turned as the rickshaw's own rider (its first dummy)
+// and moved so that its hips ("Body") are where the rider's are. Nothing happens when
+// either has no "Body" or the rickshaw no dummy.
+void seat_on_bench(const Taxi_Handler& taxi, zr::Object& figure);
 
 }  // namespace zorvo

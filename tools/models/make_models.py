@@ -55,6 +55,11 @@ def arc_roof(mesh, width, z0, z1, base, rise, color, segs=6, edge=None):
                       (0, base, z - 1 if z == z1 else z + 1))
 
 
+# Head room over the benches: a rider sitting upright on a cushion 0.83 m up keeps the
+# top of the head (and a turban) under the canopy.
+ROOF = 0.24
+
+
 def rickshaw(style):
     body, lower, roof, seat = style["body"], style["lower"], style["roof"], style["seat"]
     length = style.get("length", 1.0)  # stretches the passenger part
@@ -80,7 +85,7 @@ def rickshaw(style):
     for s in (-1, 1):
         m.box((s * 0.11, 0.5, 1.05), (0.04, 0.36, 0.05), CHROME)                                     # fork
         for z in (0.72, back + 0.06):                                                               # roof posts
-            m.box((s * 0.62, 1.38, z), (0.05, 0.78, 0.05), BLACK)
+            m.box((s * 0.62, 1.38 + ROOF / 2, z), (0.05, 0.78 + ROOF, 0.05), BLACK)
     if style.get("bars"):
         for s in (-1, 1):
             m.box((s * 0.66, 1.02, (0.2 + back) / 2), (0.03, 0.03, 0.2 - back), CHROME)
@@ -98,21 +103,21 @@ def rickshaw(style):
 
     canopy = root.add(Node("Canopy"))
     if style["canopy"] == "arc":
-        arc_roof(canopy.mesh, 1.44, back - 0.06, 0.85, 1.7, 0.16, roof, edge=style.get("roof_edge"))
+        arc_roof(canopy.mesh, 1.44, back - 0.06, 0.85, 1.7 + ROOF, 0.16, roof, edge=style.get("roof_edge"))
     elif style["canopy"] == "double":
-        arc_roof(canopy.mesh, 1.44, back - 0.06, 0.85, 1.7, 0.1, roof, segs=4, edge=style.get("roof_edge"))
-        canopy.mesh.box((0, 1.86, (0.85 + back) / 2), (0.9, 0.08, 0.9 - back), style.get("roof_edge", roof),
+        arc_roof(canopy.mesh, 1.44, back - 0.06, 0.85, 1.7 + ROOF, 0.1, roof, segs=4, edge=style.get("roof_edge"))
+        canopy.mesh.box((0, 1.86 + ROOF, (0.85 + back) / 2), (0.9, 0.08, 0.9 - back), style.get("roof_edge", roof),
                         taper=(0.9, 0.92))
     else:  # flat with a luggage rack
-        canopy.mesh.box((0, 1.76, (0.85 + back) / 2 - 0.03), (1.44, 0.1, 0.91 - back), roof, taper=(0.96, 0.97))
+        canopy.mesh.box((0, 1.76 + ROOF, (0.85 + back) / 2 - 0.03), (1.44, 0.1, 0.91 - back), roof, taper=(0.96, 0.97))
         for x in (-0.5, 0, 0.5):
-            canopy.mesh.box((x, 1.86, (0.5 + back) / 2), (0.03, 0.03, 0.4 - back), CHROME)
+            canopy.mesh.box((x, 1.86 + ROOF, (0.5 + back) / 2), (0.03, 0.03, 0.4 - back), CHROME)
         for z in (back + 0.2, 0.3):
-            canopy.mesh.box((0, 1.86, z), (1.05, 0.03, 0.03), CHROME)
+            canopy.mesh.box((0, 1.86 + ROOF, z), (1.05, 0.03, 0.03), CHROME)
 
-    ws = root.add(Node("Windscreen", (0, 1.45, 0.84)))
-    ws.mesh.box((0, 0, 0), (0.96, 0.42, 0.025), GLASS, shift=(0, -0.08))
-    ws.mesh.box((0, 0.22, -0.04), (1.0, 0.04, 0.06), BLACK)
+    ws = root.add(Node("Windscreen", (0, 1.45 + ROOF / 2, 0.84)))
+    ws.mesh.box((0, 0, 0), (0.96, 0.42 + ROOF, 0.025), GLASS, shift=(0, -0.08))
+    ws.mesh.box((0, 0.22 + ROOF / 2, -0.04), (1.0, 0.04, 0.06), BLACK)
 
     hl = root.add(Node("Headlight", (0, 1.12, 1.0)))
     hl.mesh.cylinder((0, 0, 0), 0.09, 0.1, CHROME, axis="z", segs=10)

@@ -408,6 +408,7 @@ const Console::Table& Console::commands() {
     add_object_commands(all);
     add_component_commands(all);
     add_render_commands(all);
+    add_drive_commands(all);
     for (auto& [name, c] : all)
       if (!c.run) c.run = print_query;
     return all;

@@ -90,5 +90,6 @@ void add_check_commands(Table& t);     // console_checks.cpp
 void add_object_commands(Table& t);    // console_objects.cpp
 void add_component_commands(Table& t); // console_components.cpp: animators, sounds
 void add_render_commands(Table& t);    // console_render.cpp: the renderer's passes
+void add_drive_commands(Table& t);     // console_drive.cpp: the drive at a glance
 
 }  // namespace zr::console_parts

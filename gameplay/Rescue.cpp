@@ -8,6 +8,7 @@
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
 #include "gameplay/fare_session.h"
+#include "gameplay/roles.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -33,7 +34,10 @@ void Rescue::describe(zr::ClassBuilder<Rescue>& c) {
       .field("behind", &Rescue::behind)
       .field("rescues", &Rescue::rescues)
       .field("resets", &Rescue::resets)
+      .field("stuck_seconds", &Rescue::stuck_seconds)
+      .field("stuck_metres", &Rescue::stuck_metres)
       .field("tipped_for", &Rescue::tipped_for)
+      .field("stuck_for", &Rescue::stuck_for)
       .field("last_reason", &Rescue::last_reason)
       .op("Reset", &Rescue::Reset);
 }
@@ -75,7 +79,23 @@ std::string Rescue::trouble(zr::Object& v, float dt) {
   }
   tipped_for = v.up().y < tipped_up ? tipped_for + dt : 0.0f;
   if (tipped_for >= tipped_seconds) return "tipped";
+  // Wedged: the player asks it to go and it does not. Backing away (the brake) or a push
+  // that gets it moving again starts the count afresh.
+  const zr::Vec3 moved = p - stuck_at_;
+  if (!gas_held() || stuck_for == 0 || glm::dot(moved, moved) > stuck_metres * stuck_metres) {
+    stuck_at_ = p;
+    stuck_for = gas_held() ? dt : 0.0f;
+  } else {
+    stuck_for += dt;
+  }
+  if (stuck_for >= stuck_seconds) return "stuck";
   return {};
+}
+
+bool Rescue::gas_held() const {
+  const Zorvo_GameManager* m = FareSession::of(engine()).manager();
+  const Pedal* gas = m ? m->gas.get() : nullptr;
+  return gas && gas->held;
 }
 
 void Rescue::remember(zr::Object& v, float dt) {
@@ -125,6 +145,7 @@ bool Rescue::put_back_on_road() {
   v->set_rotation(glm::angleAxis(std::atan2(heading.x, heading.z), zr::Vec3(0, 1, 0)));
   if (body) body->set_kinematic(was_kinematic);
   tipped_for = 0;
+  stuck_for = 0;
   has_good_ = false;
   char line[160];
   std::snprintf(line, sizeof line, "rescue: %s, back on the road at (%.1f, %.1f, %.1f)", last_reason.c_str(), at.x, at.y,
@@ -163,6 +184,7 @@ void Rescue::update() {
       // A held vehicle (pump stop, boarding) is where the game put it.
       if (!v || !body || body->is_kinematic) {
         tipped_for = 0;
+        stuck_for = 0;
         return;
       }
       const std::string why = trouble(*v, dt);
@@ -184,6 +206,7 @@ void Rescue::update() {
       if (pending_reset_) {
         if (Zorvo_GameManager* m = FareSession::of(engine()).manager()) m->ResetPosition();
         tipped_for = 0;
+        stuck_for = 0;
         has_good_ = false;
       } else {
         put_back_on_road();

@@ -80,6 +80,41 @@ TEST_F(RescueTest, FallenStrayedOrTippedComesBackOnARoadWithin4Seconds) {
   }
 }
 
+// Nosed into a wall with the gas held, it stays there for good: after a few seconds it is put
+// back on the road. Held gas on an open street and a rickshaw standing without gas are left
+// alone.
+TEST_F(RescueTest, WedgedWithTheGasHeldComesBackOnTheRoad) {
+  const RoadGraph* roads = RoadMap::of(engine);
+  ASSERT_NE(roads, nullptr);
+  Object* car = player();
+  ASSERT_NE(car, nullptr);
+  auto* body = car->get<Rigidbody>();
+
+  input->key_down("Up");  // down the open street
+  seconds(4);
+  input->key_up("Up");
+  EXPECT_EQ(rescue->rescues, 0) << "driving with the gas held is not being stuck";
+  seconds(5);  // standing, no gas
+  EXPECT_EQ(rescue->rescues, 0) << "standing still without the gas is not being stuck";
+
+  // Nose to the temple gate's wall (its face at z 193), on the temple's forecourt.
+  body->set_kinematic(true);
+  car->set_position({0, 0.6f, 190.5f});
+  car->set_rotation(Quat(1, 0, 0, 0));  // facing +z, into the wall
+  body->set_kinematic(false);
+  seconds(0.5);
+  input->key_down("Up");
+  const bool rescued = run_until([&] { return rescue->rescues > 0 && !rescue->busy(); }, 6);
+  input->key_up("Up");
+  ASSERT_TRUE(rescued) << "put back within 6 s of the gas going on";
+  EXPECT_EQ(rescue->last_reason, "stuck");
+  const auto on_road = roads->nearest(car->position());
+  ASSERT_TRUE(on_road.has_value());
+  EXPECT_LT(on_road->offset, 1.5f) << "on a lane";
+  EXPECT_GT(glm::length(car->position() - Vec3(0, 0, 190.5f)), 3.0f) << "away from the wall";
+  EXPECT_FALSE(shown("Canvas/Fail_Pannel"));
+}
+
 TEST_F(RescueTest, TheResetControlAndRPutItAtTheFaresStart) {
   ASSERT_TRUE(shown("Canvas/RescueButton")) << "shown while driving";
   Object* car = player();

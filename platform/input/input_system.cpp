@@ -203,6 +203,7 @@ void InputSystem::before_update() {
     if (!ignore_input_) apply(p);
     else if (p.kind == Pending::Kind::KeyDown && unbound_key_) unbound_key_(p.key);
   }
+  if (!ignore_input_ && !keys_.empty()) press_held_keys();
   frame_delta_ = pending_delta_;
   pending_delta_ = Vec2(0);
   read_tilt();
@@ -232,9 +233,10 @@ void InputSystem::release(Object* control, int pointer_id, Vec2 pos, bool click)
   ui::press_up(*control, PointerEvent{pointer_id, pos}, click);
 }
 
-Object* InputSystem::bound_target(const std::string& key) const {
+Object* InputSystem::bound_target(const std::string& key, const KeyBinding** binding) const {
   Object* best = nullptr;
   int32_t best_priority = 0;
+  if (binding) *binding = nullptr;
   for (KeyBindings* kb : engine_.find_all<KeyBindings>()) {
     if (!kb->enabled() || (best && kb->priority <= best_priority)) continue;
     for (const auto& b : kb->bindings)
@@ -242,10 +244,22 @@ Object* InputSystem::bound_target(const std::string& key) const {
         if (Object* t = b.target.get(); t && t->active()) {
           best = t;
           best_priority = kb->priority;
+          if (binding) *binding = &b;
           break;
         }
   }
   return best;
+}
+
+void InputSystem::press_held_keys() {
+  for (const std::string& key : keys_) {
+    if (key_targets_.count(key)) continue;
+    const KeyBinding* binding = nullptr;
+    Object* target = bound_target(key, &binding);
+    if (!target || !binding || !binding->press_when_shown) continue;
+    key_targets_[key] = Handle<Object>(target);
+    press(target, 0, Vec2(0));
+  }
 }
 
 void InputSystem::cycle_focus() {

@@ -23,6 +23,8 @@ struct _SDL_Sensor;
 
 namespace zr {
 
+struct KeyBinding;
+
 class Window;
 struct InputEvent;  // platform/input/input_event.h
 
@@ -78,7 +80,10 @@ class InputSystem : public EngineSystem {
   void apply(const Pending& p);
   void press(Object* control, int pointer_id, Vec2 pos);
   void release(Object* control, int pointer_id, Vec2 pos, bool click);
-  Object* bound_target(const std::string& key) const;
+  // The shown control the key is bound to, and the binding that won (may be null).
+  Object* bound_target(const std::string& key, const KeyBinding** binding = nullptr) const;
+  // Keys held with nothing pressed yet whose control has just appeared and asks for it.
+  void press_held_keys();
   void pad_axis(const std::string& key, bool on);
   bool pad_held(const std::string& key) const;
   void cycle_focus();

@@ -37,9 +37,16 @@ struct KeyBinding {
   std::string key;     // one key, or
   std::string action;  // every key of a key_map() action
   Handle<Object> target;
+  // A key already down when the target appears presses it then, as a finger still on the
+  // screen would (the gas held through the moment the driving controls come on). Off for
+  // buttons that act on release, so a key held across screens never clicks the next one.
+  bool press_when_shown = false;
   bool matches(const std::string& normalized_key) const;
   static void describe(RecordBuilder<KeyBinding>& b) {
-    b.field("key", &KeyBinding::key).field("action", &KeyBinding::action).field("target", &KeyBinding::target);
+    b.field("key", &KeyBinding::key)
+        .field("action", &KeyBinding::action)
+        .field("target", &KeyBinding::target)
+        .field("press_when_shown", &KeyBinding::press_when_shown);
   }
 };
 

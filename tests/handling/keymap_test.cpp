@@ -1,5 +1,6 @@
 // One key map, one control per key: on every screen of the game each key of the map acts on
 // the control this table names, or on none.
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -84,6 +85,32 @@ TEST_F(KeyMapTest, EachScreenGivesEveryKeyOneControl) {
   frames(2);
   ASSERT_TRUE(shown("Canvas/Fail_Pannel"));
   expect("level failed", {{"confirm", "Canvas/Fail_Pannel/Box/Restart"}, {"rescue", ""}});
+}
+
+}  // namespace
+}  // namespace zr::test
+
+namespace zr::test {
+namespace {
+
+// START, then the gas and a steering key at once: the driving controls come on a second
+// later and the keys, still down, drive and steer from then on without a new press.
+TEST_F(KeyMapTest, KeysHeldBeforeTheDrivingControlsAppearActWhenTheyDo) {
+  skip_opening_call();
+  Object* car = player();
+  ASSERT_NE(car, nullptr);
+  const Vec3 start = car->position();
+  const float heading = std::atan2(car->forward().x, car->forward().z);
+  tap("Return");  // START
+  input->key_down("Up");
+  input->key_down("Left");
+  ASSERT_FALSE(shown("Canvas/VehicleControls")) << "the keys go down before the controls are there";
+  seconds(3);  // the controls appear after a second; the phone rings after five
+  ASSERT_TRUE(shown("Canvas/VehicleControls"));
+  EXPECT_GT(glm::length(car->position() - start), 5.0f) << "the held gas drove";
+  EXPECT_GT(std::abs(std::atan2(car->forward().x, car->forward().z) - heading), 0.3f) << "the held key steered";
+  input->key_up("Left");
+  input->key_up("Up");
 }
 
 }  // namespace

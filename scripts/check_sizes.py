@@ -124,7 +124,8 @@ def function_name(head):
 
 
 def functions(text):
-    """(name, first line, last line) of every function body in the text."""
+    """(name, first line, last line) of every function body in the text, and whether its
+    braces balance (when not, the reading went wrong and the figures mean nothing)."""
     code = blank(text)
     found = []
     stack = []  # (kind, head start offset, name)
@@ -148,10 +149,11 @@ def functions(text):
                 stack.append((kind, start, function_name(head) if kind == "function" else ""))
             head_start = i + 1
         elif c == "}":
-            if stack:
-                kind, start, name = stack.pop()
-                if kind == "function":
-                    found.append((name, line_of[start], line_of[i]))
+            if not stack:
+                return found, False
+            kind, start, name = stack.pop()
+            if kind == "function":
+                found.append((name, line_of[start], line_of[i]))
             head_start = i + 1
         elif c == ";":
             if not any(k in ("function", "other", "inner") for k, _, _ in stack):
@@ -161,7 +163,7 @@ def functions(text):
             before = code[head_start:i].strip()
             if before in ("public", "private", "protected"):
                 head_start = i + 1
-    return found
+    return found, not stack
 
 
 def sources(root, folder):
@@ -177,7 +179,7 @@ def main(argv):
     args = [a for a in argv if a != "--list"]
     root = os.path.abspath(args[0]) if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     folders = args[1:] or ["platform"]
-    long_functions, files = [], {}
+    long_functions, files, unread = [], {}, []
     for folder in folders:
         for path in sources(root, folder):
             with open(path, encoding="utf-8", errors="replace") as f:
@@ -185,7 +187,10 @@ def main(argv):
             rel = os.path.relpath(path, root)
             stem = os.path.splitext(rel)[0]
             files.setdefault(stem, []).append((rel, text.count("\n")))
-            for name, first, last in functions(text):
+            found, balanced = functions(text)
+            if not balanced:
+                unread.append(rel)
+            for name, first, last in found:
                 long_functions.append((last - first + 1, f"{rel}:{first}", name))
     sized = sorted(((sum(n for _, n in parts), " + ".join(p for p, _ in sorted(parts))) for parts in files.values()),
                    reverse=True)
@@ -197,6 +202,9 @@ def main(argv):
             print(f"{n:5} {names}")
         return 0
     bad = 0
+    for rel in unread:
+        print(f"{rel}: its braces do not balance as this check reads them (a brace in a macro?); lengths not known")
+        bad += 1
     for n, where, name in long_functions:
         if n > MAX_FUNCTION_LINES:
             print(f"{where}: {name} is {n} lines (at most {MAX_FUNCTION_LINES})")

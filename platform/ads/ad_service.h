@@ -33,6 +33,14 @@ class AdService {
   virtual void show_medium_banner(BannerPosition position) = 0;
   virtual void hide_small_banner() = 0;
   virtual void hide_medium_banner() = 0;
+
+  // The master switch (the service configuration's): off, no ad is loaded or shown, while
+  // hiding still works. A service starts with it on.
+  void set_enabled(bool on) { enabled_ = on; }
+  bool enabled() const { return enabled_; }
+
+ private:
+  bool enabled_ = true;
 };
 
 // The game's advertising service, or nullptr when there is none. Until set_ads() is

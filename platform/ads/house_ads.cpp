@@ -1,6 +1,5 @@
 #include "platform/ads/house_ads.h"
 
-#include "platform/ads/constants.h"
 #include "platform/core/engine.h"
 
 namespace zr {
@@ -8,10 +7,7 @@ namespace zr {
 HouseAds::HouseAds(std::vector<HousePromo> promos) : promos_(std::move(promos)) {}
 
 HouseAds::~HouseAds() {
-  if (card_open_) {
-    Constants::isAdPlaying = false;
-    release_hold();
-  }
+  if (card_open_) release_hold();
 }
 
 const HousePromo& HouseAds::promo(size_t i) const {
@@ -25,14 +21,13 @@ size_t HouseAds::next_promo() {
 }
 
 void HouseAds::show_interstitial() {
-  if (!Constants::ads_enabled() || card_open_) return;
+  if (!enabled() || card_open_) return;
   if (play_seconds_ < kCardEverySeconds) return;
   if (gate_ && !gate_()) return;
   card_open_ = true;
   card_seconds_ = 0;
   card_promo_ = next_promo();
   ++cards_shown_;
-  Constants::isAdPlaying = true;
   // The hold belongs to the engine running now; the card outlives scene loads, not engines.
   if (Engine* e = Engine::current()) {
     held_engine_ = e;
@@ -41,13 +36,13 @@ void HouseAds::show_interstitial() {
 }
 
 void HouseAds::show_small_banner(BannerPosition position) {
-  if (!Constants::ads_enabled()) return;
+  if (!enabled()) return;
   if (!small_) small_promo_ = next_promo();
   small_ = position;
 }
 
 void HouseAds::show_medium_banner(BannerPosition position) {
-  if (!Constants::ads_enabled()) return;
+  if (!enabled()) return;
   if (!medium_) medium_promo_ = next_promo();
   medium_ = position;
 }
@@ -64,7 +59,6 @@ bool HouseAds::close_card() {
   if (!can_close()) return false;
   card_open_ = false;
   play_seconds_ = 0;
-  Constants::isAdPlaying = false;
   release_hold();
   return true;
 }

@@ -2,8 +2,7 @@
 // The offline advertising service: our own promotions instead of a network's ads, so the
 // game never goes online for them. A banner is a strip promoting another mode or a
 // vehicle; an interstitial is a full-screen card whose close control becomes usable after
-// 2 s of real time. While a card is up, Constants::isAdPlaying holds and so does the
-// engine's pause hold (game time and sound stand still); the time scale is never written,
+// 2 s of real time. While a card is up (card_open()), the engine's pause hold holds (game time and sound stand still); the time scale is never written,
 // so closing a card leaves a paused game paused. At most one card every 3 minutes of play,
 // counted from launch, and none while the gate says no (the first career level).
 //

@@ -1,6 +1,5 @@
 #include "platform/ads/recording_ads.h"
 
-#include "platform/ads/constants.h"
 
 namespace zr {
 
@@ -20,21 +19,21 @@ void RecordingAds::record(AdRequestKind kind, std::optional<BannerPosition> posi
 }
 
 void RecordingAds::show_interstitial() {
-  // Nothing is ever loaded here, so nothing covers the game and isAdPlaying stays as it is;
-  // with the switch on, a real service would have shown one.
-  const bool served = Constants::ads_enabled();
+  // Nothing is ever loaded here, so nothing covers the game; with the switch on, a real
+  // service would have shown one.
+  const bool served = enabled();
   if (served) ++interstitials_shown_;
   record(AdRequestKind::Interstitial, std::nullopt, served);
 }
 
 void RecordingAds::show_small_banner(BannerPosition position) {
-  const bool served = Constants::ads_enabled();
+  const bool served = enabled();
   if (served) small_ = position;
   record(AdRequestKind::ShowSmallBanner, position, served);
 }
 
 void RecordingAds::show_medium_banner(BannerPosition position) {
-  const bool served = Constants::ads_enabled();
+  const bool served = enabled();
   if (served) medium_ = position;
   record(AdRequestKind::ShowMediumBanner, position, served);
 }

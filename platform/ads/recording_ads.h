@@ -1,7 +1,7 @@
 #pragma once
 // An advertising service that shows nothing and writes down every request, in order,
 // with what a real service would have done: whether the request was served (the master
-// switch of Constants allows it) and which banners are up afterwards.
+// switch, AdService::enabled(), allows it) and which banners are up afterwards.
 #include <cstdint>
 #include <optional>
 #include <string>

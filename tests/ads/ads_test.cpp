@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/ads/ad_service.h"
-#include "platform/ads/constants.h"
 #include "platform/ads/recording_ads.h"
 
 namespace zr {
@@ -9,11 +8,7 @@ namespace {
 
 class AdsTest : public ::testing::Test {
  protected:
-  void SetUp() override { Constants::reset(); }
-  void TearDown() override {
-    Constants::reset();
-    use_recording_ads();
-  }
+  void TearDown() override { use_recording_ads(); }
 };
 
 TEST_F(AdsTest, DefaultServiceRecordsEveryRequestInOrderAndTracksBanners) {
@@ -32,13 +27,12 @@ TEST_F(AdsTest, DefaultServiceRecordsEveryRequestInOrderAndTracksBanners) {
             "ShowSmallBanner(Bottom), ShowMediumBanner(TopRight), Interstitial, HideMediumBanner, HideSmallBanner");
   EXPECT_EQ(rec.count(AdRequestKind::Interstitial), 1u);
   EXPECT_EQ(rec.interstitials_shown(), 1);
-  EXPECT_FALSE(Constants::isAdPlaying) << "nothing covers the game headless";
 }
 
 TEST_F(AdsTest, MasterSwitchOffServesNothingButStillHides) {
   RecordingAds& rec = use_recording_ads();
   rec.show_small_banner(BannerPosition::Top);
-  Constants::adsRemoteConfigStatus = "0";
+  rec.set_enabled(false);
   rec.show_medium_banner(BannerPosition::Center);
   rec.show_interstitial();
   rec.hide_small_banner();

@@ -12,7 +12,6 @@
 #include "app/setup.h"
 #include "frontend/MenuExtras.h"
 #include "game/register.h"
-#include "platform/ads/constants.h"
 #include "platform/ads/recording_ads.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_system.h"
@@ -33,7 +32,6 @@ class FrontendTest : public zr::test::SceneDriver {
     input = engine.add_system(std::make_unique<zr::InputSystem>(engine));
     zr::ui::set_screen_size({1280, 720});
     recording = &zr::use_recording_ads();
-    zr::Constants::reset();
     MenuExtras::new_run();
     zr::set_url_launcher([this](const std::vector<std::string>& argv) {
       opened.push_back(argv.back());

@@ -56,17 +56,16 @@ TEST_F(HouseAdsTest, TheCloseControlWorksAfterTwoSecondsOfRealTime) {
   play_for(200);
   house->show_interstitial();
   ASSERT_TRUE(house->card_open());
-  EXPECT_TRUE(zr::Constants::isAdPlaying);
   house->advance(1.9);
   EXPECT_FALSE(house->can_close());
   EXPECT_FALSE(house->close_card());
   house->advance(0.1);
   EXPECT_TRUE(house->close_card());
-  EXPECT_FALSE(zr::Constants::isAdPlaying);
+  EXPECT_FALSE(house->card_open());
 }
 
 TEST_F(HouseAdsTest, TheMasterSwitchOffShowsNothing) {
-  zr::Constants::adsRemoteConfigStatus = "0";
+  house->set_enabled(false);
   play_for(200);
   house->show_interstitial();
   house->show_small_banner(zr::BannerPosition::Bottom);

@@ -41,7 +41,6 @@ class NewcomerCareer : public FrontendTest, public ::testing::WithParamInterface
   Outcome play(int level, int vehicle, uint32_t seed) {
     Outcome run;
     // Each run as a new player's session: the ads' pacing starts afresh.
-    zr::Constants::reset();
     MenuExtras::new_run();
     zr::settings().write_int("agree", 1);
     zr::settings().write_int("LevelLock", level + 1);

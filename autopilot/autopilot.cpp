@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/Tags.h"
+#include "gameplay/fare_session.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "passengers/CutScene1.h"
 #include "passengers/CutScene2.h"
@@ -218,7 +219,7 @@ bool Autopilot::answer_cut_scene() {
 bool Autopilot::find_vehicle() {
   Object* v = vehicle_.get();
   if (!v || !v->active() || !v->compare_tag(tags::Player)) {
-    Object* found = engine_.find_with_tag(tags::Player);
+    Object* found = player_vehicle(engine_);
     if (found != v) {
       release_all();
       vehicle_ = Handle<Object>(found);

@@ -43,7 +43,7 @@ void Rescue::describe(zr::ClassBuilder<Rescue>& c) {
 }
 
 zr::Object* Rescue::vehicle() const {
-  zr::Object* v = engine().find_with_tag(tags::Player);
+  zr::Object* v = player_vehicle(engine());
   return v && v->active() && v->get<zr::VehicleController>() ? v : nullptr;
 }
 

@@ -120,7 +120,7 @@ const FreeModeLevelHandler* Zorvo_GameManager::current_free_fare() const {
   return element(_freeModeLevelHandlers, FreeModeCount);
 }
 
-void Zorvo_GameManager::find_player() { Player = engine().find_with_tag(tags::Player); }
+void Zorvo_GameManager::find_player() { Player = player_vehicle(engine()); }
 
 // ---- level start ---------------------------------------------------------------------
 
@@ -355,7 +355,7 @@ zr::Routine Zorvo_GameManager::LevelDescription() {
 }
 
 void Zorvo_GameManager::ResetPosition() {
-  zr::Object* found = engine().find_with_tag(tags::Player);
+  zr::Object* found = player_vehicle(engine());
   zr::Rigidbody* body = found ? found->get<zr::Rigidbody>() : nullptr;
   if (body) body->set_kinematic(true);
   mode().reset_vehicle(*this);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gameplay/Tags.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Zorvo_GameManager.h"
 #include "gameplay/Zorvo_GamePannels.h"
@@ -43,6 +44,12 @@ FarePassenger* FareSession::passenger() const { return passenger_.get(); }
 zr::Object* FareSession::vehicle() const {
   const Taxi_Handler* t = taxi_.get();
   return t ? &t->object() : nullptr;
+}
+
+zr::Object* player_vehicle(const zr::Engine& engine) {
+  if (const FareSession* s = FareSession::find(engine))
+    if (zr::Object* v = s->vehicle(); v && v->active()) return v;
+  return engine.find_with_tag(tags::Player);
 }
 
 void FareSession::join(Zorvo_GameManager& m) { manager_ = zr::Handle<Zorvo_GameManager>(&m); }

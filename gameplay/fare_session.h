@@ -64,4 +64,9 @@ class FareSession final : public zr::EngineSystem {
   zr::Handle<FarePassenger> passenger_;
 };
 
+// The player's vehicle: the session's (the taxi handler's object) while it is active;
+// without one (a scene with no taxi handler, such as a small fixture) the first active
+// object tagged "Player". Makes no session.
+zr::Object* player_vehicle(const zr::Engine& engine);
+
 }  // namespace zorvo

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gameplay/Tags.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/roads/road_map.h"
 #include "platform/ui/map_view.h"
@@ -49,7 +49,7 @@ void Minimap::late_update() {
   if (!filled_ && !fill_streets(*map)) return;
   zr::Object* player = player_.get();
   if (!player || !player->active()) {
-    player = engine().find_with_tag(tags::Player);
+    player = player_vehicle(engine());
     player_ = player;
   }
   map->markers.resize(fixed_markers_);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/Tags.h"
+#include "gameplay/fare_session.h"
 #include "platform/core/engine.h"
 #include "platform/physics/rigidbody.h"
 
@@ -51,7 +51,7 @@ zr::VehicleController* VehicleSounds::vehicle() {
   const double now = engine().time().real_time;
   if (now < next_search_) return nullptr;
   next_search_ = now + 0.5;
-  zr::Object* player = engine().find_with_tag(tags::Player);
+  zr::Object* player = player_vehicle(engine());
   zr::VehicleController* v = player ? player->get<zr::VehicleController>() : nullptr;
   vehicle_ = zr::Handle<zr::VehicleController>(v);
   if (v) {

@@ -1,6 +1,7 @@
 #include "traffic/AiVehicle.h"
 
 #include "gameplay/Tags.h"
+#include "gameplay/fare_session.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/nav/nav_agent.h"
@@ -63,7 +64,7 @@ void TrafficSleep::update() {
   wait_ -= engine().delta_time();
   if (wait_ > 0) return;
   wait_ = interval;
-  if (!player_) player_ = engine().find_with_tag(tags::Player);
+  if (!player_) player_ = player_vehicle(engine());
   const zr::Object* p = player_.get();
   set_asleep(!p || glm::distance(p->position(), object().position()) > radius);
 }

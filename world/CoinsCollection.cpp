@@ -50,7 +50,7 @@ void CoinsCollection::describe(zr::ClassBuilder<CoinsCollection>& c) {
 void CoinsCollection::awake() { find_vehicle(); }
 
 void CoinsCollection::find_vehicle() {
-  zr::Object* vehicle = engine().find_with_tag(tags::Player);
+  zr::Object* vehicle = player_vehicle(engine());
   if (!vehicle) return;
   Player_ = vehicle;
   // Only a vehicle found is handed to the manager: a coin made before the vehicle must

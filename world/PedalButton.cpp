@@ -120,7 +120,7 @@ zr::VehicleSettings& PedalButton::rates() {
 }
 
 void PedalButton::set_player_drag(float drag) {
-  zr::Object* player = engine().find_with_tag(tags::Player);
+  zr::Object* player = player_vehicle(engine());
   if (!player) return;
   if (auto* body = player->get<zr::Rigidbody>()) body->drag = drag;
 }

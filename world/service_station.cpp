@@ -42,7 +42,7 @@ void ServiceStop::release() {
     show(m->VehicleControls, true);
   }
   zr::Engine& e = engine();
-  if (zr::Object* vehicle = e.find_with_tag(tags::Player))
+  if (zr::Object* vehicle = player_vehicle(e))
     if (auto* body = vehicle->get<zr::Rigidbody>()) body->set_kinematic(false);
   if (zr::Object* target = e.find_with_tag(tags::Target))
     if (auto* a = target->get<zr::Animator>()) a->set_enabled(false);

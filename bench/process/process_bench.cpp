@@ -29,9 +29,10 @@ namespace fs = std::filesystem;
 using zr::bench::ChildRun;
 using zr::bench::run_child;
 
-// $ZR_BENCH_ZORVO runs another build of the game instead (an older one, to compare with).
+// $ZR_BENCH_ZORVO runs another build of the game instead (an older one, to compare with),
+// $ZR_BENCH_ASSETS on another asset folder (that build's own).
 const std::string kZorvo = std::getenv("ZR_BENCH_ZORVO") ? std::getenv("ZR_BENCH_ZORVO") : ZR_ZORVO_PATH;
-const std::string kAssets = ZR_ASSETS_DIR;
+const std::string kAssets = std::getenv("ZR_BENCH_ASSETS") ? std::getenv("ZR_BENCH_ASSETS") : ZR_ASSETS_DIR;  // its assets
 const std::string kWork = ZR_BENCH_WORK_DIR;
 
 // The asset folder with `factor` times the city's static objects (the shipped one for 1).

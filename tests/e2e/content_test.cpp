@@ -2,7 +2,8 @@
 // career level from the store a player has on reaching it (levels before it completed), the
 // whole free-mode ring, every stunt level. Each prints the time and fuel it had left. A
 // career level must be finished with a fifth of its time to spare, and a newcomer (the
-// handicapped autopilot: slower, late on every button) must still finish it.
+// handicapped autopilot: slower, late on every button) must still finish it. The stars: the
+// full autopilot earns three on every level, a newcomer at the keys one or two.
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -14,6 +15,7 @@
 #include "gameplay/roles.h"
 #include "platform/ads/house_ads.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/handling/newcomer_driver.h"
 
 namespace zorvo::test {
 namespace {
@@ -22,6 +24,7 @@ const std::string P = "Canvas/Panels/";
 constexpr int kCareerLevels = 10;
 constexpr int kStuntLevels = 10;
 constexpr int kFreeFares = 8;
+constexpr uint32_t kKeysSeeds = 5;
 
 class LevelPlay : public FrontendTest {
  protected:
@@ -66,7 +69,8 @@ class LevelPlay : public FrontendTest {
   }
   // Plays until the complete or fail panel shows; false when neither came in time. Notes
   // which phone-call cut scenes played on the way.
-  bool play(zorvo::Autopilot& pilot, double max_seconds) {
+  template <class Driver>
+  bool play(Driver& pilot, double max_seconds) {
     calls_seen_.clear();
     const bool ended = run_until(
         [&] {
@@ -118,6 +122,28 @@ class LevelPlay : public FrontendTest {
       EXPECT_EQ(pilot.errands(), 1) << "the station visit the level asks for";
     }
   }
+  // One career level driven with the four keys by a newcomer (tests/handling), as a new
+  // player's session; the stars the level's bands give it.
+  void career_by_keys(int level, uint32_t seed) {
+    MenuExtras::new_run();
+    zr::settings().write_int("LevelLock", level + 1);
+    zr::settings().write_int("Coins", 500 * level);
+    open_menu("Career");
+    start_level("Career", level);
+    Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+    ASSERT_NE(m, nullptr);
+    const LevelHandler* record = m->current_level();
+    ASSERT_NE(record, nullptr);
+    given_ = record->Timer;
+    zr::test::NewcomerDriver driver(engine, *input, seed);
+    const bool done = play(driver, 900);
+    left_ = m->current_level()->Timer;
+    const LevelResults* results = engine.find<LevelResults>();
+    stars_ = results ? results->stars_earned() : 0;
+    std::printf("career level %2d (keys newcomer, seed %u): %5.1f of %3.0f s left (%4.1f%%), %d stars\n", level + 1, seed,
+                left_, given_, 100.0 * left_ / given_, stars_);
+    ASSERT_TRUE(done) << "career level " << level + 1 << " finished by the newcomer at the keys, seed " << seed;
+  }
   float given_ = 0, left_ = 0;
   int stars_ = 0;
   std::set<int> calls_seen_;
@@ -130,7 +156,25 @@ TEST_P(CareerLevel, TheAutopilotFinishesItWithAFifthOfTheTimeToSpare) {
   career(level, {}, "full");
   if (HasFatalFailure()) return;
   EXPECT_GE(left_, 0.2f * given_) << "finished with less than a fifth of the time";
-  EXPECT_EQ(stars_, 3) << "the level's star bands give the full autopilot three stars";
+  // It cruises at 43 km/h: a careful drive that knows the way, not the best one.
+  EXPECT_EQ(stars_, 2) << "two stars for a careful drive";
+}
+
+// The autopilot with the gas held to the first rickshaw's top speed (55 km/h) on the straights:
+// the run the three-star share of each level is set by. The keys-only newcomer drives at that
+// speed too, but stops fully and corners late, and must stay under it.
+zorvo::AutopilotSettings full_pace() {
+  zorvo::AutopilotSettings s;
+  s.cruise_speed = 15.3f;
+  s.corner_speed = 5.5f;
+  s.brake_decel = 3.5f;
+  return s;
+}
+
+TEST_P(CareerLevel, TheAutopilotAtFullPaceEarnsThreeStars) {
+  career(GetParam(), full_pace(), "full pace");
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(stars_, 3) << "the level's star bands give the autopilot at full pace three stars";
 }
 
 TEST_P(CareerLevel, ANewcomerStillFinishesIt) {
@@ -138,6 +182,15 @@ TEST_P(CareerLevel, ANewcomerStillFinishesIt) {
   if (HasFatalFailure()) return;
   EXPECT_GE(stars_, 1);
   EXPECT_LE(stars_, 2) << "three stars are for a driver who knows the way";
+}
+
+TEST_P(CareerLevel, ANewcomerAtTheKeysEarnsOneOrTwoStars) {
+  for (uint32_t seed = 1; seed <= kKeysSeeds; ++seed) {
+    career_by_keys(GetParam(), seed);
+    if (HasFatalFailure()) return;
+    EXPECT_GE(stars_, 1) << "seed " << seed;
+    EXPECT_LE(stars_, 2) << "seed " << seed << ": three stars are for a driver who knows the way";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CareerLevel, ::testing::Range(0, kCareerLevels),

@@ -97,6 +97,8 @@ TEST(CompletePanel, ShowsTheRunsTimeStarsBestAndWhatTheCoinsWereFor) {
   zr::Engine engine;
   zr::install_systems(engine, false);
   const char* box = "Canvas/Complete_Pannel/Box/";
+  // The demo's autopilot drives with care: two stars on level 1 (three are for full pace).
+  const int32_t stars = 2;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run == 0 ? "first run" : "a run slower than the best");
     // Before the second run the best stands at a second: no run beats that.
@@ -107,21 +109,21 @@ TEST(CompletePanel, ShowsTheRunsTimeStarsBestAndWhatTheCoinsWereFor) {
     ASSERT_EQ(r.exit_code, 0);
     const LevelResults* results = engine.find<LevelResults>();
     ASSERT_NE(results, nullptr);
-    EXPECT_EQ(results->stars_earned(), 3);
+    EXPECT_EQ(results->stars_earned(), stars);
     const std::string time = text_at(engine, (std::string(box) + "RunTime").c_str());
     EXPECT_EQ(time, "Time " + results::time_text(results->run_seconds()));
     EXPECT_GT(results->run_seconds(), 10.0f);
     EXPECT_LT(results->run_seconds(), 60.0f) << "the level timer used, not the whole scene's time";
-    EXPECT_EQ(text_at(engine, (std::string(box) + "Stars").c_str()), results::stars_text(3));
+    EXPECT_EQ(text_at(engine, (std::string(box) + "Stars").c_str()), results::stars_text(stars));
     const std::string best_time = run == 0 ? time.substr(5) : "0:01.00";
-    EXPECT_EQ(text_at(engine, (std::string(box) + "Best").c_str()), "Best " + best_time + " " + results::stars_text(3));
+    EXPECT_EQ(text_at(engine, (std::string(box) + "Best").c_str()), "Best " + best_time + " " + results::stars_text(stars));
     EXPECT_EQ(text_at(engine, (std::string(box) + "Pay").c_str()).rfind("Level +500   Coins picked up on the road +", 0), 0u);
     EXPECT_EQ(shown(engine, (std::string(box) + "NewBest").c_str()), run == 0);
     EXPECT_FALSE(shown(engine, (std::string(box) + "WatchReplay").c_str())) << "nothing recorded, nothing to watch";
     EXPECT_EQ(zr::settings().read_int("Coins"), 500 * (run + 1)) << "the level still pays its 500";
   }
   EXPECT_EQ(zr::settings().read_int(keys::BestTime(0, 0)), 100);
-  EXPECT_EQ(zr::settings().read_int(keys::BestStars(0, 0)), 3);
+  EXPECT_EQ(zr::settings().read_int(keys::BestStars(0, 0)), stars);
 }
 
 }  // namespace

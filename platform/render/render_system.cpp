@@ -238,6 +238,11 @@ bool RenderSystem::render_to_png(const std::string& path, std::string* error) {
 bool RenderSystem::restore_gpu(std::string* error) {
   const float scale = renderer_ ? renderer_->scene_scale() : quality_.render_scale;
   const std::string root = renderer_ ? renderer_->asset_root() : std::string();
+  // Passes switched off (the console's render-pass) stay off in the new renderer.
+  std::vector<std::string> off;
+  if (renderer_)
+    for (RenderPass* p : renderer_->passes())
+      if (!p->enabled()) off.emplace_back(p->name());
   // The old renderer goes first: its names belong to the old context, and deleting them
   // once the new one is current would delete the new context's objects.
   renderer_.reset();
@@ -248,6 +253,8 @@ bool RenderSystem::restore_gpu(std::string* error) {
   renderer_->set_scene_scale(scale);
   renderer_->set_fine_filtering(quality_.fine_filtering);
   renderer_->set_asset_root(root);
+  for (const std::string& name : off)
+    if (RenderPass* p = renderer_->pass(name)) p->set_enabled(false);
   // Ids cached by the components name the old renderer's meshes and models.
   for (MeshRenderer* mr : engine_.find_all<MeshRenderer>(true)) {
     mr->cached_mesh_name.clear();

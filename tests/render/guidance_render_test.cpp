@@ -57,6 +57,12 @@ TEST_F(GuidanceRenderTest, ALostContextIsMadeAgainAndDrawsTheSameFrame) {
   EXPECT_EQ(differ, 0u) << "the frame after the new context matches the one before";
   EXPECT_EQ(system->last_stats().draw_calls, stats_before.draw_calls);
   EXPECT_EQ(system->last_stats().triangles, stats_before.triangles) << "the model is back";
+
+  // A pass switched off from the console stays off in the new context.
+  system->renderer().pass("sky")->set_enabled(false);
+  ASSERT_TRUE(system->restore_gpu(&err)) << err;
+  EXPECT_FALSE(system->renderer().pass("sky")->enabled());
+  EXPECT_TRUE(system->renderer().pass("opaque")->enabled());
 }
 
 TEST_F(GuidanceRenderTest, TheMinimapDrawsWithTheRestOfTheUi) {

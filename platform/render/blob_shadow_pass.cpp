@@ -7,11 +7,7 @@
 namespace zr {
 
 bool BlobShadowPass::init(std::string* error) {
-  std::string why;
-  if (!prog_.build(shaders::kShadowVs, shaders::kShadowFs, &why)) {
-    if (error) *error = "shadow " + why;
-    return false;
-  }
+  if (!build_program(prog_, shaders::kShadowVs, shaders::kShadowFs, "shadow", error)) return false;
   quads_ = std::make_unique<InstancedQuad>(std::initializer_list<int>{4, 2});
   return true;
 }

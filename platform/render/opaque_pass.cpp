@@ -13,16 +13,11 @@ bool OpaquePass::init(std::string* error) {
   // Program k: [0] plain, [1] patterned, [2] textured; the shadowed set adds SHADOWS.
   const char* variants[kPrograms] = {"", "#define PATTERN 1\n", "#define TEXTURED 1\n"};
   const char* names[kPrograms] = {"mesh", "patterned mesh", "textured mesh"};
-  std::string why;
   for (int k = 0; k < kPrograms; ++k)
     for (int shadowed = 0; shadowed < 2; ++shadowed) {
       const std::string defs = std::string(shaders::kMeshHeader) + variants[k] + (shadowed ? "#define SHADOWS 1\n" : "");
       const std::string vs = defs + shaders::kMeshVs, fs = defs + shaders::kMeshFs;
-      GlProgram& p = shadowed ? shadowed_[k] : plain_[k];
-      if (!p.build(vs.c_str(), fs.c_str(), &why)) {
-        if (error) *error = std::string(names[k]) + " " + why;
-        return false;
-      }
+      if (!build_program(shadowed ? shadowed_[k] : plain_[k], vs.c_str(), fs.c_str(), names[k], error)) return false;
     }
   return true;
 }

@@ -5,11 +5,7 @@
 namespace zr {
 
 bool ParticlePass::init(std::string* error) {
-  std::string why;
-  if (!prog_.build(shaders::kParticleVs, shaders::kParticleFs, &why)) {
-    if (error) *error = "particle " + why;
-    return false;
-  }
+  if (!build_program(prog_, shaders::kParticleVs, shaders::kParticleFs, "particle", error)) return false;
   quads_ = std::make_unique<InstancedQuad>(std::initializer_list<int>{4, 4, 3});
   return true;
 }

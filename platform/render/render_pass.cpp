@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/render/gl_program.h"
+
 namespace zr {
 
 WorldSphere world_sphere(const Mat4& model, Vec3 bounds_min, Vec3 bounds_max) {
@@ -10,6 +12,13 @@ WorldSphere world_sphere(const Mat4& model, Vec3 bounds_min, Vec3 bounds_max) {
   const float scale =
       std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
   return {center, glm::length(bounds_max - bounds_min) * 0.5f * scale};
+}
+
+bool build_program(GlProgram& program, const char* vertex, const char* fragment, const char* what, std::string* error) {
+  std::string why;
+  if (program.build(vertex, fragment, &why)) return true;
+  if (error) *error = std::string(what) + " " + why;
+  return false;
 }
 
 MergedMeshes::MergedMeshes() {

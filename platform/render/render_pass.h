@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,6 +106,10 @@ struct WorldSphere {
 WorldSphere world_sphere(const Mat4& model, Vec3 bounds_min, Vec3 bounds_max);
 
 inline Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+class GlProgram;
+// Builds a pass's program; false with "<what> <the driver's reason>" when it does not build.
+bool build_program(GlProgram& program, const char* vertex, const char* fragment, const char* what, std::string* error);
 
 // Instances larger than this (bounding radius, metres) are drawn from the mesh's fine copy.
 constexpr float kFineMeshRadius = 60.0f;

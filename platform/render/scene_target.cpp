@@ -9,11 +9,7 @@
 namespace zr {
 
 bool SceneTarget::init(std::string* error) {
-  std::string why;
-  if (!upscale_.build(shaders::kUpscaleVs, shaders::kUpscaleFs, &why)) {
-    if (error) *error = "upscale " + why;
-    return false;
-  }
+  if (!build_program(upscale_, shaders::kUpscaleVs, shaders::kUpscaleFs, "upscale", error)) return false;
   glGenVertexArrays(1, &vao_);  // no attributes: the triangle comes from gl_VertexID
   return true;
 }

@@ -10,11 +10,7 @@
 namespace zr {
 
 bool ShadowMapPass::init(std::string* error) {
-  std::string why;
-  if (!prog_.build(shaders::kDepthVs, shaders::kDepthFs, &why)) {
-    if (error) *error = "shadow depth " + why;
-    return false;
-  }
+  if (!build_program(prog_, shaders::kDepthVs, shaders::kDepthFs, "shadow depth", error)) return false;
   return true;
 }
 

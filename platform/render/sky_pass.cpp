@@ -16,11 +16,7 @@ constexpr int kSkyVertices = (kSkyRings + 1) * (kSkySegs + 1);
 }  // namespace
 
 bool SkyPass::init(std::string* error) {
-  std::string why;
-  if (!prog_.build(shaders::kSkyVs, shaders::kSkyFs, &why)) {
-    if (error) *error = "sky " + why;
-    return false;
-  }
+  if (!build_program(prog_, shaders::kSkyVs, shaders::kSkyFs, "sky", error)) return false;
   build_dome();
   return true;
 }

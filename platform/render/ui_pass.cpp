@@ -26,11 +26,8 @@ std::string font_path(const char* file) {
 }  // namespace
 
 bool UiPass::init(std::string* error) {
+  if (!build_program(prog_, shaders::kUiVs, shaders::kUiFs, "ui", error)) return false;
   std::string why;
-  if (!prog_.build(shaders::kUiVs, shaders::kUiFs, &why)) {
-    if (error) *error = "ui " + why;
-    return false;
-  }
   regular_ = Font::load(font_path(kFontRegular), &why);
   if (regular_) bold_ = Font::load(font_path(kFontBold), &why);
   if (!regular_ || !bold_) {

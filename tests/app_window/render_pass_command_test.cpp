@@ -3,27 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "app/console.h"
-#include "platform/core/engine.h"
-#include "platform/render/render_system.h"
-#include "platform/window/window.h"
+#include "tests/render/gl_fixture.h"
 
-namespace zr {
+namespace zr::test {
 namespace {
 
-TEST(RenderPassCommand, ListsSwitchesAndRefuses) {
-  WindowConfig cfg;
-  cfg.hidden = true;
-  cfg.width = 320;
-  cfg.height = 200;
-  std::string err;
-  auto window = Window::open(cfg, &err);
-  if (!window) GTEST_SKIP() << "no window: " << err;
-  Engine engine;
-  auto rs = RenderSystem::create(engine, *window, &err);
-  ASSERT_TRUE(rs) << err;
-  RenderSystem* system = engine.add_system(std::move(rs));
-  Console console(engine);
-
+TEST_F(RenderSystemTest, RenderPassCommandListsSwitchesAndRefuses) {
+  Console console(*engine);
   const ConsoleResult list = console.run("render-pass");
   ASSERT_TRUE(list.ok) << list.error;
   EXPECT_EQ(list.output, "shadow-map on\nopaque on\nsky on\nblob-shadows on\nparticles on\nui on\n");
@@ -58,4 +44,4 @@ TEST(RenderPassCommand, HeadlessHasNoPasses) {
 }
 
 }  // namespace
-}  // namespace zr
+}  // namespace zr::test

@@ -12,6 +12,7 @@
 #include "presentation/CameraRotateEffect.h"
 #include "presentation/FadeVeil.h"
 #include "presentation/FlatArrow.h"
+#include "presentation/KerbSide.h"
 #include "presentation/LookAtRickshaw.h"
 #include "presentation/Minimap.h"
 #include "presentation/camerarotation.h"
@@ -30,6 +31,7 @@ void register_presentation_components() {
   auto& r = zr::Registry::global();
   r.add<zorvo::ArrowDirection>();
   r.add<zorvo::FadeVeil>();
+  r.add<zorvo::KerbSide>();
   r.add<zorvo::camorbit>();
   r.add<zorvo::camerarotation>();
   r.add<zorvo::CameraRotateEffect>();

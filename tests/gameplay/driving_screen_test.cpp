@@ -360,6 +360,34 @@ TEST_F(DrivingScreen, TheBoardingFadeKeepsTheStreetInSightAndPutsResetAway) {
   EXPECT_TRUE(active("Canvas/RescueButton")) << "back once the rickshaw is free";
 }
 
+// The drop-off's signpost stands on the pavement of the zone's own side of the street, off
+// the column straight ahead that the rickshaw's arrow covers: a zone on either side of the
+// temple road, and one on a street running east-west.
+TEST_F(DrivingScreen, TheDropOffSignStandsOnThePavementBesideItsZone) {
+  load_game_scene();
+  frames(2);
+  zr::Object* tpl = at("Templates/DropZone");
+  ASSERT_NE(tpl, nullptr);
+  struct Case {
+    zr::Vec3 zone, sign;
+  };
+  const Case cases[] = {
+      {{-4.25f, 0, 172}, {-9.75f, 0, 172}},  // Temple Road runs north: the west kerb
+      {{4.25f, 0, 150}, {9.75f, 0, 150}},    // the east kerb
+      {{30, 0, 64.25f}, {30, 0, 69.75f}},    // a street running east-west, its north kerb
+  };
+  for (const Case& c : cases) {
+    zr::Object* zone = engine.instantiate(*tpl, c.zone, zr::Quat(1, 0, 0, 0));
+    zone->set_active(true);
+    frames(1);
+    zr::Object* sign = zone->find("Sign");
+    ASSERT_NE(sign, nullptr);
+    const zr::Vec3 at = sign->position();
+    EXPECT_NEAR(at.x, c.sign.x, 0.05f) << c.zone.x << ", " << c.zone.z;
+    EXPECT_NEAR(at.z, c.sign.z, 0.05f) << c.zone.x << ", " << c.zone.z;
+  }
+}
+
 TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {
   to_start_screen();
   frames(1);

@@ -46,6 +46,8 @@ struct Shot {
 const Shot kShots[] = {
     {"market", {2, 8, -8}, {30, 12, 30}, "clear_day"},
     {"temple_town", {-25, 5, 172}, {0, 15, 200}, "clear_day"},
+    {"temple_gate", {-4.25f, 3.2f, 132}, {0, 9, 199}, "clear_day"},
+    {"temple_gate_rain", {-4.25f, 3.2f, 132}, {0, 9, 199}, "rain"},
     {"bus_stand", {-20, 5, -172}, {0, 5, -210}, "clear_day"},
     {"railway_colony", {172, 5, -30}, {200, 8, 0}, "clear_day"},
     {"school_quarter", {-172, 5, 30}, {-205, 6, 0}, "clear_day"},

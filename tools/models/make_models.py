@@ -18,6 +18,7 @@ from glb import Mesh, Node, write_glb  # noqa: E402
 import bake  # noqa: E402
 import buildings  # noqa: E402
 import streets  # noqa: E402
+import temple as temple_tower  # noqa: E402
 import textures  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "city"))
@@ -319,6 +320,34 @@ def temple():
     return root
 
 
+def drop_sign():
+    """The signpost at every drop-off zone, read from a street away: "DROP OFF" in black on
+    yellow on both faces of a board high on a post. It stands on the pavement beside the zone
+    (the zone's `KerbSide` moves it there), clear of the column straight ahead of a rickshaw
+    that its own guidance arrow hides. Origin at the post's foot; front towards -Z."""
+    w, h, top = 5.0, 1.9, 5.6
+    pic = textures.Canvas(112, 40, textures.rgb("#ffd23f"))
+    ink = textures.rgb("#1c1c1c")
+    for r in ((0, 0, 112, 3), (0, 37, 112, 40), (0, 0, 3, 40), (109, 0, 112, 40)):
+        pic.rect(*r, ink)
+    label = "DROP OFF"
+    pic.text((112 - pic.text_width(label, 2)) // 2, 13, label, ink, 2)
+    root = Node("Model")
+    n = root.add(Node("Sign"))
+    board = Mesh()
+    d, y0, y1 = 0.06, top - h, top
+    # Each face read from its own side: the corners wind to face out, u runs to the reader's right.
+    board.quad_uv([(w / 2, y0, -d), (-w / 2, y0, -d), (-w / 2, y1, -d), (w / 2, y1, -d)],
+                  [(1, 1), (0, 1), (0, 0), (1, 0)])
+    board.quad_uv([(-w / 2, y0, d), (w / 2, y0, d), (w / 2, y1, d), (-w / 2, y1, d)],
+                  [(1, 1), (0, 1), (0, 0), (1, 0)])
+    n.textured.append((board, pic.png()))
+    n.mesh.box((0, top - h / 2, 0), (w + 0.16, h + 0.16, 2 * d - 0.01), "#1c1c1c")
+    n.mesh.box((0, (top - h) / 2, 0), (0.14, top - h, 0.14), "#3d3f44")
+    n.mesh.box((0, 0.1, 0), (0.5, 0.2, 0.5), "#3d3f44")
+    return root
+
+
 def lamp_post():
     root = Node("Model")
     n = root.add(Node("Post"))
@@ -445,6 +474,7 @@ def main():
     emit("service_station", buildings.service_station(), "prop", "station")
     emit("oil_change", buildings.service_station(oil=True), "prop", "station")
     emit("lamp_post", lamp_post(), "prop", "prop")
+    emit("drop_sign", drop_sign(), "prop", "prop")
     emit("tree_round", tree_round(), "prop", "prop")
     emit("tree_palm", tree_tall(), "prop", "prop")
     emit("bench", bench(), "prop", "prop")
@@ -463,7 +493,15 @@ def main():
         n.textured.append((m, textures.building_atlas().png()))
         # Trees and parked buses are models of their own (see the city's dressing).
         own = {c["name"] for c in o["children"] if city_plan.has_own_model(c)}
-        bake.bake(m, o["children"], city_plan.landmark_origin(o), skip={"Pavement"} | own)
+        origin = city_plan.landmark_origin(o)
+        if name == "landmark_temple":
+            # The gateway tower is drawn in full over its gate storey's box.
+            gate = next(c for c in o["children"] if c["name"] == "Gopuram0")
+            own |= {c["name"] for c in o["children"] if c["name"].startswith(("Gopuram", "Finial"))}
+            (gx, gy, gz), (sx, sy, sz) = gate["position"], gate["scale"]
+            temple_tower.add_to(n, gx - sx / 2 - origin[0], gx + sx / 2 - origin[0], gz - sz / 2 - origin[2],
+                          gz + sz / 2 - origin[2], gy - sy / 2 - origin[1])
+        bake.bake(m, o["children"], origin, skip={"Pavement"} | own)
         emit(name, root, "prop", "landmark")
     emit("city_streets", streets.streets_model(city_plan.street_parts(plan)), "prop", "streets")
     textures.write_all(os.path.join(ROOT, "assets", "textures"))

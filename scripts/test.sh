@@ -2,7 +2,9 @@
 # Sets up, builds and runs the test suites.
 #   test.sh                    a Release build (-O3, tests at -O1, warnings as errors) in
 #                              build-release/: every test, and every benchmark run once
-#   test.sh --sanitize         an ASan+UBSan Debug build in build-asan/: every test
+#   test.sh --sanitize         an ASan+UBSan build in build-asan/ (asserts on, -O1 with line
+#                              tables: a quarter less CPU than -O0 -g, and the big-scene tests
+#                              run in seconds instead of minutes): every test
 #   test.sh --fuzz [SECONDS] [TARGET...]
 #                              builds the libFuzzer targets (clang) and runs each from its
 #                              seed corpus for SECONDS (default 30); a crash fails
@@ -20,7 +22,8 @@ esac
 case "${1:-}" in
   --sanitize)
     BUILD="$ROOT/build-asan"
-    "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+    "$ROOT/scripts/build.sh" "$BUILD" -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+      "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1"
     ;;
   "")
     BUILD="$ROOT/build-release"

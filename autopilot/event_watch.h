@@ -66,6 +66,8 @@ class EventWatch {
       }
       free_record_ = m->FreeModeCount;
     }
+    // The zones leave with their scene: a run left for the menu did not park anywhere.
+    if (!manager_) return;
     const bool pick = engine_.find_with_tag(tags::PickPoint) != nullptr;
     const bool drop = engine_.find_with_tag(tags::DropPoint) != nullptr;
     if (pick && !had_pick_) say("fare " + std::to_string(fare_ + 1) + " waiting at the pick-up");

@@ -59,7 +59,7 @@ TEST_P(RecordedPlay, ReplaysFromItsInputsToEveryRecordedState) {
   EXPECT_EQ(out.str() + end_line(*file.recording, r), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, RecordedPlay, ::testing::Values("career-01", "stunt-01"),
+INSTANTIATE_TEST_SUITE_P(Fixtures, RecordedPlay, ::testing::Values("career-01", "career-02", "career-03", "stunt-01"),
                          [](const auto& info) {
                            std::string n = info.param;
                            for (char& c : n) c = c == '-' ? '_' : c;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <deque>
 #include <string>
 
@@ -215,7 +217,109 @@ class Reader {
   std::deque<std::vector<json>> scratch_;  // by depth; a deque keeps each list in place as it grows
 };
 
+// Reads MessagePack as json::to_msgpack writes it; false for anything else (the library
+// then reads it and says what is wrong).
+class PackedReader {
+ public:
+  explicit PackedReader(const std::vector<std::uint8_t>& bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  bool document(json& out) { return value(out, 0) && p_ == end_; }
+
+ private:
+  bool take(size_t n) { return static_cast<size_t>(end_ - p_) >= n; }
+  template <typename T>
+  bool big_endian(T* out) {
+    if (!take(sizeof(T))) return false;
+    std::uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v = (v << 8) | p_[i];
+    p_ += sizeof(T);
+    if constexpr (std::is_same_v<T, float>) {
+      const auto bits = static_cast<std::uint32_t>(v);
+      std::memcpy(out, &bits, sizeof bits);
+    } else if constexpr (std::is_same_v<T, double>) {
+      std::memcpy(out, &v, sizeof v);
+    } else {
+      *out = static_cast<T>(v);
+    }
+    return true;
+  }
+  bool string(size_t n, json& out) {
+    if (!take(n)) return false;
+    out = std::string(reinterpret_cast<const char*>(p_), n);
+    p_ += n;
+    return true;
+  }
+  bool array(size_t n, json& out, int depth) {
+    out = json::array();
+    if (n == 0) return true;
+    if (depth >= kMaxDepth || !take(n)) return false;  // each element takes a byte at least
+    auto& into = out.get_ref<json::array_t&>();
+    into.resize(n);
+    for (auto& v : into)
+      if (!value(v, depth + 1)) return false;
+    return true;
+  }
+  bool object(size_t n, json& out, int depth) {
+    out = json::object();
+    if (depth >= kMaxDepth || !take(2 * n)) return false;
+    auto& members = out.get_ref<json::object_t&>();
+    json key;
+    for (size_t i = 0; i < n; ++i) {
+      if (!value(key, depth + 1) || !key.is_string()) return false;
+      json& slot = members.insert_or_assign(std::move(key.get_ref<std::string&>()), json()).first->second;
+      if (!value(slot, depth + 1)) return false;
+    }
+    return true;
+  }
+  bool value(json& out, int depth) {
+    if (!take(1)) return false;
+    const std::uint8_t b = *p_++;
+    if (b <= 0x7f) return out = static_cast<std::uint64_t>(b), true;
+    if (b >= 0xe0) return out = static_cast<std::int64_t>(static_cast<std::int8_t>(b)), true;
+    if ((b & 0xf0) == 0x80) return object(b & 0x0f, out, depth);
+    if ((b & 0xf0) == 0x90) return array(b & 0x0f, out, depth);
+    if ((b & 0xe0) == 0xa0) return string(b & 0x1f, out);
+    std::uint8_t u8;
+    std::uint16_t u16;
+    std::uint32_t u32;
+    std::uint64_t u64;
+    float f;
+    double d;
+    switch (b) {
+      case 0xc0: out = nullptr; return true;
+      case 0xc2: out = false; return true;
+      case 0xc3: out = true; return true;
+      case 0xca: return big_endian(&f) && (out = static_cast<double>(f), true);
+      case 0xcb: return big_endian(&d) && (out = d, true);
+      case 0xcc: return big_endian(&u8) && (out = static_cast<std::uint64_t>(u8), true);
+      case 0xcd: return big_endian(&u16) && (out = static_cast<std::uint64_t>(u16), true);
+      case 0xce: return big_endian(&u32) && (out = static_cast<std::uint64_t>(u32), true);
+      case 0xcf: return big_endian(&u64) && (out = u64, true);
+      case 0xd0: return big_endian(&u8) && (out = static_cast<std::int64_t>(static_cast<std::int8_t>(u8)), true);
+      case 0xd1: return big_endian(&u16) && (out = static_cast<std::int64_t>(static_cast<std::int16_t>(u16)), true);
+      case 0xd2: return big_endian(&u32) && (out = static_cast<std::int64_t>(static_cast<std::int32_t>(u32)), true);
+      case 0xd3: return big_endian(&u64) && (out = static_cast<std::int64_t>(u64), true);
+      case 0xd9: return big_endian(&u8) && string(u8, out);
+      case 0xda: return big_endian(&u16) && string(u16, out);
+      case 0xdb: return big_endian(&u32) && string(u32, out);
+      case 0xdc: return big_endian(&u16) && array(u16, out, depth);
+      case 0xdd: return big_endian(&u32) && array(u32, out, depth);
+      case 0xde: return big_endian(&u16) && object(u16, out, depth);
+      case 0xdf: return big_endian(&u32) && object(u32, out, depth);
+      default: return false;  // binary, extensions: never written for a scene
+    }
+  }
+
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
 }  // namespace
+
+json read_packed_json(const std::vector<std::uint8_t>& bytes) {
+  json out;
+  if (PackedReader(bytes).document(out)) return out;
+  return json::from_msgpack(bytes);
+}
 
 std::optional<json> read_plain_json(std::string_view text, PlainJsonStats* stats) {
   json out;

@@ -5,8 +5,10 @@
 // with the short escapes, numbers, literals) itself and hands anything else (other escapes,
 // bytes above 127, any mistake) to the library, so the value, or the error thrown, is
 // exactly the library's.
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,5 +27,10 @@ struct PlainJsonStats {
 // The value of a plain document no deeper than 512 levels, else nullopt (the library's
 // parser must then read it, and say what is wrong with it if anything is).
 std::optional<nlohmann::json> read_plain_json(std::string_view text, PlainJsonStats* stats = nullptr);
+
+// The value of MessagePack bytes as nlohmann::json::to_msgpack writes them, built the way the
+// text reader builds (the library's own reader takes longer than reading the text did).
+// Anything else is handed to the library: same result as json::from_msgpack, same errors.
+nlohmann::json read_packed_json(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace zr

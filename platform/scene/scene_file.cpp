@@ -1,10 +1,12 @@
 #include "platform/scene/scene_file.h"
 
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 
 #include "platform/core/log.h"
 #include "platform/core/json_limits.h"
+#include "platform/core/json_read.h"
 #include "platform/core/text.h"
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_include.h"
@@ -156,23 +158,31 @@ bool take_member(ObjectEntry& e, std::string_view key, const json& value) {
   return false;
 }
 
-// A scene put together from its files, with the file each entry came from. Nothing changes
-// it once made, so every load of the scene shares it while its files stay as they were.
+// A scene put together from its files, with the file each entry came from: what one load
+// builds from, freed root by root as it goes.
 struct AssembledScene {
   json doc;
   std::map<const json*, std::string> object_files;
   std::map<const json*, RecordSources> record_sources;
+};
+
+// What is kept of a scene for a load again: its assembled tree packed as MessagePack (a tenth
+// of the tree's memory, and a tree is about six times its text), where its entries came from,
+// and the stamps of its files.
+struct PackedScene {
+  std::vector<std::uint8_t> doc;
+  std::vector<std::pair<json::json_pointer, std::string>> object_files;
+  std::vector<SceneAssembly::RecordSource> record_sources;
   std::vector<FileStamp> files;  // the scene file, then each include
 };
 
 // The scenes loaded last (Restart and Next load the same one again), each reused only while
-// every one of its files has the size and modification time it had when it was read. A
-// scene's tree takes about six times its text, so one of more than kMaxCachedSceneObjects
-// objects (a city many times the shipped one) is not kept: its tree is freed root by root as
-// it is built, and a load again reads its files again.
+// every one of its files has the size and modification time it had when it was read. One of
+// more than kMaxCachedSceneObjects objects (a city many times the shipped one) is not kept:
+// a load again reads its files again.
 class SceneCache {
  public:
-  std::shared_ptr<const AssembledScene> find(const std::string& file, const std::filesystem::path& path) {
+  std::shared_ptr<const PackedScene> find(const std::string& file, const std::filesystem::path& path) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->first != file) continue;
       const auto& files = it->second->files;
@@ -189,7 +199,7 @@ class SceneCache {
     }
     return nullptr;
   }
-  void keep(const std::string& file, std::shared_ptr<const AssembledScene> scene) {
+  void keep(const std::string& file, std::shared_ptr<const PackedScene> scene) {
     std::erase_if(entries_, [&](const auto& e) { return e.first == file; });
     entries_.emplace_back(file, std::move(scene));
     if (entries_.size() > kKept) entries_.erase(entries_.begin());
@@ -197,7 +207,7 @@ class SceneCache {
 
  private:
   static constexpr size_t kKept = 2;  // the level and the menu
-  std::vector<std::pair<std::string, std::shared_ptr<const AssembledScene>>> entries_;  // latest last
+  std::vector<std::pair<std::string, std::shared_ptr<const PackedScene>>> entries_;  // latest last
 };
 
 class SceneBuilder final : public SceneJob {
@@ -206,9 +216,9 @@ class SceneBuilder final : public SceneJob {
   SceneBuilder(std::string file, std::optional<std::string> text, std::shared_ptr<SceneCache> cache = nullptr,
                std::optional<FileStamp> stamp = std::nullopt)
       : file_(std::move(file)), text_(std::move(text)), cache_(std::move(cache)), stamp_(std::move(stamp)) {}
-  // From a scene already put together.
-  SceneBuilder(std::string file, std::shared_ptr<const AssembledScene> scene)
-      : file_(std::move(file)), scene_(std::move(scene)) {}
+  // From a scene put together by a load before.
+  SceneBuilder(std::string file, std::shared_ptr<const PackedScene> packed)
+      : file_(std::move(file)), packed_(std::move(packed)) {}
 
   bool step(Engine& engine) override {
     if (failed_) return true;
@@ -224,7 +234,7 @@ class SceneBuilder final : public SceneJob {
       const auto& objects = scene_->doc.at("objects");
       while (next_root_ < objects.size() && built < kObjectsPerStep) {
         built += build_object(engine, objects[next_root_], nullptr, ObjectPlace::Staging, "", file_);
-        if (owned_) free_tree(owned_->doc["objects"][next_root_]);
+        free_tree(scene_->doc["objects"][next_root_]);  // built: its entry is not needed again
         ++next_root_;
       }
       if (next_root_ < objects.size()) return false;
@@ -267,23 +277,33 @@ class SceneBuilder final : public SceneJob {
 
   void parse(Engine& engine) {
     if (!scene_) {
-      if (!text_) throw SceneError(file_ + ": cannot read the file");
-      auto made = std::make_shared<AssembledScene>();
-      SceneAssembly scene = assemble_scene(file_, *text_);
-      text_.reset();
+      SceneAssembly scene;
+      if (packed_) {
+        scene.doc = read_packed_json(packed_->doc);
+        scene.object_files = packed_->object_files;
+        scene.record_sources = packed_->record_sources;
+        packed_.reset();
+      } else {
+        if (!text_) throw SceneError(file_ + ": cannot read the file");
+        scene = assemble_scene(file_, *text_);
+        text_.reset();
+        if (cache_ && stamp_ && scene.all_stamped && scene.objects <= kMaxCachedSceneObjects) {
+          auto packed = std::make_shared<PackedScene>();
+          packed->doc = json::to_msgpack(scene.doc);
+          packed->object_files = scene.object_files;
+          packed->record_sources = scene.record_sources;
+          packed->files.push_back(*stamp_);
+          packed->files.insert(packed->files.end(), scene.includes.begin(), scene.includes.end());
+          cache_->keep(file_, std::move(packed));
+        }
+      }
+      auto made = std::make_unique<AssembledScene>();
       made->doc = std::move(scene.doc);
       // Errors name the file that wrote the entry, so map entries to files once they sit still.
       for (const auto& [at, file] : scene.object_files) made->object_files[&made->doc.at(at)] = file;
       for (const auto& r : scene.record_sources)
         made->record_sources[&made->doc.at(r.component)].push_back(
             {r.field, "[" + std::to_string(r.index) + "]", r.file});
-      if (cache_ && stamp_ && scene.all_stamped && scene.objects <= kMaxCachedSceneObjects) {
-        made->files.push_back(*stamp_);
-        made->files.insert(made->files.end(), scene.includes.begin(), scene.includes.end());
-        cache_->keep(file_, made);
-      } else {
-        owned_ = made;  // nobody else sees it: each root's entry goes once it is built
-      }
       scene_ = std::move(made);
     }
     build_templates(engine, scene_->doc.at("templates"));
@@ -459,8 +479,8 @@ class SceneBuilder final : public SceneJob {
   std::optional<std::string> text_;
   std::shared_ptr<SceneCache> cache_;
   std::optional<FileStamp> stamp_;  // of the scene file, taken before it was read
-  std::shared_ptr<const AssembledScene> scene_;
-  std::shared_ptr<AssembledScene> owned_;  // scene_, when no cache shares it
+  std::shared_ptr<const PackedScene> packed_;
+  std::unique_ptr<AssembledScene> scene_;
   std::unique_ptr<LoadContext> ctx_;
   size_t next_root_ = 0;
   bool failed_ = false, done_ = false;

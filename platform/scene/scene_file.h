@@ -25,9 +25,9 @@
 namespace zr {
 
 // The scene source for Engine::set_scene_source: scene names map to assets/scenes/<name>.json.
-// The scenes loaded last are kept for a load again while their files stay the same, those
-// of up to kMaxCachedSceneObjects objects: a bigger one is read again (its tree, about six
-// times its text, is freed as it is built).
+// The scenes loaded last are kept, packed, for a load again while their files stay the same,
+// those of up to kMaxCachedSceneObjects objects: a bigger one is read again. Each load's tree
+// is freed root by root as it is built.
 constexpr size_t kMaxCachedSceneObjects = 50000;
 SceneSource scene_files();
 // Installs scene_files() and the build list from assets/scenes/build.json (if present).

@@ -87,6 +87,55 @@ TEST(JsonRead, DeepDocumentsAreReadLikeShallowOnes) {
 }
 
 // Every JSON file the game ships reads the same both ways.
+// Packed as the library packs: every width of number, string, list and map it writes.
+TEST(JsonRead, PackedValuesReadBackAsTheLibraryReadsThem) {
+  json big_list = json::array(), long_list = json::array(), wide = json::object(), many = json::object();
+  for (int i = 0; i < 70000; ++i) big_list.push_back(i % 3 == 0 ? json(i) : i % 3 == 1 ? json(-i) : json(i * 0.5));
+  for (int i = 0; i < 300; ++i) long_list.push_back("s" + std::to_string(i));
+  for (int i = 0; i < 20; ++i) wide["k" + std::to_string(i)] = i;
+  for (int i = 0; i < 70000; ++i) many["m" + std::to_string(i)] = nullptr;
+  const json docs[] = {
+      json::parse(R"({"name":"Car","position":[1.5,-2,3e2],"tags":[],"o":{},"on":true,"off":false,"none":null})"),
+      json::parse("[0, 127, 128, 255, 256, 65535, 65536, 4294967295, 4294967296, 18446744073709551615]"),
+      json::parse("[-1, -32, -33, -128, -129, -32768, -32769, -2147483648, -2147483649, -9223372036854775808]"),
+      json::parse("[0.5, 0.1, -0.0, 1e308, 4.9e-324, 3.4028234663852886e38, 123456789.123456789]"),
+      json(std::string(31, 'a')), json(std::string(32, 'b')), json(std::string(256, 'c')),
+      json(std::string(70000, 'd')), json::parse(R"({"u":"caf\u00e9 \ud83d\ude00","":""})"),
+      big_list, long_list, wide, many, json::parse(R"([[[[[]]]],{"a":{"b":{}}}])"),
+  };
+  for (const json& d : docs) {
+    SCOPED_TRACE(d.dump().substr(0, 80));
+    const auto bytes = json::to_msgpack(d);
+    EXPECT_TRUE(same(read_packed_json(bytes), json::from_msgpack(bytes)));
+  }
+}
+
+TEST(JsonRead, BadPackedBytesFailWithTheLibrarysError) {
+  const std::vector<std::vector<std::uint8_t>> cases = {
+      {},                  // nothing
+      {0x92, 0x01},        // a list of two with one element
+      {0xa5, 'a', 'b'},    // a string cut short
+      {0x81, 0x01, 0x02},  // a map whose key is no string
+      {0xcb, 0x00, 0x00},  // a double cut short
+      {0xc1},              // a byte MessagePack never uses
+      {0x01, 0x02},        // bytes after the value
+  };
+  for (const auto& bytes : cases) {
+    std::string library, ours;
+    try {
+      library = "read " + json::from_msgpack(bytes).dump();
+    } catch (const json::exception& e) {
+      library = e.what();
+    }
+    try {
+      ours = "read " + read_packed_json(bytes).dump();
+    } catch (const json::exception& e) {
+      ours = e.what();
+    }
+    EXPECT_EQ(ours, library);
+  }
+}
+
 TEST(JsonRead, TheShippedFilesReadAlike) {
   const char* root = std::getenv("ZORVO_ASSETS");
   if (!root) GTEST_SKIP() << "ZORVO_ASSETS is not set";

@@ -15,6 +15,7 @@
 #include "platform/scene/assets.h"
 #include "platform/scene/scene_file.h"
 #include "platform/scene/scene_include.h"
+#include "platform/scene/scene_save.h"
 #include "tests/core/recorder.h"
 
 namespace zr::test {
@@ -160,6 +161,38 @@ TEST_F(SceneIncludes, ALoadAgainReusesTheFilesReadUntilOneChanges) {
   keep_time(part, R"({"objects": [{"name": "DDDD"}]})");  // mended: back to the first size
   ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
   EXPECT_EQ(root_names(), (std::vector<std::string>{"DDDD", "Own2"})) << "what the changed files made is not kept";
+}
+
+// A load again builds from the packed form kept of the first: the same scene, records,
+// added children, numbers of every kind and references included.
+TEST_F(SceneIncludes, ALoadFromWhatWasKeptBuildsTheSameScene) {
+  namespace fs = std::filesystem;
+  const Files files = {
+      {"scenes/main.json", R"({"include": ["scenes/manager.json", "scenes/level.json"],
+         "templates": [{"name": "Zone", "tag": "PickPoint"}],
+         "objects": [{"name": "Places", "position": [1.5, -2, 1e-3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
+                      "children": [{"name": "Shared", "from": "@Zone"}]}]})"},
+      {"scenes/manager.json", R"({"objects": [{"name": "Manager", "components": [{"type": "Roster"},
+         {"type": "Recorder", "fields": {"label": "m", "target": "Places/L0"}}]}]})"},
+      {"scenes/level.json", R"({"children_of": [{"object": "Places", "children": [{"name": "L0", "position": [-7, 0.25, 3]}]}],
+         "records": [{"object": "Manager", "component": "Roster", "field": "stops", "index": 0,
+                      "value": {"name": "first", "time": -60, "place": "Places/L0"}}]})"}};
+  for (const auto& [name, text] : files) {
+    const auto path = root_ / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+  }
+  engine.set_scene_source(scene_files());
+  std::string error;
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  const nlohmann::json first = save_scene(engine);
+  ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
+  EXPECT_EQ(save_scene(engine), first);
+  auto* roster = engine.find_path("Manager")->get<Roster>();
+  ASSERT_EQ(roster->stops.size(), 1u);
+  EXPECT_EQ(roster->stops[0].time, -60);
+  EXPECT_EQ(roster->stops[0].place.get(), engine.find_path("Places/L0"));
+  EXPECT_EQ(engine.find_path("Manager")->get<Recorder>()->target.get(), engine.find_path("Places/L0"));
 }
 
 // A scene past the size kept for a load again is built whole from a tree freed as it goes,

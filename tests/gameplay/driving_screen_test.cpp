@@ -7,6 +7,7 @@
 
 #include "app/console.h"
 
+#include "frontend/MusicSwitch.h"
 #include "gameplay/Taxi_Handler.h"
 #include "gameplay/Toast.h"
 #include "gameplay/fare_queries.h"
@@ -386,6 +387,32 @@ TEST_F(DrivingScreen, TheDropOffSignStandsOnThePavementBesideItsZone) {
     EXPECT_NEAR(at.x, c.sign.x, 0.05f) << c.zone.x << ", " << c.zone.z;
     EXPECT_NEAR(at.z, c.sign.z, 0.05f) << c.zone.x << ", " << c.zone.z;
   }
+}
+
+// The pause panel's music pair says which is in force, as the menu's does.
+TEST_F(DrivingScreen, ThePausePanelsMusicPairShowsWhichIsOn) {
+  to_driving();
+  pause();
+  frames(1);
+  auto* sw = at("Canvas/Pause_Pannel/Box")->get<MusicSwitch>();
+  ASSERT_NE(sw, nullptr);
+  auto* source = at("Music")->get<zr::AudioSource>();
+  const auto fill = [&](const char* b) { return at(std::string("Canvas/Pause_Pannel/Box/") + b)->get<zr::Image>()->color; };
+  EXPECT_TRUE(source->enabled());
+  EXPECT_TRUE(sw->showing_on);
+  EXPECT_EQ(fill("MusicOn"), sw->lit);
+  EXPECT_EQ(fill("MusicOff"), sw->dim);
+  tap("Canvas/Pause_Pannel/Box/MusicOff");
+  frames(1);
+  EXPECT_FALSE(source->enabled());
+  EXPECT_FALSE(sw->showing_on);
+  EXPECT_EQ(fill("MusicOn"), sw->dim);
+  EXPECT_EQ(fill("MusicOff"), sw->lit);
+  tap("Canvas/Pause_Pannel/Box/MusicOn");
+  frames(1);
+  EXPECT_TRUE(sw->showing_on);
+  EXPECT_EQ(fill("MusicOn"), sw->lit);
+  resume();
 }
 
 TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {

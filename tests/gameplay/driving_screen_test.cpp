@@ -397,21 +397,22 @@ TEST_F(DrivingScreen, ThePausePanelsMusicPairShowsWhichIsOn) {
   auto* sw = at("Canvas/Pause_Pannel/Box")->get<MusicSwitch>();
   ASSERT_NE(sw, nullptr);
   auto* source = at("Music")->get<zr::AudioSource>();
-  const auto fill = [&](const char* b) { return at(std::string("Canvas/Pause_Pannel/Box/") + b)->get<zr::Image>()->color; };
+  // The button in force is lit, the other dimmed.
+  const auto shows = [&](bool on) {
+    EXPECT_EQ(sw->showing_on, on);
+    const auto fill = [&](const char* b) { return at(std::string("Canvas/Pause_Pannel/Box/") + b)->get<zr::Image>()->color; };
+    EXPECT_EQ(fill("MusicOn"), on ? sw->lit : sw->dim);
+    EXPECT_EQ(fill("MusicOff"), on ? sw->dim : sw->lit);
+  };
   EXPECT_TRUE(source->enabled());
-  EXPECT_TRUE(sw->showing_on);
-  EXPECT_EQ(fill("MusicOn"), sw->lit);
-  EXPECT_EQ(fill("MusicOff"), sw->dim);
+  shows(true);
   tap("Canvas/Pause_Pannel/Box/MusicOff");
   frames(1);
   EXPECT_FALSE(source->enabled());
-  EXPECT_FALSE(sw->showing_on);
-  EXPECT_EQ(fill("MusicOn"), sw->dim);
-  EXPECT_EQ(fill("MusicOff"), sw->lit);
+  shows(false);
   tap("Canvas/Pause_Pannel/Box/MusicOn");
   frames(1);
-  EXPECT_TRUE(sw->showing_on);
-  EXPECT_EQ(fill("MusicOn"), sw->lit);
+  shows(true);
   resume();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/nav/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_file.h"
+#include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
 #include "tests/support/scene_driver.h"
 
@@ -34,6 +35,15 @@ class GameTest : public zr::test::SceneDriver {
   void load(const std::string& text) {
     std::string error;
     ASSERT_TRUE(zr::load_scene_text(engine, "scenes/fixture.json", text, &error)) << error;
+  }
+  // The game's own gameplay scene for a mode and a level, one frame in.
+  void load_game(int mode, int level) {
+    zr::settings().write_int("Mode", mode);
+    zr::settings().write_int("CurrentLevel", level);
+    zr::use_scene_files(engine);
+    std::string error;
+    ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
+    engine.frame_seconds(kFrame);
   }
 
   zr::Navigation* nav = nullptr;

@@ -16,17 +16,7 @@
 namespace zorvo::test {
 namespace {
 
-class GameScene : public GameTest {
- protected:
-  void load_game(int mode, int level) {
-    zr::settings().write_int("Mode", mode);
-    zr::settings().write_int("CurrentLevel", level);
-    zr::use_scene_files(engine);
-    std::string error;
-    ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
-    engine.frame_seconds(kFrame);
-  }
-};
+using GameScene = GameTest;
 
 TEST_F(GameScene, RickshawCarriesSeatDummiesDoorsAndMarker) {
   load_game(0, 0);

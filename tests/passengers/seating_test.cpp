@@ -100,17 +100,7 @@ void expect_seated(const Joints& j, zr::Vec3 seat, const Cabin& c, const std::st
   }
 }
 
-class Seating : public GameTest {
- protected:
-  void load_game(int mode, int level) {
-    zr::settings().write_int("Mode", mode);
-    zr::settings().write_int("CurrentLevel", level);
-    zr::use_scene_files(engine);
-    std::string error;
-    ASSERT_TRUE(engine.load_scene_now("Zorvo_Lastscene", &error)) << error;
-    engine.frame_seconds(kFrame);
-  }
-};
+using Seating = GameTest;
 
 TEST_F(Seating, EveryRickshawSeatsItsDriverAndRidersInsideTheCabin) {
   load_game(0, 0);

@@ -35,7 +35,9 @@ void LevelObjective::update() {
   } else {
     start = m->start_btn.get();
   }
-  show(driving_ || (start && start->active()));
+  // The game's own instruction panel says the same in the same place: not both at once.
+  const zr::Object* panel = m->DescriptionPannel.get();
+  show((driving_ || (start && start->active())) && !(panel && panel->active()));
 }
 
 const std::string* LevelObjective::objective() const {

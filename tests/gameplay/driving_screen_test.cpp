@@ -421,13 +421,21 @@ TEST_F(DrivingScreen, TheFirstObjectiveShowsFromTheStartScreenIntoTheDrive) {
   frames(1);
   ASSERT_TRUE(active("Canvas/Objective/Box"));
   EXPECT_EQ(text_of("Canvas/Objective/Box/Line"), "Pick up the passenger at the market");
+  // From here the game's own instruction panel may come up in the same place with the
+  // same words: one of the two says it, never both over each other.
+  const auto said_once = [&] {
+    const bool banner = active("Canvas/Objective/Box"), panel = active("Canvas/DescriptionPannel");
+    EXPECT_NE(banner, panel) << "banner " << banner << ", instruction panel " << panel;
+    EXPECT_EQ(text_of(banner ? "Canvas/Objective/Box/Line" : "Canvas/DescriptionPannel/Descriptiontext"),
+              "Pick up the passenger at the market");
+  };
   press_start();
   seconds(3);
-  EXPECT_TRUE(active("Canvas/Objective/Box"));
+  said_once();
   seconds(1);  // the call rings: scaled time stands, the objective stays
   tap("Canvas/Phonebtn");
   seconds(3.5);
-  EXPECT_TRUE(active("Canvas/Objective/Box"));
+  said_once();
   seconds(1.5);
   EXPECT_FALSE(active("Canvas/Objective/Box")) << "gone five seconds of driving in";
   seconds(2);

@@ -84,8 +84,9 @@ class LevelPlay : public FrontendTest {
     return ended && panel_shown("Complete_Pannel") && !panel_shown("Fail_Pannel");
   }
 
-  // One career level, reached as a player reaches it: the levels before it completed.
-  void career(int level, const zorvo::AutopilotSettings& settings, const char* who) {
+  // Career level `level` reached as a player reaches it: the levels before it completed.
+  // Notes the time the level gives.
+  void enter_career(int level) {
     zr::settings().write_int("LevelLock", level + 1);
     zr::settings().write_int("Coins", 500 * level);
     open_menu("Career");
@@ -93,12 +94,19 @@ class LevelPlay : public FrontendTest {
     Zorvo_GameManager* m = Zorvo_GameManager::Instance();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->LevelCount, level) << "the level chosen is the level played";
-    const LevelHandler* record = m->current_level();
-    ASSERT_NE(record, nullptr);
-    const float given = given_ = record->Timer;
+    ASSERT_NE(m->current_level(), nullptr);
+    given_ = m->current_level()->Timer;
+  }
+
+  // One career level played by the autopilot.
+  void career(int level, const zorvo::AutopilotSettings& settings, const char* who) {
+    enter_career(level);
+    if (HasFatalFailure()) return;
+    Zorvo_GameManager* m = Zorvo_GameManager::Instance();
+    const float given = given_;
     zorvo::Autopilot pilot(engine, settings);
     const bool done = play(pilot, 900);
-    record = m->current_level();
+    const LevelHandler* record = m->current_level();
     const float left = left_ = record->Timer;
     const LevelResults* results = engine.find<LevelResults>();
     stars_ = results ? results->stars_earned() : 0;
@@ -126,15 +134,9 @@ class LevelPlay : public FrontendTest {
   // player's session; the stars the level's bands give it.
   void career_by_keys(int level, uint32_t seed) {
     MenuExtras::new_run();
-    zr::settings().write_int("LevelLock", level + 1);
-    zr::settings().write_int("Coins", 500 * level);
-    open_menu("Career");
-    start_level("Career", level);
+    enter_career(level);
+    if (HasFatalFailure()) return;
     Zorvo_GameManager* m = Zorvo_GameManager::Instance();
-    ASSERT_NE(m, nullptr);
-    const LevelHandler* record = m->current_level();
-    ASSERT_NE(record, nullptr);
-    given_ = record->Timer;
     zr::test::NewcomerDriver driver(engine, *input, seed);
     const bool done = play(driver, 900);
     left_ = m->current_level()->Timer;

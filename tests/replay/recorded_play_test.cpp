@@ -32,9 +32,6 @@ std::string end_line(const zr::replay::Recording& rec, const zr::ReplayResult& r
 class RecordedPlay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordedPlay, ReplaysFromItsInputsToEveryRecordedState) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "recorded by the Release build; a replay is exact only within the build that recorded it";
-#endif
   const std::string base = std::string(ZR_FIXTURES) + "/" + GetParam();
   const zr::replay::ReadResult file = zr::replay::read_file(base + ".zrrun");
   ASSERT_TRUE(file.recording) << file.error;

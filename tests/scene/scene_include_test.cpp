@@ -84,13 +84,16 @@ class SceneIncludes : public ::testing::Test {
     set_assets_dir(saved_);
     std::filesystem::remove_all(root_);
   }
+  // Writes a file under the test's asset folder.
+  std::filesystem::path write(const std::string& name, const std::string& text) {
+    const auto path = root_ / name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+    return path;
+  }
   // Writes the files under the test's asset folder and loads "scenes/main.json".
   bool load(const Files& files, std::string* error = nullptr) {
-    for (const auto& [name, text] : files) {
-      const auto path = root_ / name;
-      std::filesystem::create_directories(path.parent_path());
-      std::ofstream(path) << text;
-    }
+    for (const auto& [name, text] : files) write(name, text);
     const auto main = files.find("scenes/main.json");
     return load_scene_text(engine, "scenes/main.json", main == files.end() ? "{}" : main->second, error);
   }
@@ -125,12 +128,6 @@ TEST_F(SceneIncludes, IncludedObjectsComeDepthFirstInListOrderBeforeTheFilesOwn)
 // keeps its size and modification time; a change to any of them reads the scene afresh.
 TEST_F(SceneIncludes, ALoadAgainReusesTheFilesReadUntilOneChanges) {
   namespace fs = std::filesystem;
-  const auto write = [&](const std::string& name, const std::string& text) {
-    const auto path = root_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    return path;
-  };
   const auto keep_time = [&](const fs::path& path, const std::string& text) {
     const auto t = fs::last_write_time(path);
     std::ofstream(path) << text;
@@ -177,11 +174,7 @@ TEST_F(SceneIncludes, ALoadFromWhatWasKeptBuildsTheSameScene) {
       {"scenes/level.json", R"({"children_of": [{"object": "Places", "children": [{"name": "L0", "position": [-7, 0.25, 3]}]}],
          "records": [{"object": "Manager", "component": "Roster", "field": "stops", "index": 0,
                       "value": {"name": "first", "time": -60, "place": "Places/L0"}}]})"}};
-  for (const auto& [name, text] : files) {
-    const auto path = root_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-  }
+  for (const auto& [name, text] : files) write(name, text);
   engine.set_scene_source(scene_files());
   std::string error;
   ASSERT_TRUE(engine.load_scene_now("main", &error)) << error;
@@ -199,12 +192,6 @@ TEST_F(SceneIncludes, ALoadFromWhatWasKeptBuildsTheSameScene) {
 // and read afresh each time.
 TEST_F(SceneIncludes, ABigSceneIsBuiltWholeAndReadAgainEachLoad) {
   namespace fs = std::filesystem;
-  const auto write = [&](const std::string& name, const std::string& text) {
-    const auto path = root_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-    return path;
-  };
   write("scenes/main.json", R"({"include": ["scenes/city.json"], "objects": [{"name": "Own", "children": [{"name": "Kid"}]}]})");
   const auto city = write("scenes/city.json", named_objects(kMaxCachedSceneObjects));
   engine.set_scene_source(scene_files());

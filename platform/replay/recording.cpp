@@ -6,150 +6,22 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/replay/recording_codec.h"
+
 namespace zr::replay {
 
 namespace {
 
-constexpr char kMark[8] = {'Z', 'R', 'R', 'U', 'N', '\r', '\n', 0x1a};
-constexpr size_t kPrelude = sizeof kMark + 4 + 8 + 8;  // mark, version, body length, checksum
+using codec::kMark;
+using codec::kPrelude;
+using codec::Reader;
+using codec::Writer;
 
 uint64_t checksum(const uint8_t* data, size_t n) {
   Hasher h;
   h.bytes(data, n);
   return h.value();
 }
-
-class Writer {
- public:
-  std::vector<uint8_t> out;
-  void u8(uint8_t v) { out.push_back(v); }
-  void var(uint64_t v) {
-    while (v >= 0x80) {
-      out.push_back(static_cast<uint8_t>(v | 0x80));
-      v >>= 7;
-    }
-    out.push_back(static_cast<uint8_t>(v));
-  }
-  void svar(int64_t v) { var((static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63)); }
-  void fixed64(uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void f32(float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void f64(double d) {
-    uint64_t v;
-    std::memcpy(&v, &d, 8);
-    fixed64(v);
-  }
-  void text(const std::string& s) {
-    var(s.size());
-    out.insert(out.end(), s.begin(), s.end());
-  }
-};
-
-// Reads the body; the first problem sticks and every later read returns zeros.
-class Reader {
- public:
-  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  bool ok() const { return error_.empty(); }
-  const std::string& error() const { return error_; }
-  size_t left() const { return n_ - at_; }
-  void fail(std::string why) {
-    if (error_.empty()) error_ = std::move(why);
-  }
-
-  uint8_t u8() {
-    if (!need(1)) return 0;
-    return p_[at_++];
-  }
-  uint64_t var() {
-    uint64_t v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      if (!need(1)) return 0;
-      const uint8_t b = p_[at_++];
-      v |= uint64_t(b & 0x7f) << shift;
-      if (!(b & 0x80)) return v;
-    }
-    fail("recording damaged: a number runs past 64 bits at byte " + std::to_string(at_));
-    return 0;
-  }
-  int64_t svar() {
-    const uint64_t u = var();
-    return static_cast<int64_t>((u >> 1) ^ (~(u & 1) + 1));
-  }
-  uint32_t u32(uint64_t max, const char* what) {
-    const uint64_t v = var();
-    if (v > max) {
-      fail(std::string("recording damaged: ") + what + " is " + std::to_string(v) + ", at most " + std::to_string(max));
-      return 0;
-    }
-    return static_cast<uint32_t>(v);
-  }
-  int32_t i32(const char* what) {
-    const int64_t v = svar();
-    if (v < INT32_MIN || v > INT32_MAX) {
-      fail(std::string("recording damaged: ") + what + " does not fit 32 bits");
-      return 0;
-    }
-    return static_cast<int32_t>(v);
-  }
-  // A count of items each taking at least min_bytes: never more than the file could hold.
-  uint32_t count(uint32_t max, size_t min_bytes, const char* what) {
-    const uint32_t n = u32(max, what);
-    if (ok() && static_cast<uint64_t>(n) * min_bytes > left()) {
-      fail(std::string("recording cut short: ") + std::to_string(n) + " " + what + " do not fit in the " +
-           std::to_string(left()) + " bytes left");
-      return 0;
-    }
-    return n;
-  }
-  uint64_t fixed64() {
-    if (!need(8)) return 0;
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= uint64_t(p_[at_ + i]) << (8 * i);
-    at_ += 8;
-    return v;
-  }
-  float f32() {
-    if (!need(4)) return 0;
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= uint32_t(p_[at_ + i]) << (8 * i);
-    at_ += 4;
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-  }
-  double f64() {
-    const uint64_t v = fixed64();
-    double d;
-    std::memcpy(&d, &v, 8);
-    return d;
-  }
-  std::string text(const char* what) {
-    const uint32_t n = u32(kMaxText, what);
-    if (!need(n)) return {};
-    std::string s(reinterpret_cast<const char*>(p_ + at_), n);
-    at_ += n;
-    return s;
-  }
-
- private:
-  bool need(size_t k) {
-    if (!ok()) return false;
-    if (left() < k) {
-      fail("recording cut short at byte " + std::to_string(at_ + kPrelude) + " of " + std::to_string(n_ + kPrelude));
-      return false;
-    }
-    return true;
-  }
-  const uint8_t* p_;
-  size_t n_;
-  size_t at_ = 0;
-  std::string error_;
-};
 
 void write_header(Writer& w, const Header& h) {
   w.text(h.build.version);
@@ -283,49 +155,51 @@ std::vector<uint8_t> encode(const Recording& rec) {
   return file.out;
 }
 
-ReadResult decode(const uint8_t* data, size_t size) {
-  ReadResult result;
+namespace {
+
+// The mark, the version, the body's length and its checksum; the body when they hold, else
+// nullptr and why.
+const uint8_t* check_prelude(const uint8_t* data, size_t size, uint64_t* body_length, std::string* error) {
   if (size < sizeof kMark || std::memcmp(data, kMark, sizeof kMark) != 0) {
-    result.error = "not a recording of a run (it does not start with the recording mark)";
-    return result;
+    *error = "not a recording of a run (it does not start with the recording mark)";
+    return nullptr;
   }
   if (size < kPrelude) {
-    result.error = "recording cut short: " + std::to_string(size) + " bytes, not even its header";
-    return result;
+    *error = "recording cut short: " + std::to_string(size) + " bytes, not even its header";
+    return nullptr;
   }
   uint32_t version = 0;
   for (int i = 0; i < 4; ++i) version |= uint32_t(data[sizeof kMark + i]) << (8 * i);
   if (version != kFormatVersion) {
-    result.error = "recording format version " + std::to_string(version) + "; this build reads version " +
-                   std::to_string(kFormatVersion);
-    return result;
+    *error = "recording format version " + std::to_string(version) + "; this build reads version " +
+             std::to_string(kFormatVersion);
+    return nullptr;
   }
   Reader prelude(data + sizeof kMark + 4, 16);
   const uint64_t length = prelude.fixed64();
   const uint64_t sum = prelude.fixed64();
   if (length > kMaxFileBytes) {
-    result.error = "recording claims a body of " + std::to_string(length) + " bytes, more than any run makes";
-    return result;
+    *error = "recording claims a body of " + std::to_string(length) + " bytes, more than any run makes";
+    return nullptr;
   }
   if (length > size - kPrelude) {
-    result.error = "recording cut short: " + std::to_string(size) + " bytes of " + std::to_string(length + kPrelude);
-    return result;
+    *error = "recording cut short: " + std::to_string(size) + " bytes of " + std::to_string(length + kPrelude);
+    return nullptr;
   }
   if (length < size - kPrelude) {
-    result.error = "recording has " + std::to_string(size - kPrelude - length) + " stray bytes after its end";
-    return result;
+    *error = "recording has " + std::to_string(size - kPrelude - length) + " stray bytes after its end";
+    return nullptr;
   }
   const uint8_t* body = data + kPrelude;
   if (checksum(body, length) != sum) {
-    result.error = "recording damaged: its checksum does not match";
-    return result;
+    *error = "recording damaged: its checksum does not match";
+    return nullptr;
   }
+  *body_length = length;
+  return body;
+}
 
-  Reader r(body, length);
-  Recording rec;
-  read_header(r, rec.header);
-  rec.controls.resize(r.count(kMaxControls, 1, "controls"));
-  for (std::string& c : rec.controls) c = r.text("a control's path");
+void read_frames(Reader& r, Recording& rec) {
   rec.frame_nanos.resize(r.count(kMaxFrames, 1, "frames"));
   int64_t previous = 0;
   for (int64_t& n : rec.frame_nanos) {
@@ -336,6 +210,9 @@ ReadResult decode(const uint8_t* data, size_t size) {
     }
     previous = n;
   }
+}
+
+void read_inputs(Reader& r, Recording& rec) {
   const uint32_t frames = static_cast<uint32_t>(rec.frame_nanos.size());
   rec.inputs.resize(r.count(kMaxInputs, 2, "inputs"));
   uint32_t frame = 0;
@@ -368,6 +245,10 @@ ReadResult decode(const uint8_t* data, size_t size) {
     if (has_value(in.kind)) in.value = r.f32();
     if (!r.ok()) break;
   }
+}
+
+void read_hashes(Reader& r, Recording& rec) {
+  const uint32_t frames = static_cast<uint32_t>(rec.frame_nanos.size());
   rec.hashes.resize(r.count(kMaxFrames, 10, "state hashes"));
   uint32_t hash_frame = 0;
   for (HashMark& m : rec.hashes) {
@@ -382,6 +263,10 @@ ReadResult decode(const uint8_t* data, size_t size) {
     m.hash = r.fixed64();
     if (!r.ok()) break;
   }
+}
+
+// The vehicle's track and how the run ended.
+void read_ending(Reader& r, Recording& rec) {
   rec.track.resize(r.count(kMaxFrames, 32, "track points"));
   for (TrackPoint& t : rec.track) {
     t.time = r.f32();
@@ -394,6 +279,24 @@ ReadResult decode(const uint8_t* data, size_t size) {
   rec.final_hash = r.fixed64();
   rec.run_seconds = r.f64();
   rec.not_replayable = r.text("the reason it cannot be replayed");
+}
+
+}  // namespace
+
+ReadResult decode(const uint8_t* data, size_t size) {
+  ReadResult result;
+  uint64_t length = 0;
+  const uint8_t* body = check_prelude(data, size, &length, &result.error);
+  if (!body) return result;
+  Reader r(body, length);
+  Recording rec;
+  read_header(r, rec.header);
+  rec.controls.resize(r.count(kMaxControls, 1, "controls"));
+  for (std::string& c : rec.controls) c = r.text("a control's path");
+  read_frames(r, rec);
+  read_inputs(r, rec);
+  read_hashes(r, rec);
+  read_ending(r, rec);
   if (r.ok() && r.left() != 0) r.fail("recording damaged: " + std::to_string(r.left()) + " unread bytes at its end");
   if (!r.ok()) {
     result.error = r.error();

@@ -101,7 +101,7 @@ Object* NewcomerDriver::vehicle() {
 }
 
 // Where the arrow points: the zone laid there. A station first when the instruction asks
-// for one and no fare is aboard, as a player reading it would.
+// for one and no fare is aboard, as a player reading it would. On a stunt course, the finish.
 Object* NewcomerDriver::goal() {
   const zorvo::Zorvo_GameManager* m = zorvo::Zorvo_GameManager::Instance();
   const Text* label = m ? m->Descriptiontext.get() : nullptr;
@@ -134,7 +134,11 @@ Object* NewcomerDriver::goal() {
         best_d = glm::dot(d, d);
       }
     }
-  return best;
+  if (best) return best;
+  // A stunt course has no fare zones: its finish line is where to go.
+  for (Object* o : engine_.find_all_with_tag(zorvo::tags::Finish))
+    if (o->active()) return o;
+  return nullptr;
 }
 
 float NewcomerDriver::fuel_left() {

@@ -129,7 +129,14 @@
     },
     onAbort: (what) => problem('The game stopped: ' + what + '. Reload the page to start again.'),
   });
-  canvas.addEventListener('webglcontextlost', (e) => e.preventDefault(), false);
+  // A lost WebGL context (the GPU process restarted, memory ran short) can come back: the
+  // default would drop it for good. Once back it is empty, and the game draws it anew.
+  test.contextLosses = 0;
+  canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    test.contextLosses++;
+  }, false);
+  canvas.addEventListener('webglcontextrestored', () => test.ready && Module._zr_web_context_restored(), false);
 
   // The test hook: one developer-console line, its answer. The game is ready once its
   // frame loop runs (the console answers).

@@ -193,12 +193,15 @@ void RenderSystem::draw_overlay() {
 void RenderSystem::after_late_update() {
   // A backgrounded phone app has no surface to draw on; coming back, its context may be gone.
   if (window_.in_background()) return;
-  if (window_.foreground_count() != checked_foreground_) {
-    checked_foreground_ = window_.foreground_count();
-    if (window_.context_lost()) {
-      std::string err;
-      if (!restore_gpu(&err)) log_line("render: cannot restore the GL context: " + err);
-    }
+  // A context reported back empty is made again whatever it says of itself (a restored
+  // WebGL context works, with nothing on it).
+  const bool returned = window_.foreground_count() != checked_foreground_;
+  const bool reset = window_.context_resets() != checked_resets_;
+  checked_foreground_ = window_.foreground_count();
+  checked_resets_ = window_.context_resets();
+  if (reset || (returned && window_.context_lost())) {
+    std::string err;
+    if (!restore_gpu(&err)) log_line("render: cannot restore the GL context: " + err);
   }
   if (!renderer_) return;
   const auto now = std::chrono::steady_clock::now();

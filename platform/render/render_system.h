@@ -89,6 +89,7 @@ class RenderSystem : public EngineSystem {
   double frame_ms_ = 0;
   RenderQuality quality_{"Default", false, 2048, 70, 1.0f, false};
   int checked_foreground_ = 0;
+  int checked_resets_ = 0;
   int gpu_restores_ = 0;
   bool auto_on_ = false;
   AutoRenderScale auto_;

@@ -1,5 +1,5 @@
 // What the page tells the game: going to the background and coming back (visibilitychange,
-// pagehide). Hidden pages get no more animation frames, and a phone may end one without
+// pagehide), and a lost WebGL context given back. Hidden pages get no more animation frames, and a phone may end one without
 // notice, so the event runs a frame at once: the pause opens and the settings are flushed
 // (and copied to storage) before the call returns to the page.
 #include <SDL.h>
@@ -12,4 +12,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_background(int hidden) {
   e.type = hidden ? SDL_APP_WILLENTERBACKGROUND : SDL_APP_DIDENTERFOREGROUND;
   SDL_PushEvent(&e);
   zr::run_frame_now();
+}
+
+// The browser restored a lost WebGL context (webglcontextrestored): it works again with
+// nothing on it. SDL's device reset makes the render system build everything again.
+extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_context_restored() {
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&e);
 }

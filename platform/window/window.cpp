@@ -213,6 +213,11 @@ bool Window::pump_events() {
         close_requested_ = true;
         if (callbacks_.on_close) callbacks_.on_close();
         break;
+      // The GL context was lost and is back empty (a browser's WebGL context, a phone's
+      // surface): everything on the GPU must be made again.
+      case SDL_RENDER_DEVICE_RESET:
+        ++context_resets_;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.windowID == sdl().GetWindowID(window_)) handle_window_event(e.window);
         break;

@@ -91,6 +91,8 @@ class Window {
   bool recreate_context(std::string* error = nullptr);
   // Counts the returns from the background, so the renderer checks its context once each.
   int foreground_count() const { return foreground_count_; }
+  // Counts the reports that the context came back empty (SDL_RENDER_DEVICE_RESET).
+  int context_resets() const { return context_resets_; }
   bool in_background() const { return background_; }
 
   // The display's density: pixels per millimetre of the drawable (from the display's DPI
@@ -120,6 +122,7 @@ class Window {
   bool vsync_ = false;
   bool background_ = false;
   int foreground_count_ = 0;
+  int context_resets_ = 0;
   bool want_vsync_ = false;
   std::string gl_renderer_, gl_version_;
 };

@@ -79,9 +79,50 @@ cmake_lib() {  # cmake_lib SRC_DIR PREFIX [options...]
   rm -rf "$b"
 }
 
+# SDL2 ships its own configuration for emscripten (SDL_config_emscripten.h, picked by its
+# SDL_config.h), so its sources compile straight from a list: CMake's configure, hundreds
+# of checks each an emcc run, took four minutes of the cold build for the same library.
+SDL2_DIRS=(. atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file filesystem/emscripten
+  haptic haptic/dummy hidapi joystick joystick/emscripten libm loadso/dlopen locale locale/emscripten misc
+  misc/emscripten power power/emscripten render render/opengles2 render/software sensor sensor/dummy stdlib
+  thread thread/generic timer timer/unix video video/emscripten video/yuv2rgb)
 build_sdl2() {
-  cmake_lib "$SRC" "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  local prefix="$1" b="$1.build" d f
+  rm -rf "$b" && mkdir -p "$b" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  : >"$b/sources"
+  for d in "${SDL2_DIRS[@]}"; do
+    for f in "$SRC/src/$d"/*.c; do echo "$f" >>"$b/sources"; done
+  done
+  # One object per source, named by its path (several directories share file names).
+  local flags=($CFLAGS_WEB -I"$SRC/include" -I"$SRC/src/video/khronos" -Wno-warn-absolute-paths)
+  export ZR_SDL_SRC="$SRC" ZR_SDL_OBJ="$b"
+  xargs -P "$JOBS" -I{} bash -c 'f="$1"; shift; o="$ZR_SDL_OBJ/$(echo "${f#$ZR_SDL_SRC/src/}" | tr / _).o"; emcc "$@" -c "$f" -o "$o"' \
+    _ {} "${flags[@]}" <"$b/sources" >"$prefix.log" 2>&1 || { tail -30 "$prefix.log" >&2; return 1; }
+  emar rcs "$prefix/lib/libSDL2.a" "$b"/*.o
+  for f in "$SRC"/include/*.h; do
+    case "$(basename "$f")" in SDL_test*) ;; *) cp "$f" "$prefix/include/SDL2/" ;; esac
+  done
+  # What SDL_mixer's CMake looks for: the static library as SDL2::SDL2-static.
+  local version
+  version="$(sed -n 's/^#define SDL_\(MAJOR\|MINOR\|PATCH\)LEVEL *\([0-9]*\).*/\2/p' "$SRC/include/SDL_version.h" | paste -sd.)"
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<'CMAKE'
+get_filename_component(_zr_sdl2_prefix "${CMAKE_CURRENT_LIST_DIR}/../../.." ABSOLUTE)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES IMPORTED_LOCATION "${_zr_sdl2_prefix}/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${_zr_sdl2_prefix}/include;${_zr_sdl2_prefix}/include/SDL2")
+endif()
+set(SDL2_FOUND TRUE)
+CMAKE
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+CMAKE
+  rm -rf "$b"
 }
 build_sdl2_mixer() {
   # The game's clips are WAV and OGG: the OGG decoder is the one bundled with SDL_mixer
@@ -135,8 +176,8 @@ lib() {
   printf -v "${name^^}_PREFIX" '%s' "$prefix"
 }
 
-lib sdl2 libsdl2 1
-lib sdl2_mixer libsdl2-mixer 3
+lib sdl2 libsdl2 2
+lib sdl2_mixer libsdl2-mixer 4
 lib bullet bullet 1
 lib recast recastnavigation 1
 lib sqlite sqlite3 1

@@ -1,5 +1,7 @@
 // The render system on a phone's terms: a lost GL context is made again with everything
 // on it and draws the same frame; the minimap draws inside the UI's single draw.
+#include <SDL2/SDL.h>
+
 #include "platform/render/model_renderer.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_system.h"
@@ -63,6 +65,26 @@ TEST_F(GuidanceRenderTest, ALostContextIsMadeAgainAndDrawsTheSameFrame) {
   ASSERT_TRUE(system->restore_gpu(&err)) << err;
   EXPECT_FALSE(system->renderer().pass("sky")->enabled());
   EXPECT_TRUE(system->renderer().pass("opaque")->enabled());
+}
+
+// A browser gives a lost WebGL context back empty and the page reports it as SDL's device
+// reset: the next frame makes everything again, once, and draws as before.
+TEST_F(GuidanceRenderTest, AContextReportedResetIsMadeAgainOnTheNextFrame) {
+  frame();
+  const RgbaImage before = frame();
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  SDL_PushEvent(&e);
+  window->pump_events();
+  EXPECT_EQ(window->context_resets(), 1);
+  frame();
+  EXPECT_EQ(system->gpu_restores(), 1) << "the reset's frame made the GPU objects again";
+  const RgbaImage after = frame();
+  EXPECT_EQ(system->gpu_restores(), 1) << "once per report";
+  ASSERT_EQ(after.rgba.size(), before.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < before.rgba.size(); ++i) differ += std::abs(int(before.rgba[i]) - int(after.rgba[i])) > 2;
+  EXPECT_EQ(differ, 0u) << "the frame after the reset matches the one before";
 }
 
 TEST_F(GuidanceRenderTest, TheMinimapDrawsWithTheRestOfTheUi) {

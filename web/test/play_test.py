@@ -2,7 +2,8 @@
 """The web build played in a real browser, by touch only: headless Chromium loads the built
 page from a local server, agrees to the privacy policy, opens career level 1 from the menu,
 skips the call, starts, answers the phone, drives with the pedals held by two fingers at
-once, pauses and resumes, then reloads the page and finds the progress kept. The game's
+once, loses the WebGL context and gets it back (the game draws again and the level runs on),
+pauses and resumes, then reloads the page and finds the progress kept. The game's
 state at each step comes through the page's test hook (the developer console). Screenshots
 go to the output folder. Fails (never skips) when the browser offers no WebGL 2.
 
@@ -11,7 +12,6 @@ go to the output folder. Fails (never skips) when the browser offers no WebGL 2.
 import struct
 import sys
 import tempfile
-import time
 import traceback
 import zlib
 from pathlib import Path
@@ -140,15 +140,11 @@ class PlayTest:
         page.wait_active("Canvas/Phonebtn", 30)
         page.tap("Canvas/Phonebtn")
         page.wait_until("play resumes after the call", lambda: page.query("timescale") == 1, 20)
-        start = page.query("pos tag:Player")
         # Two thumbs at once: the gas pedal and steering.
-        page.touches(["Canvas/VehicleControls/Gas", "Canvas/VehicleControls/Right"], 3.0)
-        moved = page.query("pos tag:Player")
-        dist = sum((a - b) ** 2 for a, b in zip(start, moved)) ** 0.5
-        self.check("holding the gas pedal by touch drives the rickshaw", dist > 1.0, f"moved {dist:.2f} m")
-        self.shot(page, "5-driving")
-        spread = pixel_spread((self.out / "5-driving.png").read_bytes())
-        self.check("the gameplay frame is not blank", spread > 8, f"pixel spread {spread:.1f}")
+        self.drive(page, ["Canvas/VehicleControls/Gas", "Canvas/VehicleControls/Right"],
+                   "holding the gas pedal by touch drives the rickshaw")
+        self.check_drawn(page, "5-driving", "the gameplay frame is not blank")
+        self.context_restore(page)
         page.tap("Canvas/PauseButton")
         page.wait_active("Canvas/Pause_Pannel", 10)
         self.check("the pause button pauses", page.query("pause-held") is True)
@@ -165,11 +161,47 @@ class PlayTest:
         page.wait_until("the agreement reaches storage",
                         lambda: page.js("return Module.zrSync && Module.zrSync.stored > 0"), 20)
 
+    def drive(self, page, pedals, what):
+        """Holds the pedals by touch until the rickshaw has gone 3 m."""
+        start = page.query("pos tag:Player")
+
+        def moved():
+            now = page.query("pos tag:Player")
+            return sum((a - b) ** 2 for a, b in zip(start, now)) ** 0.5 > 3.0
+        page.hold_until(pedals, "the rickshaw moves 3 m", moved, 60)
+        self.check(what, True)
+
+    def check_drawn(self, page, name, what):
+        self.shot(page, name)
+        spread = pixel_spread((self.out / f"{name}.png").read_bytes())
+        self.check(what, spread > 8, f"pixel spread {spread:.1f}")
+        return spread
+
+    def context_restore(self, page):
+        """The WebGL context lost mid-level and given back: the game makes its GPU objects
+        again and draws; the level runs on throughout."""
+        made = "log-count render: GL context made again"
+        before = int(page.console(made))
+        page.js("window.zrLoseContext = document.getElementById('canvas').getContext('webgl2')"
+                ".getExtension('WEBGL_lose_context'); zrLoseContext.loseContext();")
+        page.wait_until("the page sees the context lost", lambda: page.js("return zrTest.contextLosses") == 1, 10)
+        self.check("a lost context leaves the level running",
+                   page.scene() == "Zorvo_Lastscene" and page.query("pause-held") is False)
+        self.shot(page, "5b-context-lost")
+        page.js("zrLoseContext.restoreContext()")
+        page.wait_until("the game makes its GPU objects again", lambda: int(page.console(made)) == before + 1, 30)
+        self.check("the restored context is made again once", True)
+        self.drive(page, ["Canvas/VehicleControls/Gas"], "after the restore the rickshaw still drives")
+        self.check("the level timer still runs", page.query("get Manager.Zorvo_GameManager.TimeCount") is True)
+        self.check_drawn(page, "5c-context-restored", "the frame after the restore is not blank")
+
     def second_visit(self, page, server):
         page.driver.get("about:blank")
         page.driver.get(server.url)
         page.wait_ready()
-        time.sleep(1)
+        # The splash waits on the privacy panel until agreed: reaching the menu on its own
+        # means the agreement was read back.
+        page.wait_scene("Zorvo_Main", 60)
         self.check("after a reload the privacy question is not asked again",
                    not page.active("Canvas/Privacy"), "the consent panel shows again")
         self.check("the saved agreement is read back from storage", page.query("key agree") == 1)

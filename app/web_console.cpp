@@ -14,6 +14,7 @@ std::string g_answer;
 }  // namespace
 
 void web_console_attach(Console* console) { g_console = console; }
+Console* web_console() { return g_console; }
 
 }  // namespace zr
 

@@ -7,5 +7,6 @@ class Console;
 
 // The console the page's calls go to (the windowed loop's), or nullptr.
 void web_console_attach(Console* console);
+Console* web_console();
 
 }  // namespace zr

@@ -88,9 +88,48 @@
   window.addEventListener('pagehide', () => background(true));
   window.addEventListener('pageshow', (e) => e.persisted && background(false));
 
+  // Tilt steering from the device orientation, read by the game as a phone's accelerometer:
+  // gravity in the device's axes (m/s^2), as held in landscape with the top to the left.
+  // Some browsers ask the player first, and only inside a tap: on the tap that switches
+  // tilt steering on (the game says which tap does), or, when it was left on from an
+  // earlier visit, on the next tap.
+  const Orientation = window.DeviceOrientationEvent;
+  const mustAsk = !!Orientation && typeof Orientation.requestPermission === 'function';
+  const tilt = {
+    available: !!Orientation && (mustAsk || matchMedia('(pointer: coarse)').matches),
+    permission: mustAsk ? 'needed' : 'unneeded',
+    gravity: null,
+    wanted: false,
+  };
+  window.addEventListener('deviceorientation', (e) => {
+    if (e.beta === null || e.gamma === null) return;  // no sensor behind the event
+    const r = Math.PI / 180, b = e.beta * r, g = e.gamma * r;
+    const v = [-Math.sin(g) * Math.cos(b), Math.sin(b), Math.cos(g) * Math.cos(b)];
+    // Held the other way round, the long side points the other way.
+    const angle = screen.orientation ? screen.orientation.angle : window.orientation || 0;
+    const flip = angle === 270 || angle === -90 ? -1 : 1;
+    tilt.gravity = [flip * v[0] * 9.81, flip * v[1] * 9.81, v[2] * 9.81];
+  });
+  function askForTilt() {
+    tilt.permission = 'asking';
+    Orientation.requestPermission().then((answer) => {
+      tilt.permission = answer === 'granted' ? 'granted' : 'denied';
+      if (answer !== 'granted')
+        notice('Tilt steering needs the motion sensor: allow it for this site in the browser\'s settings.', 8);
+    }).catch(() => (tilt.permission = 'needed'));
+  }
+  canvas.addEventListener('touchend', (e) => {
+    if (tilt.permission !== 'needed' || !test.ready || !e.changedTouches.length) return;
+    const t = e.changedTouches[0], box = canvas.getBoundingClientRect();
+    const x = ((t.clientX - box.left) * canvas.width) / box.width;
+    const y = ((t.clientY - box.top) * canvas.height) / box.height;
+    if (tilt.wanted || Module._zr_web_tap_turns_tilt_on(x, y)) askForTilt();
+  }, { passive: true });
+
   const [w, h] = viewport();
   const Module = (window.Module = {
     canvas,
+    zrTilt: tilt,
     arguments: ['--assets', '/assets', '--data-dir', '/data', '--windowed', '--size', w + 'x' + h],
     locateFile: (path) => files.names[path] || path,
     // No terminal: the developer console listens on none (the test hook reaches it instead).

@@ -2,6 +2,10 @@
 // build: a page has no dlopen). Same contract as sdl_library.cpp; SDL is always there.
 #include "platform/sdl/sdl_library.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/browser_tilt.h"
+#endif
+
 namespace zr {
 
 namespace {
@@ -11,6 +15,9 @@ SdlCalls linked_calls() {
 #define ZR_SDL_TAKE(name) calls.name = &::SDL_##name;
   ZR_SDL_CALLS(ZR_SDL_TAKE)
 #undef ZR_SDL_TAKE
+#ifdef __EMSCRIPTEN__
+  use_browser_tilt(calls);
+#endif
   return calls;
 }
 

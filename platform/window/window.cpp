@@ -120,6 +120,10 @@ bool Window::recreate_context(std::string* error) {
     context_ = nullptr;
   }
   if (!make_context(error)) return false;
+  // A browser hands the same context back: the errors its old objects' deletion raised
+  // there (names it no longer knows) are not the new context's.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   set_vsync(want_vsync_);
   return true;
 }

@@ -91,7 +91,7 @@ build_sdl2() {
   rm -rf "$b" && mkdir -p "$b" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
   : >"$b/sources"
   for d in "${SDL2_DIRS[@]}"; do
-    for f in "$SRC/src/$d"/*.c; do echo "$f" >>"$b/sources"; done
+    for f in "$SRC/src/${d#.}"/*.c; do echo "${f/\/\///}" >>"$b/sources"; done
   done
   # One object per source, named by its path (several directories share file names).
   local flags=($CFLAGS_WEB -I"$SRC/include" -I"$SRC/src/video/khronos" -Wno-warn-absolute-paths)
@@ -176,8 +176,8 @@ lib() {
   printf -v "${name^^}_PREFIX" '%s' "$prefix"
 }
 
-lib sdl2 libsdl2 2
-lib sdl2_mixer libsdl2-mixer 4
+lib sdl2 libsdl2 3
+lib sdl2_mixer libsdl2-mixer 5
 lib bullet bullet 1
 lib recast recastnavigation 1
 lib sqlite sqlite3 1

@@ -65,7 +65,18 @@ def start_browser(profile, width=844, height=390, pixel_ratio=1.0, extra_flags=(
          "userAgent": "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) "
                       "Chrome/120.0 Mobile Safari/537.36"})
     opts.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=opts)
+    # A browser that asks the player before it gives the motion sensor (as some phones'
+    # do): the question is answered yes and counted, with whether a tap was going on.
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        window.zrPermission = {asks: 0, inTap: null};
+        if (window.DeviceOrientationEvent)
+          DeviceOrientationEvent.requestPermission = () => {
+            zrPermission.asks++;
+            zrPermission.inTap = navigator.userActivation.isActive;
+            return Promise.resolve('granted');
+          };"""})
+    return driver
 
 
 class Page:

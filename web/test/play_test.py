@@ -145,6 +145,7 @@ class PlayTest:
                    "holding the gas pedal by touch drives the rickshaw")
         self.check_drawn(page, "5-driving", "the gameplay frame is not blank")
         self.context_restore(page)
+        self.tilt(page)
         page.tap("Canvas/PauseButton")
         page.wait_active("Canvas/Pause_Pannel", 10)
         self.check("the pause button pauses", page.query("pause-held") is True)
@@ -194,6 +195,42 @@ class PlayTest:
         self.drive(page, ["Canvas/VehicleControls/Gas"], "after the restore the rickshaw still drives")
         self.check("the level timer still runs", page.query("get Manager.Zorvo_GameManager.TimeCount") is True)
         self.check_drawn(page, "5c-context-restored", "the frame after the restore is not blank")
+
+    def orientation(self, page, beta, gamma):
+        page.js("window.dispatchEvent(new DeviceOrientationEvent('deviceorientation',"
+                " {alpha: 0, beta: arguments[0], gamma: arguments[1]}))", beta, gamma)
+
+    def steer_angle(self, page):
+        return page.query("get tag:Player.VehicleController.steer_angle")
+
+    def tilt(self, page):
+        """Tilt steering switched on in the settings by touch (the browser's question put on
+        that tap), then the phone's orientation steers the rickshaw both ways."""
+        page.tap("Canvas/PauseButton")
+        page.wait_active("Canvas/Pause_Pannel/Box/Settings", 10)
+        page.tap("Canvas/Pause_Pannel/Box/Settings")
+        row = "Canvas/SettingsPanel/Box/Tilt"
+        page.wait_until("the settings show", lambda: page.active("Canvas/SettingsPanel"), 10)
+        self.check("a touch screen with the orientation event offers tilt steering", page.active(row))
+        self.check("no motion-sensor question before the tap", page.js("return zrPermission.asks") == 0)
+        page.tap(row)
+        page.wait_until("tilt steering switches on",
+                        lambda: page.query(f"get {row}/Label.Text.text") == "Tilt steering: On", 10)
+        self.check("the tap that switches tilt on asks for the motion sensor, inside the tap",
+                   page.js("return [zrPermission.asks, zrPermission.inTap]") == [1, True])
+        self.shot(page, "5d-tilt-on")
+        page.tap("Canvas/SettingsPanel/Box/Back")
+        page.wait_active("Canvas/Pause_Pannel/Box/Resume", 10)
+        page.tap("Canvas/Pause_Pannel/Box/Resume")
+        page.wait_until("play resumes", lambda: page.query("pause-held") is False, 10)
+        # Landscape, held upright; the right side lowered steers right, the left side left.
+        self.orientation(page, 25, -70)
+        page.wait_until("tilting right steers right", lambda: self.steer_angle(page) > 5, 20)
+        self.orientation(page, -25, -70)
+        page.wait_until("tilting left steers left", lambda: self.steer_angle(page) < -5, 20)
+        self.orientation(page, 0, -80)
+        page.wait_until("held level, the wheels come straight", lambda: abs(self.steer_angle(page)) < 1, 20)
+        self.check("the phone's tilt steers the rickshaw both ways and back", True)
 
     def second_visit(self, page, server):
         page.driver.get("about:blank")

@@ -101,8 +101,14 @@ class Worker:
                     waiting.remove((v, before))
             if len(waiting) < 2:
                 value += 1
-                page.console(f"key {self.key} {value}")
-                waiting.append((value, started))
+                # The copies started and the write in one call: no frame runs between
+                # them, so a copy counted as before the write cannot hold it.
+                before, answer = page.js(
+                    "const s = Module.zrSync || {started: 0}; const before = s.started;"
+                    "return [before, zrTest.console(arguments[0])];", f"key {self.key} {value}")
+                if answer is None or answer.startswith("error:"):
+                    raise Failure(f"writing {value}: {answer}")
+                waiting.append((value, before))
             time.sleep(self.rng.uniform(0, 0.03))
 
 

@@ -17,6 +17,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_background(int hidden) {
 // The browser restored a lost WebGL context (webglcontextrestored): it works again with
 // nothing on it. SDL's device reset makes the render system build everything again.
 extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_context_restored() {
+  // A restored context has its extensions off again: the toolchain's GL layer turns on the
+  // ones it turned on at the start.
+  EM_ASM({
+    const c = Module.canvas && Module.canvas.GLctxObject;
+    if (c) {
+      c.initExtensionsDone = false;
+      GL.initExtensions(c);
+    }
+  });
   SDL_Event e{};
   e.type = SDL_RENDER_DEVICE_RESET;
   SDL_PushEvent(&e);

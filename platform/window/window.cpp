@@ -114,16 +114,23 @@ bool Window::context_lost() {
 }
 
 bool Window::recreate_context(std::string* error) {
+#ifdef __EMSCRIPTEN__
+  // A browser restores a lost context itself, empty. It is kept: deleting it would also
+  // drop every input handler on the canvas (the toolchain releases them with the context).
+  if (context_ && !context_lost()) {
+    // What deleting the old objects raised on it (names it no longer knows) is no fault
+    // of the objects made next.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return true;
+  }
+#endif
   if (context_) {
     sdl().GL_MakeCurrent(window_, nullptr);
     sdl().GL_DeleteContext(context_);
     context_ = nullptr;
   }
   if (!make_context(error)) return false;
-  // A browser hands the same context back: the errors its old objects' deletion raised
-  // there (names it no longer knows) are not the new context's.
-  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-  }
   set_vsync(want_vsync_);
   return true;
 }

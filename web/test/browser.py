@@ -161,22 +161,14 @@ class Page:
 
     def hold_until(self, paths, what, check, timeout):
         """One finger on each element at once, held until the check holds (the game's own
-        state, however slowly the machine runs its frames), then lifted."""
-        points = [self.centre(p) for p in paths]
-        names = [f"holder{i}" for i in range(len(points))]
-        down = ActionBuilder(self.driver)
-        for name, (x, y) in zip(names, points):
-            finger = down.add_pointer_input(interaction.POINTER_TOUCH, name)
-            finger.create_pointer_move(duration=0, x=int(round(x)), y=int(round(y)))
-            finger.create_pointer_down(button=0)
-        down.perform()
+        state, however slowly the machine runs its frames), then lifted. Through the
+        DevTools protocol: its touches stay down between calls, WebDriver's do not."""
+        points = [{"x": round(x), "y": round(y), "id": i} for i, (x, y) in enumerate(map(self.centre, paths))]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": points})
         try:
             self.wait_until(what, check, timeout)
         finally:
-            up = ActionBuilder(self.driver)
-            for name in names:
-                up.add_pointer_input(interaction.POINTER_TOUCH, name).create_pointer_up(button=0)
-            up.perform()
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def tap(self, path):
         self.touches([path], 0.08)

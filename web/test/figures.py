@@ -4,7 +4,9 @@ the CPU throttled 4x): time to the consent panel on a first visit and on a secon
 offline worker's copy), frame times on the menu and in the gameplay scene, and the wasm
 heap's size after the gameplay scene (the heap only grows, so this is its peak).
 
-    figures.py SITE_DIR [--ratio R] [--throttle T] [--seconds S]
+    figures.py SITE_DIR [--ratio R] [--throttle T] [--seconds S] [--size WxH]
+
+The gameplay frames are at the game's lowest quality (the settings' Quality: Low).
 """
 import argparse
 import statistics
@@ -42,14 +44,16 @@ def main():
     ap.add_argument("--ratio", type=float, default=3.0)
     ap.add_argument("--throttle", type=float, default=4.0)
     ap.add_argument("--seconds", type=float, default=8.0)
+    ap.add_argument("--size", default="844x390", help="the viewport in CSS pixels")
     a = ap.parse_args()
+    width, height = (int(v) for v in a.size.split("x"))
     server = Server(a.site)
-    driver = start_browser(tempfile.mkdtemp(prefix="zorvo-web-figures-"), pixel_ratio=a.ratio)
+    driver = start_browser(tempfile.mkdtemp(prefix="zorvo-web-figures-"), width, height, pixel_ratio=a.ratio)
     driver.set_script_timeout(a.seconds + 60)
     page = Page(driver)
     try:
         driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": a.throttle})
-        print(f"viewport 844x390, pixel ratio {a.ratio}, CPU throttled {a.throttle}x")
+        print(f"viewport {a.size}, pixel ratio {a.ratio}, CPU throttled {a.throttle}x")
         print(f"time to the consent panel, first visit: {time_to_consent(page, server.url):.2f} s")
         page.wait_until("the worker keeps the version", lambda: page.js(
             "return caches.keys().then((k) => k.length > 0)"), 120)
@@ -58,10 +62,11 @@ def main():
         print(f"canvas {page.js('return [canvas.width, canvas.height]')} pixels")
         print(f"consent panel frames: {summary(frame_times(page, a.seconds))}")
         page.console("press Canvas/Privacy/Box/Agree")
+        page.console("key SettingsQuality 1")  # Low: read when the scene starts
         page.console("load Zorvo_Lastscene")
         page.wait_scene("Zorvo_Lastscene", 120)
         time.sleep(3)
-        print(f"gameplay frames (the game's default quality): {summary(frame_times(page, a.seconds))}")
+        print(f"gameplay frames (lowest quality): {summary(frame_times(page, a.seconds))}")
         heap = page.js("return HEAP8.length")
         print(f"wasm heap after the gameplay scene: {heap / 2**20:.0f} MB")
     finally:

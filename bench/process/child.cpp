@@ -122,6 +122,12 @@ int start_background(const std::vector<std::string>& argv) {
   return pid;
 }
 
+bool running(int pid) {
+  if (pid <= 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
 void stop_background(int pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);

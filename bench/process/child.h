@@ -30,6 +30,8 @@ ChildRun run_child(const std::vector<std::string>& argv, const std::vector<std::
 
 // A program left running in the background (no shell, output to /dev/null): its pid, or -1.
 int start_background(const std::vector<std::string>& argv);
+// Whether it is still running (false once it has ended, and for -1).
+bool running(int pid);
 // Ends it (SIGTERM) and waits for it.
 void stop_background(int pid);
 

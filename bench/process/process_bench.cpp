@@ -103,7 +103,8 @@ class PrivateDisplay {
       const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
       if (fs::exists(sock) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
       pid_ = zr::bench::start_background({"Xvfb", ":" + std::to_string(n), "-screen", "0", "2048x1200x24", "-nolisten", "tcp"});
-      for (int i = 0; i < 100 && pid_ > 0 && !fs::exists(sock); ++i) usleep(50000);
+      // Up to five seconds for its socket; a missing Xvfb ends at once.
+      for (int i = 0; i < 100 && zr::bench::running(pid_) && !fs::exists(sock); ++i) usleep(50000);
       if (pid_ > 0 && fs::exists(sock)) {
         name_ = ":" + std::to_string(n);
       } else {

@@ -60,10 +60,14 @@ uint64_t hash_assets() {
   replay::Hasher h;
   for (const fs::path& rel : files) {
     h.text(rel.generic_string());
-    std::ifstream in(root / rel, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ifstream in(root / rel, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     h.u64(bytes.size());
-    h.text(bytes);
+    h.block(bytes.data(), bytes.size());
   }
   return h.value();
 }

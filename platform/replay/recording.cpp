@@ -368,4 +368,17 @@ void Hasher::bytes(const void* data, size_t n) {
   }
 }
 
+void Hasher::block(const void* data, size_t n) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h_ ^= w;
+    h_ *= 0x100000001b3ull;
+    h_ ^= h_ >> 29;  // the multiply only carries upward: fold the high bits back down
+  }
+  bytes(p + i, n - i);
+}
+
 }  // namespace zr::replay

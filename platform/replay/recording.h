@@ -161,6 +161,9 @@ class Hasher {
   void i32(int32_t v) { bytes(&v, sizeof v); }
   void f32(float v) { bytes(&v, sizeof v); }  // the bits: -0 and 0 differ, as they do to the simulation
   void text(std::string_view s) { bytes(s.data(), s.size()); }
+  // Large inputs (whole files), eight bytes a step: several times faster than bytes(), and
+  // another value than bytes() gives for the same input.
+  void block(const void* data, size_t n);
   uint64_t value() const { return h_; }
 
  private:

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,31 @@ TEST(Recording, AnotherBuildIsNamedAndRefused) {
     EXPECT_NE(why.find(other.describe()), std::string::npos) << why;
     EXPECT_NE(why.find(ours.describe()), std::string::npos) << why;
   }
+}
+
+TEST(Hasher, AFileHashSeesEveryByte) {
+  // 37 bytes: four whole words and a tail of five, so both halves of the loop are covered.
+  std::vector<uint8_t> data(37);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 1);
+  auto hash = [](const std::vector<uint8_t>& d) {
+    Hasher h;
+    h.block(d.data(), d.size());
+    return h.value();
+  };
+  const uint64_t base = hash(data);
+  std::set<uint64_t> seen{base};
+  for (size_t i = 0; i < data.size(); ++i)
+    for (uint8_t bit : {uint8_t(0x01), uint8_t(0x80)}) {
+      std::vector<uint8_t> changed = data;
+      changed[i] ^= bit;
+      EXPECT_TRUE(seen.insert(hash(changed)).second) << "byte " << i << ", bit " << int(bit);
+    }
+  // A byte more or less is another file.
+  std::vector<uint8_t> longer = data;
+  longer.push_back(0);
+  EXPECT_NE(hash(longer), base);
+  data.pop_back();
+  EXPECT_NE(hash(data), base);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ import textures as tx
 
 STONE, STONE_DARK, GRANITE = "#efe6d2", "#cdbf9f", "#b3aa99"
 CORNICE, VAULT, GOLD = "#b5562c", "#c8553d", "#e0b12a"
-NICHE_TILE_M = 3.0    # metres of a tier a niche tile covers
+NICHE_TILE_M = 3.0    # metres of a tier one picture of two niches covers
 PILASTER_TILE_M = 2.6  # metres of the gate storey a pilaster tile covers
 
 
@@ -21,7 +21,7 @@ def _c(h):
     return tx.rgb(h)
 
 
-def niches_picture():
+def niches_canvas():
     """Two niches side by side, each with a painted figure under a horseshoe arch, between
     pilasters; repeats along a tier. Top row first."""
     w, h = 64, 32
@@ -47,10 +47,10 @@ def niches_picture():
         c.rect(x0 + 13, 24, x0 + 15, 29, _c(robe))         # legs
         c.rect(x0 + 17, 24, x0 + 19, 29, _c(robe))
         c.rect(x0 + 3, 30, x0 + 29, 32, _c(STONE_DARK))    # sill
-    return c.png()
+    return c
 
 
-def pilasters_picture():
+def pilasters_canvas():
     """The gate storey's carved granite: a pilaster with its capital and base, a panel."""
     w, h = 16, 48
     c = tx.Canvas(w, h, _c(GRANITE))
@@ -60,10 +60,10 @@ def pilasters_picture():
     c.rect(7, 8, 14, 20, _c("#a59c8c"))     # panels
     c.rect(7, 26, 14, 40, _c("#a59c8c"))
     c.rect(0, h - 1, w, h, _c("#7d7466"))
-    return c.png()
+    return c
 
 
-def door_picture():
+def door_canvas():
     """The great door: two leaves of dark wood with rows of brass studs, in a carved frame
     with a lamp niche over it. Top row first."""
     w, h = 32, 48
@@ -77,19 +77,44 @@ def door_picture():
             c.rect(x, y, x + 1, y + 1, _c("#e8c35a"))
     c.rect(12, 26, 15, 28, _c("#c9a23a"))    # rings
     c.rect(17, 26, 20, 28, _c("#c9a23a"))
-    return c.png()
+    return c
 
 
-def _wall(mesh, corners, normal, u_metres, v_repeat=1.0, inside=None):
-    """A textured quad from its bottom-left, bottom-right, top-right, top-left corners as the
-    viewer sees them; u repeats once per `u_metres`, v `v_repeat` times bottom to top."""
+# The three pictures share one atlas (one draw for the whole tower): each picture's
+# rectangle in it, in pixels (x, y, width, height).
+ATLAS_W, ATLAS_H = 128, 64
+NICHES, PILASTERS, DOOR = (0, 0, 64, 32), (64, 0, 16, 48), (80, 0, 32, 48)
+
+
+def atlas_picture():
+    a = tx.Canvas(ATLAS_W, ATLAS_H, _c(STONE))
+    for rect, draw in ((NICHES, niches_canvas), (PILASTERS, pilasters_canvas), (DOOR, door_canvas)):
+        a.blit(draw(), rect[0], rect[1])
+    return a.png()
+
+
+def _uv(rect):
+    """The atlas rectangle as (u0, v0, u1, v1), a half texel inside so neighbours never bleed."""
+    x, y, w, h = rect
+    return ((x + 0.5) / ATLAS_W, (y + 0.5) / ATLAS_H, (x + w - 0.5) / ATLAS_W, (y + h - 0.5) / ATLAS_H)
+
+
+def _wall(mesh, corners, rect, tile_metres, inside):
+    """A wall from its bottom-left, bottom-right, top-right, top-left corners as the viewer
+    sees them, cut into one quad per `tile_metres` along the bottom, each showing the atlas
+    picture `rect` once."""
     bl, br, tr, tl = corners
-    us = math.dist(bl, br) / u_metres
-    mesh.face([bl, br, tr, tl], "#ffffff", inside, [(0, v_repeat), (us, v_repeat), (us, 0), (0, 0)])
+    n = max(1, round(math.dist(bl, br) / tile_metres))
+    u0, v0, u1, v1 = _uv(rect)
+    lerp = lambda p, q, t: tuple(p[i] + (q[i] - p[i]) * t for i in range(3))  # noqa: E731
+    for k in range(n):
+        a, b = k / n, (k + 1) / n
+        mesh.face([lerp(bl, br, a), lerp(bl, br, b), lerp(tl, tr, b), lerp(tl, tr, a)], "#ffffff", inside,
+                  [(u0, v1), (u1, v1), (u1, v0), (u0, v0)])
 
 
-def _textured_sides(mesh, x0, x1, y0, y1, z0, z1, u_metres, v_repeat=1.0, taper=1.0):
-    """The four sides of a box (top narrowed by `taper`), each textured and facing out."""
+def _textured_sides(mesh, x0, x1, y0, y1, z0, z1, rect, tile_metres, taper=1.0):
+    """The four sides of a box (top narrowed by `taper`), each tiled with an atlas picture."""
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     hx, hz = (x1 - x0) / 2, (z1 - z0) / 2
     tx_, tz_ = hx * taper, hz * taper
@@ -100,12 +125,12 @@ def _textured_sides(mesh, x0, x1, y0, y1, z0, z1, u_metres, v_repeat=1.0, taper=
           "r": ((cx + tx_, y1, cz - tz_), (cx + tx_, y1, cz + tz_)), "l": ((cx - tx_, y1, cz + tz_), (cx - tx_, y1, cz - tz_))}
     for k in ("f", "b", "r", "l"):
         (a, b), (d, c) = lo[k], hi[k]
-        _wall(mesh, (a, b, c, d), None, u_metres, v_repeat, centre)
+        _wall(mesh, (a, b, c, d), rect, tile_metres, centre)
 
 
-def gopuram(plain, niches, pilasters, door, x0, x1, z0, z1, y0):
+def gopuram(plain, carved, x0, x1, z0, z1, y0):
     """The tower on the gate storey's box (x0..x1, z0..z1 from y0, 7 m tall); `plain` takes
-    the vertex-coloured parts, the others their pictures' parts. Front towards -Z."""
+    the vertex-coloured parts, `carved` those showing the atlas. Front towards -Z."""
     cx = (x0 + x1) / 2
     w, d = x1 - x0, z1 - z0
     gate_h = 7.0
@@ -113,28 +138,27 @@ def gopuram(plain, niches, pilasters, door, x0, x1, z0, z1, y0):
     # a moulded plinth and an overhanging cornice (both above or inside the box, clear of
     # anything that drives past).
     e = 0.02
-    _textured_sides(pilasters, x0 - e, x1 + e, y0, y0 + gate_h, z0 - e, z1 + e, PILASTER_TILE_M)
+    _textured_sides(carved, x0 - e, x1 + e, y0, y0 + gate_h, z0 - e, z1 + e, PILASTERS, PILASTER_TILE_M)
     for z, n in ((z0 - 2 * e, -1), (z1 + 2 * e, 1)):
         dw, dh = 4.6, 5.8
         xs = (cx - dw / 2, cx + dw / 2) if n < 0 else (cx + dw / 2, cx - dw / 2)
-        _wall(door, ((xs[0], y0, z), (xs[1], y0, z), (xs[1], y0 + dh, z), (xs[0], y0 + dh, z)), None, dw,
-              inside=(cx, y0 + 3, (z0 + z1) / 2))
+        _wall(carved, ((xs[0], y0, z), (xs[1], y0, z), (xs[1], y0 + dh, z), (xs[0], y0 + dh, z)), DOOR, dw,
+              (cx, y0 + 3, (z0 + z1) / 2))
     plain.box((cx, y0 + gate_h + 0.2, (z0 + z1) / 2), (w + 1.0, 0.4, d + 1.0), CORNICE)
     # The tiers, each narrower than the one below: a band of niches, its cornice, and the
-    # row of small finials along the cornice's front and back edges.
+    # row of small finials along the cornice's front edge (the side seen from the street).
     y = y0 + gate_h + 0.4
     tw, td = w - 2.0, d - 1.4
     for k in range(6):
         band = 2.2
-        _textured_sides(niches, cx - tw / 2, cx + tw / 2, y, y + band, (z0 + z1) / 2 - td / 2, (z0 + z1) / 2 + td / 2,
-                        NICHE_TILE_M, taper=0.97)
+        _textured_sides(carved, cx - tw / 2, cx + tw / 2, y, y + band, (z0 + z1) / 2 - td / 2, (z0 + z1) / 2 + td / 2,
+                        NICHES, NICHE_TILE_M, taper=0.97)
         plain.box((cx, y + band + 0.18, (z0 + z1) / 2), (tw + 0.7, 0.36, td + 0.7), CORNICE,
                   top=STONE_DARK)
-        n = max(2, int(tw / 1.6))
+        n = max(2, int(tw / 2.0))
         for i in range(n):
             x = cx - tw / 2 + (i + 0.5) * tw / n
-            for zz in ((z0 + z1) / 2 - td / 2 - 0.15, (z0 + z1) / 2 + td / 2 + 0.15):
-                plain.box((x, y + band + 0.55, zz), (0.45, 0.38, 0.3), STONE, taper=(0.6, 0.6))
+            plain.box((x, y + band + 0.55, (z0 + z1) / 2 - td / 2 - 0.15), (0.45, 0.38, 0.3), STONE, taper=(0.6, 0.6))
         y += band + 0.36
         tw -= 2.4
         td -= 0.8
@@ -146,18 +170,16 @@ def gopuram(plain, niches, pilasters, door, x0, x1, z0, z1, y0):
     for s in (-1, 1):
         plain.cylinder((cx + s * length / 2, y + 0.5 + r * 0.55, vz), r + 0.35, 0.3, GOLD, axis="x", segs=12)
     top = y + 0.5 + r * 1.55
-    for i in range(7):
-        x = cx - length / 2 + 0.6 + i * (length - 1.2) / 6
-        plain.sphere((x, top + 0.3, vz), 0.32, GOLD, segs=8, rings=4)
+    for i in range(5):
+        x = cx - length / 2 + 0.8 + i * (length - 1.6) / 4
+        plain.sphere((x, top + 0.3, vz), 0.34, GOLD, segs=6, rings=3)
         plain.cylinder((x, top + 0.85, vz), 0.16, 0.8, GOLD, segs=6, radius2=0.02)
     return top + 1.3
 
 
 def add_to(node, x0, x1, z0, z1, y0):
-    """The tower's four parts as the node's meshes (the plain one and three pictures)."""
-    niches, pilasters, door = Mesh(), Mesh(), Mesh()
-    height = gopuram(node.mesh, niches, pilasters, door, x0, x1, z0, z1, y0)
-    node.textured.append((niches, niches_picture()))
-    node.textured.append((pilasters, pilasters_picture()))
-    node.textured.append((door, door_picture()))
+    """The tower as the node's meshes: its plain parts and one part on the atlas."""
+    carved = Mesh()
+    height = gopuram(node.mesh, carved, x0, x1, z0, z1, y0)
+    node.textured.append((carved, atlas_picture()))
     return height

@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include "platform/sdl/sdl_library.h"
+
 // The page keeps the last orientation as gravity in the device's axes (m/s^2, the way a
 // phone's accelerometer reports it, landscape with the top to the left); it says whether
 // the browser can give one at all (a touch screen with the orientation event).

@@ -90,7 +90,7 @@ ReplayResult replay_run(Engine& engine, const replay::Recording& rec, std::ostre
   // A throw-away store: what the run began with, and nothing of it outlives the replay.
   settings().open_in_memory();
   for (const replay::SavedKey& k : rec.header.keys) settings().write_int(k.key, k.value);
-  apply_vehicle_values(rec.header.values);
+  apply_vehicle_values(engine, rec.header.values);
   if (rec.header.viewport_width > 0 && rec.header.viewport_height > 0)
     ui::set_screen_size(Vec2(float(rec.header.viewport_width), float(rec.header.viewport_height)));
   if (!engine.load_scene_now(rec.header.scene, &result.error)) {

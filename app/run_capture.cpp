@@ -12,6 +12,7 @@
 #include "platform/scene/assets.h"
 #include "platform/store/settings.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/device_tilt.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace zr {
@@ -79,22 +80,24 @@ replay::BuildIdentity this_build() {
   return {kGameVersion, platform_name(), compiler_name(), assets};
 }
 
-std::vector<replay::NamedValue> vehicle_values() {
+std::vector<replay::NamedValue> vehicle_values(const Engine& engine) {
   const VehicleSettings& vs = vehicle_settings();
+  const DeviceTilt* t = DeviceTilt::find(engine);
   return {{"button_sensitivity", vs.button_sensitivity}, {"button_gravity", vs.button_gravity},
           {"steer_sensitivity", vs.steer_sensitivity},   {"tilt_steering", vs.tilt_steering ? 1.0f : 0.0f},
-          {"has_tilt_sensor", vs.has_tilt_sensor ? 1.0f : 0.0f}, {"tilt", vs.tilt}};
+          {"has_tilt_sensor", t && t->has_sensor ? 1.0f : 0.0f}, {"tilt", t ? t->tilt : 0.0f}};
 }
 
-void apply_vehicle_values(const std::vector<replay::NamedValue>& values) {
+void apply_vehicle_values(Engine& engine, const std::vector<replay::NamedValue>& values) {
   VehicleSettings& vs = vehicle_settings();
+  DeviceTilt& t = DeviceTilt::of(engine);
   for (const replay::NamedValue& v : values) {
     if (v.name == "button_sensitivity") vs.button_sensitivity = v.value;
     else if (v.name == "button_gravity") vs.button_gravity = v.value;
     else if (v.name == "steer_sensitivity") vs.steer_sensitivity = v.value;
     else if (v.name == "tilt_steering") vs.tilt_steering = v.value != 0;
-    else if (v.name == "has_tilt_sensor") vs.has_tilt_sensor = v.value != 0;
-    else if (v.name == "tilt") vs.tilt = v.value;
+    else if (v.name == "has_tilt_sensor") t.has_sensor = v.value != 0;
+    else if (v.name == "tilt") t.tilt = v.value;
   }
 }
 
@@ -144,7 +147,7 @@ void RunCapture::scene_loaded() {
   h.mode = id.mode;
   h.level = id.level;
   h.keys = keys_;
-  h.values = vehicle_values();
+  h.values = vehicle_values(engine_);
   const Vec2 screen = ui::screen_size();
   h.viewport_width = static_cast<int32_t>(screen.x);
   h.viewport_height = static_cast<int32_t>(screen.y);

@@ -22,8 +22,8 @@ inline constexpr const char* kGameVersion = "0.1.0";
 replay::BuildIdentity this_build();
 
 // The player's own numbers the vehicle reads beside the store (steering, tilt).
-std::vector<replay::NamedValue> vehicle_values();
-void apply_vehicle_values(const std::vector<replay::NamedValue>& values);
+std::vector<replay::NamedValue> vehicle_values(const Engine& engine);
+void apply_vehicle_values(Engine& engine, const std::vector<replay::NamedValue>& values);
 
 // Where a level's runs are kept in the data folder.
 std::filesystem::path replay_file(const std::filesystem::path& data_dir, int32_t mode, int32_t level, bool best);

@@ -9,12 +9,14 @@
 #include "gameplay/SettingsPanel.h"
 #include "platform/core/engine.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/device_tilt.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE int zr_web_tap_turns_tilt_on(float x, float y) {
   zr::Console* console = zr::web_console();
-  const zr::VehicleSettings& vs = zr::vehicle_settings();
-  if (!console || !vs.has_tilt_sensor || vs.tilt_steering) return 0;
+  if (!console) return 0;
+  const zr::DeviceTilt* tilt = zr::DeviceTilt::find(console->engine());
+  if (!tilt || !tilt->has_sensor || zr::vehicle_settings().tilt_steering) return 0;
   const auto* panel = console->engine().find<zorvo::SettingsPanel>();
   const zr::Object* row = panel ? panel->tilt_row.get() : nullptr;
   if (!row || !row->active()) return 0;

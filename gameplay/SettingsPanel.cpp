@@ -11,11 +11,19 @@
 #include "platform/render/quality.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/device_tilt.h"
 #include "platform/vehicle/vehicle_settings.h"
 
 namespace zorvo {
 
 namespace sk = settings_keys;
+
+namespace {
+bool has_tilt_sensor(const zr::Engine& engine) {
+  const zr::DeviceTilt* t = zr::DeviceTilt::find(engine);
+  return t && t->has_sensor;
+}
+}  // namespace
 
 float quality_render_scale(Quality q) {
   switch (q) {
@@ -71,7 +79,7 @@ void apply_saved_settings(zr::Engine& engine) {
   }
   zr::VehicleSettings& vs = zr::vehicle_settings();
   if (int32_t v = saved_setting(sk::SteerSensitivity, 50, 150); v != kUnset) vs.steer_sensitivity = v / 100.0f;
-  if (int32_t v = saved_setting(sk::TiltSteering, 0, 1); v != kUnset) vs.tilt_steering = v != 0 && vs.has_tilt_sensor;
+  if (int32_t v = saved_setting(sk::TiltSteering, 0, 1); v != kUnset) vs.tilt_steering = v != 0 && has_tilt_sensor(engine);
 }
 
 void SettingsPanel::describe(zr::ClassBuilder<SettingsPanel>& c) {
@@ -122,7 +130,7 @@ void SettingsPanel::show_values() {
   set_label(quality_label.get(), std::string("Quality: ") + quality_name(q));
   set_label(particles_label.get(), current_or(sk::Particles, 0, 1, 1) ? "Particles: On" : "Particles: Off");
   set_label(shadows_label.get(), current_or(sk::Shadows, 0, 1, 0) ? "Shadows: On" : "Shadows: Off");
-  const bool tilt_possible = zr::vehicle_settings().has_tilt_sensor;
+  const bool tilt_possible = has_tilt_sensor(engine());
   if (zr::Object* row = tilt_row.get()) row->set_active(tilt_possible);
   set_label(tilt_label.get(), zr::vehicle_settings().tilt_steering ? "Tilt steering: On" : "Tilt steering: Off");
   set_label(keys_label.get(), key_map_text());
@@ -162,7 +170,7 @@ void SettingsPanel::ToggleShadows() {
 }
 
 void SettingsPanel::ToggleTilt() {
-  if (!zr::vehicle_settings().has_tilt_sensor) return;
+  if (!has_tilt_sensor(engine())) return;
   save::write(sk::TiltSteering, current_or(sk::TiltSteering, 0, 1, 0) ? 0 : 1);
   apply_saved_settings(engine());
   show_values();

@@ -8,6 +8,7 @@
 #include "platform/sdl/sdl_library.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
+#include "platform/vehicle/device_tilt.h"
 #include "platform/vehicle/vehicle_settings.h"
 #include "platform/window/window.h"
 
@@ -29,7 +30,7 @@ InputSystem::InputSystem(Engine& engine, Window* window) : engine_(engine), wind
     for (int i = 0; i < sdl().NumSensors() && !accel_; ++i)
       if (sdl().SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accel_ = sdl().SensorOpen(i);
   }
-  vehicle_settings().has_tilt_sensor = accel_ != nullptr;
+  DeviceTilt::of(engine_).has_sensor = accel_ != nullptr;
   if (!accel_) vehicle_settings().tilt_steering = false;
 }
 
@@ -37,21 +38,20 @@ InputSystem::~InputSystem() {
   for (SDL_GameController* pad : pads_) sdl().GameControllerClose(pad);
   if (accel_) sdl().SensorClose(accel_);
   if (window_) sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);
-  vehicle_settings().has_tilt_sensor = false;
-  vehicle_settings().tilt = 0;
 }
 
 void InputSystem::read_tilt() {
-  VehicleSettings& vs = vehicle_settings();
+  const VehicleSettings& vs = vehicle_settings();
+  DeviceTilt& t = DeviceTilt::of(engine_);
   float g[3] = {0, 0, 0};
   if (!accel_ || !vs.tilt_steering || sdl().SensorGetData(accel_, g, 3) != 0) {
-    vs.tilt = 0;
+    t.tilt = 0;
     return;
   }
   // Held in landscape, gravity along the long side is the tilt; 30 degrees is full lock.
   constexpr float kFull = 9.81f * 0.5f, kDead = 0.6f;
   const float y = std::fabs(g[1]) < kDead ? 0.0f : g[1];
-  vs.tilt = std::isfinite(y) ? std::clamp(y / kFull, -1.0f, 1.0f) : 0.0f;
+  t.tilt = std::isfinite(y) ? std::clamp(y / kFull, -1.0f, 1.0f) : 0.0f;
 }
 
 Vec2 InputSystem::screen() const {

@@ -1,9 +1,17 @@
 #include "platform/replay/recorder.h"
 
 #include "platform/core/object.h"
-#include "platform/vehicle/vehicle_settings.h"
+#include "platform/vehicle/device_tilt.h"
 
 namespace zr::replay {
+
+namespace {
+// The device's tilt as the input step left it this frame (none: 0).
+float tilt_of(const Engine& engine) {
+  const DeviceTilt* t = DeviceTilt::find(engine);
+  return t ? t->tilt : 0.0f;
+}
+}  // namespace
 
 Recorder::Recorder(Engine& engine) : engine_(engine) {
   closed_frame_ = engine.time().frame_count;
@@ -28,7 +36,7 @@ void Recorder::begin(Header header) {
   start_scaled_ = engine_.clock().scaled_time();
   next_track_ = 0;
   next_second_ = 1;
-  last_tilt_ = vehicle_settings().tilt;
+  last_tilt_ = tilt_of(engine_);
   spoiled_.clear();
   active_ = true;
 }
@@ -112,7 +120,7 @@ void Recorder::after_late_update() {
     return;
   }
   // The device's tilt was read in this frame's input step.
-  if (const float tilt = vehicle_settings().tilt; tilt != last_tilt_) {
+  if (const float tilt = tilt_of(engine_); tilt != last_tilt_) {
     last_tilt_ = tilt;
     Input in;
     in.frame = static_cast<uint32_t>(frame - base_frame_ - 1);

@@ -5,7 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
-#include "platform/vehicle/vehicle_settings.h"
+#include "platform/vehicle/device_tilt.h"
 
 namespace zr::replay {
 
@@ -42,7 +42,7 @@ void Replayer::apply(const Input& in) {
       if (Slider* s = control->get<Slider>()) s->set_value(in.value);
       else diverge("frame " + std::to_string(in.frame) + ": " + rec_.controls[in.control] + " is no slider");
       break;
-    case InputKind::tilt: vehicle_settings().tilt = in.value; break;
+    case InputKind::tilt: DeviceTilt::of(engine_).tilt = in.value; break;
     case InputKind::focus_lost:
     case InputKind::focus_gained:
     case InputKind::background:

@@ -10,6 +10,7 @@
 #include "platform/physics/bt_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/device_tilt.h"
 
 namespace zr {
 
@@ -160,8 +161,8 @@ void VehicleController::read_buttons() {
   throttle_input = DrivingControls::input_of(dc->gas);
   brake_input = DrivingControls::input_of(dc->brake);
   steer_input = DrivingControls::input_of(dc->right) - DrivingControls::input_of(dc->left);
-  const VehicleSettings& vs = vehicle_settings();
-  if (vs.tilt_steering) steer_input = std::clamp(steer_input + vs.tilt, -1.0f, 1.0f);
+  if (vehicle_settings().tilt_steering)
+    if (const DeviceTilt* t = DeviceTilt::find(engine())) steer_input = std::clamp(steer_input + t->tilt, -1.0f, 1.0f);
   handbrake_input = DrivingControls::input_of(dc->handbrake);
   boost_input = DrivingControls::input_of(dc->boost);
 }

@@ -11,13 +11,10 @@ struct VehicleSettings {
   float button_sensitivity = 15.0f;  // per second while held: full in 1/15 s
   float button_gravity = 8.0f;      // per second after release
   // The player's own choices (the settings screen): a factor on every steering input, and
-  // steering by tilting the device where it has an accelerometer.
+  // steering by tilting the device where it has an accelerometer (the tilt itself is the
+  // engine's DeviceTilt, device_tilt.h).
   float steer_sensitivity = 1.0f;  // 0.5..1.5
   bool tilt_steering = false;
-  // Filled by the input system: whether the device has an accelerometer, and its tilt now
-  // (-1 full left .. +1 full right).
-  bool has_tilt_sensor = false;
-  float tilt = 0;
 };
 
 // The one settings record of the game (the pedal buttons read it too).

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "platform/vehicle/device_tilt.h"
+#include "platform/vehicle/vehicle_settings.h"
 #include "tests/vehicle/vehicle_fixture.h"
 
 namespace zr::test {
@@ -119,6 +121,35 @@ TEST(Vehicle, MydriftWithdrawsControlAndHoldsTheVehicle) {
   r.controller->set_control(true);
   r.seconds(2);
   EXPECT_GT(r.controller->forward_speed_kmh(), 10);
+}
+
+// The device's tilt steers only with tilt steering chosen, adds to the buttons and is held
+// to full lock; it is the engine's own, so another engine's tilt steers nothing here.
+TEST(Vehicle, TiltSteersWhenChosenAndOnlyItsOwnEngine) {
+  struct Case {
+    const char* name;
+    bool chosen;
+    float button, tilt, other_engine_tilt, steer;
+  };
+  const Case cases[] = {{"off", false, 0, 0.6f, 0, 0},
+                        {"on", true, 0, 0.6f, 0, 0.6f},
+                        {"with the button", true, 1, -0.4f, 0, 0.6f},
+                        {"past full lock", true, 1, 0.8f, 0, 1},
+                        {"another engine's", true, 0, 0, 0.9f, 0}};
+  VehicleSettings& vs = vehicle_settings();
+  const bool chosen_before = vs.tilt_steering;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig r;
+    Engine other;
+    DeviceTilt::of(other).tilt = c.other_engine_tilt;
+    vs.tilt_steering = c.chosen;
+    DeviceTilt::of(r.engine).tilt = c.tilt;
+    r.right->value = c.button;
+    r.engine.frame_seconds(1.0 / 60);
+    EXPECT_NEAR(r.controller->steer_input, c.steer, 1e-5f);
+  }
+  vs.tilt_steering = chosen_before;
 }
 
 TEST(Vehicle, MissingControlsReadAsZero) {

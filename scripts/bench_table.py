@@ -10,7 +10,11 @@ import sys
 rows = []
 for path in sys.argv[1:]:
     try:
-        data = json.load(open(path))
+        with open(path) as f:
+            text = f.read()
+        if not text.strip():
+            continue  # a program none of whose benchmarks the filter named
+        data = json.loads(text)
     except (OSError, ValueError) as e:
         print(f"{path}: {e}", file=sys.stderr)
         continue
@@ -50,7 +54,9 @@ for r in rows:
 # Growth: one family, several numeric sizes in the last name part.
 families = {}
 for r in rows:
-    m = re.match(r"^(.*)/(?:[A-Za-z_]+:)?(\d+)(/[A-Za-z_]+)?$", r["name"])
+    # Without Google Benchmark's run settings (/iterations:3, /min_time:2.000, /real_time, ...).
+    name = re.sub(r"/(iterations:\d+|min_time:[\d.]+|repeats:\d+|real_time|manual_time)", "", r["name"])
+    m = re.match(r"^(.*)/(?:[A-Za-z_]+:)?(\d+)(/[A-Za-z_]+)?$", name)
     if m and not r["error"]:
         families.setdefault((m.group(1), m.group(3) or ""), []).append((int(m.group(2)), r))
 print()

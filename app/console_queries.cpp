@@ -138,8 +138,9 @@ ConsoleResult key_cmd(Console& con, const Args& a) {
   double v;
   if (!parse_number(a[2], &v) || v != std::floor(v) || v < INT32_MIN || v > INT32_MAX)
     return fail("key values are 32-bit integers");
-  // Done only once it is on disk, whatever the frame loop defers.
-  if (!settings().write_int(a[1], static_cast<int32_t>(v)) || !settings().flush())
+  // Done only once it is on disk, whatever the frame loop defers. In a browser a write that
+  // waits on the copy of the last commit to the browser's storage goes in when that is done.
+  if (!settings().write_int(a[1], static_cast<int32_t>(v)) || (!settings().flush() && !settings().held_for_copy()))
     return fail("cannot save " + a[1] + " (" +
                 (settings().problem().empty() ? std::string("the write failed") : settings().problem()) + ")");
   return ok();

@@ -103,6 +103,9 @@ class SettingsStore {
   }
   // Nothing pending, and every commit where the platform keeps it (natively: on disk).
   bool all_stored() const { return pending_.empty() && (!stored_ || stored_()); }
+  // Writes pending only because the platform's copy of the last commit is not done: they
+  // are committed when it is (not a failure).
+  bool held_for_copy() const { return !pending_.empty() && commit_ready_ && !commit_ready_(); }
 
  private:
   enum class Outcome { ok, damaged, failed, read_only };

@@ -261,6 +261,36 @@ TEST_F(ConsoleCommands, KeyFailsWhenTheWriteDoesNotReachTheDisk) {
   test::reset_test_vfs();
 }
 
+// In a browser the store holds a commit back while the last one is copied to the browser's
+// storage: a key written then is pending, not failed, and goes in when the copy is done.
+TEST_F(ConsoleCommands, AKeyHeldForTheLastCommitsCopyIsNotAFailure) {
+  test::TempDir dir;
+  ASSERT_TRUE(settings().open(dir.path / "settings.db"));
+  bool copying = false;
+  int copies = 0;
+  settings().set_commit_hooks([&] { return !copying; }, [&] {
+    ++copies;
+    copying = true;
+  }, [&] { return !copying; });
+  struct Unhook {
+    ~Unhook() {
+      settings().set_commit_hooks({}, {}, {});
+      settings().open_in_memory();
+    }
+  } unhook;
+  ASSERT_EQ(run("key Coins 10\n"), 0) << err.str();
+  EXPECT_EQ(copies, 1) << "the commit's copy started";
+  EXPECT_EQ(run("key Coins 20\n"), 0) << err.str();
+  EXPECT_TRUE(settings().held_for_copy());
+  EXPECT_FALSE(settings().all_stored());
+  EXPECT_EQ(run("expect key Coins == 20\n"), 0) << err.str();
+  copying = false;
+  EXPECT_TRUE(settings().flush()) << "the copy is done: what waited is committed";
+  EXPECT_EQ(copies, 2);
+  EXPECT_FALSE(settings().has_pending());
+  EXPECT_FALSE(settings().held_for_copy());
+}
+
 struct Printing {
   const char* name;
   const char* script;

@@ -8,7 +8,7 @@ target_link_options(zorvo PRIVATE
   -O2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=8MB
   -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_zr_console_run,_zr_web_background,_zr_web_context_restored,_zr_web_tap_turns_tilt_on,_zr_storage_copied
+  -sEXPORTED_FUNCTIONS=_main,_zr_console_run,_zr_web_background,_zr_web_context_restored,_zr_web_tap_turns_tilt_on,_zr_web_safe_insets,_zr_storage_copied
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,callMain
   # What SDL's browser code calls (emscripten adds them when it builds SDL itself); in a
   # file, as the names start with a $.

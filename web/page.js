@@ -126,6 +126,21 @@
     if (tilt.wanted || Module._zr_web_tap_turns_tilt_on(x, y)) askForTilt();
   }, { passive: true });
 
+  // The notch and rounded corners (the page covers them: viewport-fit=cover): the game keeps
+  // its controls inside the safe area. Measured again when the screen turns or resizes.
+  const safe = document.createElement('div');
+  safe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;padding:env(safe-area-inset-top) ' +
+                       'env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)';
+  document.body.appendChild(safe);
+  function safeArea() {
+    if (!test.ready) return;
+    const s = getComputedStyle(safe), scale = canvas.width / Math.max(1, canvas.getBoundingClientRect().width);
+    const px = (v) => (parseFloat(v) || 0) * scale;
+    Module._zr_web_safe_insets(px(s.paddingLeft), px(s.paddingTop), px(s.paddingRight), px(s.paddingBottom));
+  }
+  window.addEventListener('resize', safeArea);
+  window.addEventListener('orientationchange', safeArea);
+
   const [w, h] = viewport();
   const Module = (window.Module = {
     canvas,
@@ -186,6 +201,7 @@
       if (test.console('scene').startsWith('error: the game is not running'))
         return problem('The game did not start: ' + test.log.slice(-3).join(' '));
       test.ready = true;
+      safeArea();
     },
   ];
 

@@ -1,10 +1,11 @@
 // What the page tells the game: going to the background and coming back (visibilitychange,
-// pagehide), and a lost WebGL context given back. Hidden pages get no more animation frames, and a phone may end one without
+// pagehide), a lost WebGL context given back, and the screen's safe area. Hidden pages get no more animation frames, and a phone may end one without
 // notice, so the event runs a frame at once: the pause opens and the settings are flushed
 // (and copied to storage) before the call returns to the page.
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include "platform/ui/widgets.h"
 #include "platform/window/main_loop.h"
 
 extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_background(int hidden) {
@@ -29,4 +30,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_context_restored() {
   SDL_Event e{};
   e.type = SDL_RENDER_DEVICE_RESET;
   SDL_PushEvent(&e);
+}
+
+// The parts of the screen a notch or rounded corners cover (the page's safe-area insets, in
+// the canvas's pixels): the game lays its controls out inside the rest.
+extern "C" EMSCRIPTEN_KEEPALIVE void zr_web_safe_insets(float left, float top, float right, float bottom) {
+  zr::ui::set_safe_insets({left, top, right, bottom});
 }

@@ -150,6 +150,7 @@ class PlayTest:
         self.check_drawn(page, "5-driving", "the gameplay frame is not blank")
         self.context_restore(page)
         self.tilt(page)
+        self.safe_area(page)
         page.tap("Canvas/PauseButton")
         page.wait_active("Canvas/Pause_Pannel", 10)
         self.check("the pause button pauses", page.query("pause-held") is True)
@@ -238,6 +239,28 @@ class PlayTest:
         self.orientation(page, 0, -80)
         page.wait_until("held level, the wheels come straight", lambda: abs(self.steer_angle(page)) < 1, 20)
         self.check("the phone's tilt steers the rickshaw both ways and back", True)
+
+    def safe_area(self, page):
+        """A notch on the left and rounded corners (the browser's safe-area insets, through the
+        DevTools protocol): the controls at the edges move inside the safe area."""
+        rect = lambda path: page.query(f"touch-rect {path}")
+        scale = page.js("const c = document.getElementById('canvas'); return c.width / c.getBoundingClientRect().width;")
+        width = page.js("return document.getElementById('canvas').width")
+        left, gas = rect("Canvas/VehicleControls/Left"), rect("Canvas/VehicleControls/Gas")
+
+        def insets(l, r, b):
+            page.driver.execute_cdp_cmd("Emulation.setSafeAreaInsetsOverride",
+                                        {"insets": {"top": 0, "left": l, "right": r, "bottom": b}})
+            page.js("window.dispatchEvent(new Event('resize'))")  # as turning the phone does
+        insets(44, 30, 12)
+        page.wait_until("the left control leaves the notch",
+                        lambda: rect("Canvas/VehicleControls/Left")["x"] >= left["x"] + 44 * scale - 1, 10)
+        moved = rect("Canvas/VehicleControls/Gas")
+        self.check("the controls keep inside the safe area",
+                   moved["x"] + moved["w"] <= width - 30 * scale + 1 and moved["x"] < gas["x"], f"{gas} -> {moved}")
+        self.shot(page, "5e-safe-area")
+        insets(0, 0, 0)
+        page.wait_until("the controls go back", lambda: rect("Canvas/VehicleControls/Left") == left, 10)
 
     def second_visit(self, page, server):
         page.driver.get("about:blank")

@@ -6,6 +6,16 @@
 
 #include "platform/input/input_event.h"
 #include "platform/sdl/sdl_library.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+// A browser tells no density. Its CSS pixel is about 1/160 inch on a phone or tablet (a
+// coarse pointer: Android's dp, iOS's point) and 1/96 inch on a desktop.
+EM_JS(int, zr_css_pixels_per_inch, (), {
+  return typeof matchMedia === 'function' && matchMedia('(pointer: coarse)').matches ? 160 : 96;
+});
+#endif
+
 namespace zr {
 
 namespace {
@@ -140,6 +150,9 @@ float Window::pixels_per_mm() const {
   const int display = sdl().GetWindowDisplayIndex(window_);
   // The DPI SDL reports is per screen unit; the drawable may have more pixels per unit.
   if (display < 0 || sdl().GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 0)) hdpi = 96;
+#ifdef __EMSCRIPTEN__
+  hdpi = static_cast<float>(zr_css_pixels_per_inch());
+#endif
   return hdpi * pixel_scale() / 25.4f;
 }
 

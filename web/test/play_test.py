@@ -137,6 +137,11 @@ class PlayTest:
         page.tap("Canvas/StartButton/StartButton1")
         page.wait_until("the level timer runs", lambda: page.query("get Manager.Zorvo_GameManager.TimeCount") is True, 20)
         self.check("START starts the level timer", True)
+        # A thumb needs 9 mm; a phone's browser lays out about 160 CSS pixels to the inch.
+        pause = page.query("touch-rect Canvas/PauseButton")
+        scale = page.js("const c = document.getElementById('canvas'); return c.width / c.getBoundingClientRect().width;")
+        self.check("the pause button takes touches over 9 mm each way",
+                   min(pause["w"], pause["h"]) >= 9 / 25.4 * 160 * scale - 0.5, f"{pause}")
         # A slow machine's steps take game time too: the level's minute is made ten, so the
         # clock cannot run out under the checks that follow.
         self.level = page.query("get Manager.Zorvo_GameManager.LevelCount")

@@ -7,7 +7,8 @@ target_sources(zorvo PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/browser_storage.cp
 target_link_options(zorvo PRIVATE
   -O2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB -sTOTAL_STACK=8MB
-  -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js
+  "--pre-js=${CMAKE_SOURCE_DIR}/web/node_host.js"
   -sEXPORTED_FUNCTIONS=_main,_zr_console_run,_zr_web_background,_zr_web_context_restored,_zr_web_tap_turns_tilt_on,_zr_web_safe_insets,_zr_storage_copied
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,callMain
   # What SDL's browser code calls (emscripten adds them when it builds SDL itself); in a
@@ -17,4 +18,4 @@ target_link_options(zorvo PRIVATE
   # The system's DejaVu (fonts-dejavu-core), where the renderer looks for fonts of the game's own.
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
   "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf")
-set_property(TARGET zorvo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_app.cmake)
+set_property(TARGET zorvo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_app.cmake ${CMAKE_SOURCE_DIR}/web/node_host.js)
